@@ -1,0 +1,23 @@
+# The two everyday commands: `make run` and `make test`. Both install what is missing first.
+BUILD_DIR := build
+JOBS ?= $(shell nproc)
+
+.PHONY: deps configure build run test demo bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake --preset dev -G Ninja >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@$(BUILD_DIR)/bin/tallywick
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,70 @@
+#include "model/Http.h"
+
+#include "model/APIError.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <memory>
+
+namespace Http {
+
+QNetworkAccessManager& network()
+{
+    // Deliberately never destroyed: replies may outlive static destruction order.
+    static QNetworkAccessManager* manager = [] {
+        auto* nam = new QNetworkAccessManager;
+        nam->setTransferTimeout(60'000);
+        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        return nam;
+    }();
+    return *manager;
+}
+
+QString redactSecrets(QString text)
+{
+    static const QRegularExpression secrets(QStringLiteral("((?:access_token|input_token)(?:=|%3D))[^&\\s#\"']*"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return text.replace(secrets, QStringLiteral("\\1[redacted]"));
+}
+
+QCoro::Task<Response> get(QUrl url, qint64 maxBytes)
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        throw TransportError(QStringLiteral("Invalid request address"));
+
+    auto reply = std::unique_ptr<QNetworkReply>(network().get(QNetworkRequest(url)));
+    bool tooLarge = false;
+    auto guard = [&tooLarge, maxBytes, r = reply.get()](qint64 bytes) {
+        if (bytes > maxBytes && !tooLarge) {
+            tooLarge = true;
+            r->abort();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&guard, r = reply.get()] {
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            guard(length.toLongLong());
+    });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                     [&guard](qint64 received, qint64) { guard(received); });
+
+    co_await reply.get();
+
+    if (tooLarge)
+        throw TransportError(QStringLiteral("The response was larger than %1 bytes").arg(maxBytes));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        const QString reason = reply->error() == QNetworkReply::OperationCanceledError
+                                   ? QStringLiteral("The request timed out")
+                                   : reply->errorString();
+        throw TransportError(redactSecrets(reason));
+    }
+    co_return Response{status.toInt(), reply->readAll()};
+}
+
+} // namespace Http

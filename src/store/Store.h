@@ -1,0 +1,113 @@
+#pragma once
+
+#include "model/Post.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class QTimer;
+
+// The application's single source of truth. Lives on the main thread; every setter announces a
+// change only when the value really changes.
+class Store : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<Post> posts READ posts NOTIFY postsChanged)
+    Q_PROPERTY(QString username READ username NOTIFY usernameChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(std::optional<QDateTime> lastUpdated READ lastUpdated NOTIFY lastUpdatedChanged)
+    Q_PROPERTY(bool isDemo READ isDemo NOTIFY isDemoChanged)
+    Q_PROPERTY(bool isSigningIn READ isSigningIn NOTIFY isSigningInChanged)
+    Q_PROPERTY(QHash<QString, QImage> thumbs READ thumbs NOTIFY thumbsChanged)
+    Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
+
+public:
+    enum class Tab { posted, trials };
+    Q_ENUM(Tab)
+
+    static constexpr double refreshInterval = 900.0; // seconds
+    static constexpr int postCount = 40;
+    static constexpr int perTab = 12;
+
+    // The tab's label text, and back; any other text gives none.
+    static QString rawValue(Tab tab);
+    static std::optional<Tab> tabFromRawValue(const QString& raw);
+    static QList<Tab> allTabs() { return {Tab::posted, Tab::trials}; }
+
+    // With autoload a refresh starts once the event loop is free, then every refreshInterval.
+    explicit Store(bool autoload, QObject* parent = nullptr);
+    ~Store() override;
+
+    const QList<Post>& posts() const { return m_posts; }
+    QList<Post> posts(Tab tab) const; // at most perTab posts of that tab, in order
+    const QString& username() const { return m_username; }
+    bool isLoading() const { return m_isLoading; }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    const std::optional<QDateTime>& lastUpdated() const { return m_lastUpdated; }
+    bool isDemo() const { return m_isDemo; }
+    bool isSigningIn() const { return m_isSigningIn; }
+    const QHash<QString, QImage>& thumbs() const { return m_thumbs; }
+    Tab tab() const { return m_tab; }
+    bool hasTimer() const { return m_timer != nullptr; }
+
+    void setTab(Tab tab);
+    // Snapshot mode fills the store by hand.
+    void setPosts(QList<Post> posts);
+    void setUsername(QString username);
+    void setLastUpdated(std::optional<QDateTime> time);
+
+    // Statistics of the selected tab, recomputed on every read.
+    double median() const;
+    std::optional<double> medianSkip() const;
+    bool usesViews() const;
+
+    // Replaces the shown data; never fails towards the caller.
+    QCoro::Task<void> refresh();
+
+Q_SIGNALS:
+    void postsChanged();
+    void usernameChanged();
+    void isLoadingChanged();
+    void errorMessageChanged();
+    void lastUpdatedChanged();
+    void isDemoChanged();
+    void isSigningInChanged();
+    void thumbsChanged();
+    void tabChanged();
+
+private:
+    template <typename T, typename Signal>
+    void assign(T& field, T value, Signal changed)
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        Q_EMIT(this->*changed)();
+    }
+
+    void showDemo();
+    void setIsLoading(bool loading);
+    void setErrorMessage(std::optional<QString> message);
+    void setIsDemo(bool demo);
+    void setIsSigningIn(bool signingIn);
+    void setThumbs(QHash<QString, QImage> thumbs);
+
+    QList<Post> m_posts;
+    QString m_username;
+    bool m_isLoading = false;
+    std::optional<QString> m_errorMessage;
+    std::optional<QDateTime> m_lastUpdated;
+    bool m_isDemo = true;
+    bool m_isSigningIn = false;
+    QHash<QString, QImage> m_thumbs;
+    QTimer* m_timer = nullptr;
+    Tab m_tab = Tab::posted;
+};

@@ -1,0 +1,1 @@
+#include "FakeGraph.h"
