@@ -10,21 +10,21 @@
 
 // One Instagram media item with the numbers the panel shows for it.
 struct Post {
-    QString id;
-    QString caption;
-    QString mediaType;
-    std::optional<QUrl> thumbURL;
-    std::optional<QUrl> permalink;
-    QDateTime timestamp;
+    QString id{};
+    QString caption{};
+    QString mediaType{};
+    std::optional<QUrl> thumbURL{};
+    std::optional<QUrl> permalink{};
+    QDateTime timestamp{};
     qint64 likes = 0;
     qint64 comments = 0;
-    std::optional<qint64> views;
-    std::optional<qint64> reach;
-    std::optional<qint64> saves;
-    std::optional<qint64> shares;
-    std::optional<double> skipRate;
+    std::optional<qint64> views{};
+    std::optional<qint64> reach{};
+    std::optional<qint64> saves{};
+    std::optional<qint64> shares{};
+    std::optional<double> skipRate{};
     bool isTrial = false;
-    std::optional<double> demoHue;
+    std::optional<double> demoHue{};
 
     bool operator==(const Post&) const = default;
 

@@ -1,6 +1,7 @@
 #include "store/Statistics.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace Statistics {
@@ -43,16 +44,28 @@ bool usesViews(const QList<Post>& posts)
 
 } // namespace Statistics
 
+namespace {
+
+// printf's "%.Nf" rounding (exact binary value, ties to even) with a full stop whatever the locale.
+QString fixed(double value, int decimals, char unit)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::fixed, decimals);
+    *result.ptr = unit;
+    return QString::fromLatin1(buffer, result.ptr - buffer + 1);
+}
+
+} // namespace
+
 QString compact(qint64 value)
 {
-    // QString::number always uses the C locale's full stop, whatever LC_NUMERIC says.
     const double x = double(value);
     const double magnitude = std::fabs(x);
     if (magnitude >= 1'000'000)
-        return QString::number(x / 1'000'000, 'f', value >= 10'000'000 ? 0 : 1) + QLatin1Char('M');
+        return fixed(x / 1'000'000, value >= 10'000'000 ? 0 : 1, 'M');
     if (magnitude >= 10'000)
-        return QString::number(x / 1'000, 'f', 0) + QLatin1Char('K');
+        return fixed(x / 1'000, 0, 'K');
     if (magnitude >= 1'000)
-        return QString::number(x / 1'000, 'f', 1) + QLatin1Char('K');
+        return fixed(x / 1'000, 1, 'K');
     return QString::number(value);
 }
