@@ -1,16 +1,97 @@
+#include "app/LaunchMode.h"
 #include "app/QuitOnSignals.h"
+#include "app/SingleInstance.h"
+#include "app/TrayItem.h"
+#include "signin/SignIn.h"
 #include "store/Store.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcApp, "tallywick.app")
+
+QStringList argumentList(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// The panel is drawn offscreen into a PNG; until the panel exists this mode only ends.
+int runSnapshot(const LaunchMode&) { return 0; }
+
+int runWithToken()
+{
+    qCWarning(lcApp) << "--with-token is not yet supported";
+    return 2;
+}
+
+// Until the panel controller takes these over.
+void togglePanel() { qCInfo(lcApp) << "panel toggle requested"; }
+
+void explainMissingTray()
+{
+    qCInfo(lcApp).noquote()
+        << "No system tray found, so Tallywick shows no tray icon; it keeps running and refreshing. "
+           "To open its panel, turn on a tray extension (on GNOME: AppIndicator support), or bind the "
+           "command `tallywick` to a keyboard shortcut: running it again toggles the panel.";
+}
+
+// The tray application: one per user, so a later start only hands its request over.
+int runInstance(const LaunchMode& mode)
+{
+    SingleInstance instance;
+    switch (instance.claim(mode.callbackUrl)) {
+    case SingleInstance::Claim::handedOff:
+        return 0;
+    case SingleInstance::Claim::failed:
+        return 1;
+    case SingleInstance::Claim::primary:
+        break;
+    }
+    QObject::connect(&instance, &SingleInstance::toggleRequested, &togglePanel);
+    QObject::connect(&instance, &SingleInstance::callbackReceived, &SignIn::deliverCallback);
+    if (mode.callbackUrl)
+        SignIn::deliverCallback(*mode.callbackUrl); // no sign-in waits in a fresh start: dropped
+
+    QuitOnSignals quitOnSignals;
+    Store store(/*autoload=*/true);
+
+    TrayItem tray;
+    QObject::connect(&tray, &TrayItem::clicked, &togglePanel);
+    QObject::connect(&store, &Store::postsChanged, &tray,
+                     [&] { tray.setHeadline(TrayItem::headline(store)); });
+    tray.setHeadline(TrayItem::headline(store));
+    if (!TrayItem::isAvailable())
+        explainMissingTray();
+
+    return QApplication::exec();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    const LaunchMode mode = LaunchMode::fromArguments(argumentList(argc, argv));
+    if (mode.kind == LaunchMode::Kind::snapshot)
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // no window, no display needed
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallywick"));
     QApplication::setOrganizationName(QStringLiteral("Tallywick"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setDesktopFileName(QStringLiteral("tallywick"));
 
-    QuitOnSignals quitOnSignals;
-    Store store(/*autoload=*/true);
-    return QApplication::exec();
+    switch (mode.kind) {
+    case LaunchMode::Kind::snapshot:
+        return runSnapshot(mode);
+    case LaunchMode::Kind::withToken:
+        return runWithToken();
+    case LaunchMode::Kind::instance:
+        break;
+    }
+    return runInstance(mode);
 }

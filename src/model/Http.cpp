@@ -13,6 +13,19 @@
 
 namespace Http {
 
+namespace {
+
+// Also cuts the reply's connections: they refer to the finished coroutine's locals.
+struct LaterDeleter {
+    void operator()(QObject* object) const
+    {
+        object->disconnect();
+        object->deleteLater();
+    }
+};
+
+} // namespace
+
 QNetworkAccessManager& network()
 {
     // Deliberately never destroyed: replies may outlive static destruction order.
@@ -37,12 +50,14 @@ QCoro::Task<Response> get(QUrl url, qint64 maxBytes)
     if (!url.isValid() || url.scheme().isEmpty())
         throw TransportError(QStringLiteral("Invalid request address"));
 
-    auto reply = std::unique_ptr<QNetworkReply>(network().get(QNetworkRequest(url)));
+    // The reply finishes inside its own signals (time-out, abort), and this coroutine resumes right
+    // there: deleting it at once would pull it from under the emitting code.
+    auto reply = std::unique_ptr<QNetworkReply, LaterDeleter>(network().get(QNetworkRequest(url)));
     bool tooLarge = false;
     auto guard = [&tooLarge, maxBytes, r = reply.get()](qint64 bytes) {
         if (bytes > maxBytes && !tooLarge) {
             tooLarge = true;
-            r->abort();
+            QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
         }
     };
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&guard, r = reply.get()] {

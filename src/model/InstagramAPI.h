@@ -3,11 +3,13 @@
 #include "model/IGAccount.h"
 #include "model/Post.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
@@ -27,6 +29,13 @@ QString facebookRoot();
 QString instagramHost();
 QString facebookHost();
 
+// root + "/" + each id as one percent-encoded path segment. Empty (so any request to it fails like
+// a transport error) when an id cannot be one segment: empty, "." or "..".
+QString endpoint(const QString& root, const QStringList& ids);
+// An internet date-time such as "2024-05-01T12:30:00Z" or with an offset "+02:00": whole seconds,
+// nothing more lenient. In UTC.
+std::optional<QDateTime> parseTimestamp(const QString& text);
+
 // One GET; the decoded object, or APIError / TransportError.
 QCoro::Task<QJsonObject> get(QString address, Parameters parameters);
 // A probe whose failure is expected: none and one "FAIL " log line instead of an error.
@@ -40,6 +49,8 @@ QString logPathForUser(); // the same with the home directory written as "~"
 QCoro::Task<IGAccount> resolveAccount(QString token);
 QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit);
 QCoro::Task<Insights> insights(QString base, QString mediaID, QString token, bool reel);
+// One insights request chain per post, all in flight at once; each result lands on its own post.
+QCoro::Task<QList<Post>> withInsights(IGAccount account, QList<Post> posts);
 QCoro::Task<std::optional<qint64>> followers(IGAccount account);
 QCoro::Task<QString> refreshToken(QString token);
 

@@ -1,1 +1,296 @@
 #include "FakeGraph.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QFile>
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+const QStringList kPrefixes{QStringLiteral("instagram"), QStringLiteral("facebook"),
+                            QStringLiteral("images")};
+
+QByteArray json(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject graphError(const QString& message, const QString& type, int code) {
+    return {{QStringLiteral("error"), QJsonObject{{QStringLiteral("message"), message},
+                                                  {QStringLiteral("type"), type},
+                                                  {QStringLiteral("code"), code}}}};
+}
+
+QByteArray reasonPhrase(int status) {
+    const char* key = QMetaEnum::fromType<QHttpServerResponder::StatusCode>().valueToKey(status);
+    return key ? QByteArray(key) : QByteArrayLiteral("Status");
+}
+
+// Written by hand: the responder of Qt 6.4 only knows registered status codes, and tests need
+// others (399).
+void send(const QPointer<QTcpSocket>& socket, int status, const QByteArray& contentType,
+          const QByteArray& body) {
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
+                  "\r\nContent-Type: " + contentType +
+                  "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+}
+
+} // namespace
+
+FakeGraph::FakeGraph(QJsonObject scenario, QObject* parent)
+    : QObject(parent)
+    , m_server(std::make_unique<QHttpServer>())
+    , m_scenario(std::move(scenario)) {
+    m_server->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        handle(request, std::move(responder));
+    });
+}
+
+FakeGraph::~FakeGraph() = default;
+
+QJsonObject FakeGraph::loadScenario(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
+    QJsonParseError parse;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parse);
+    if (!document.isObject() && error)
+        *error = parse.error == QJsonParseError::NoError ? QStringLiteral("the top level is not an object")
+                                                         : parse.errorString();
+    return document.object();
+}
+
+bool FakeGraph::listen(quint16 port) {
+    m_port = m_server->listen(QHostAddress::LocalHost, port);
+    return m_port != 0;
+}
+
+QString FakeGraph::url() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+QString FakeGraph::instagramURL() const {
+    return url() + QStringLiteral("/instagram");
+}
+
+QString FakeGraph::facebookURL() const {
+    return url() + QStringLiteral("/facebook");
+}
+
+void FakeGraph::exportEnvironment() const {
+    qputenv("TALLYWICK_INSTAGRAM_GRAPH_URL", instagramURL().toUtf8());
+    qputenv("TALLYWICK_FACEBOOK_GRAPH_URL", facebookURL().toUtf8());
+}
+
+void FakeGraph::setScenario(QJsonObject scenario) {
+    m_scenario = std::move(scenario);
+    m_images.clear();
+}
+
+qsizetype FakeGraph::requestCount(const QString& host) const {
+    return std::count_if(m_requests.cbegin(), m_requests.cend(),
+                         [&host](const Request& r) { return r.host == host; });
+}
+
+void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    Request recorded{QString(), request.url().path(QUrl::FullyEncoded), request.query()};
+    for (const QString& host : kPrefixes) {
+        if (recorded.path.startsWith(QLatin1Char('/') + host + QLatin1Char('/'))) {
+            recorded.host = host;
+            recorded.path = recorded.path.mid(host.size() + 1);
+        }
+    }
+    m_requests.append(recorded);
+
+    Answer answer = this->answer(recorded);
+    answer.body.replace("{server}", url().toUtf8());
+    if (answer.delay < 0)
+        answer.delay = delayFor(recorded);
+    auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    if (answer.hang) {
+        m_hanging.push_back(std::make_unique<QHttpServerResponder>(std::move(*held)));
+        return;
+    }
+    const QPointer<QTcpSocket> socket = held->socket();
+    const QString path = QLatin1Char('/') + recorded.host + recorded.path;
+    const auto reply = [this, held, socket, answer, path] {
+        m_answered.append(path);
+        send(socket, answer.status, answer.contentType, answer.body);
+    };
+    // The socket may be gone when the timer fires (the client gave up); send() then does nothing.
+    if (answer.delay == 0)
+        reply();
+    else
+        QTimer::singleShot(answer.delay, this, reply);
+}
+
+int FakeGraph::delayFor(const Request& request) const {
+    const QJsonValue perPath = m_scenario.value(QLatin1String("delays"))
+                                   .toObject()
+                                   .value(QLatin1Char('/') + request.host + request.path);
+    if (perPath.isDouble())
+        return perPath.toInt();
+    return m_delay >= 0 ? m_delay : m_scenario.value(QLatin1String("delayMs")).toInt();
+}
+
+FakeGraph::Answer FakeGraph::answer(const Request& request) {
+    static const QRegularExpression picture(QStringLiteral("^/([^/]+)\\.jpg$"));
+    if (request.host == QLatin1String("images"))
+        return image(picture.match(request.path).captured(1));
+    if (request.host.isEmpty())
+        return {404, "not found", "text/plain"};
+    return graphAnswer(request);
+}
+
+FakeGraph::Answer FakeGraph::graphAnswer(const Request& request) const {
+    const QJsonValue tokens = m_scenario.value(QLatin1String("tokens"));
+    if (tokens.isArray() && !tokens.toArray().contains(request.value(QStringLiteral("access_token"))))
+        return {400, json(graphError(QStringLiteral("Invalid OAuth access token - Cannot parse access token"),
+                                     QStringLiteral("OAuthException"), 190))};
+
+    for (const QJsonValue routeValue : m_scenario.value(QLatin1String("routes")).toArray()) {
+        const QJsonObject route = routeValue.toObject();
+        bool matches =
+            route.value(QLatin1String("host")).toString(QStringLiteral("instagram")) == request.host &&
+            route.value(QLatin1String("path")).toString() == request.path;
+        const QJsonObject query = route.value(QLatin1String("query")).toObject();
+        for (auto it = query.begin(); matches && it != query.end(); ++it)
+            matches = request.value(it.key()) == it.value().toString();
+        if (matches)
+            return answerFrom(route);
+    }
+
+    const QJsonObject media = m_scenario.value(QLatin1String("media")).toObject();
+    if (!media.isEmpty() &&
+        media.value(QLatin1String("host")).toString(QStringLiteral("instagram")) == request.host &&
+        media.value(QLatin1String("path")).toString(QStringLiteral("/v24.0/me/media")) == request.path)
+        return mediaAnswer(request, media);
+
+    static const QRegularExpression insightsPath(QStringLiteral("^/v24\\.0/([^/]+)/insights$"));
+    if (const auto match = insightsPath.match(request.path); match.hasMatch()) {
+        const QString id = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+        const QJsonValue item = m_scenario.value(QLatin1String("insights")).toObject().value(id);
+        if (item.isObject())
+            return insightsAnswer(request, item.toObject());
+    }
+
+    return {400, json(graphError(
+                     QStringLiteral("Unsupported get request. Please read the Graph API documentation"),
+                     QStringLiteral("GraphMethodException"), 100))};
+}
+
+FakeGraph::Answer FakeGraph::mediaAnswer(const Request& request, const QJsonObject& media) const {
+    const QStringList fields = request.value(QStringLiteral("fields")).split(QLatin1Char(','));
+    const bool placement = fields.contains(QLatin1String("media_product_type")) ||
+                           fields.contains(QLatin1String("is_shared_to_feed"));
+    const QString override =
+        placement ? QStringLiteral("placementFieldsAnswer") : QStringLiteral("basicFieldsAnswer");
+    if (media.value(override).isObject())
+        return answerFrom(media.value(override).toObject());
+
+    // Each item cut down to the fields asked for, one page of "limit" items.
+    const QJsonArray items = media.value(QLatin1String("items")).toArray();
+    bool limitGiven = false;
+    const int limit = request.value(QStringLiteral("limit")).toInt(&limitGiven);
+    QJsonArray page;
+    for (const QJsonValue item : items) {
+        if (page.size() >= (limitGiven ? limit : 25))
+            break;
+        QJsonObject shown;
+        const QJsonObject object = item.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.key() == QLatin1String("id") || fields.contains(it.key()))
+                shown.insert(it.key(), it.value());
+        }
+        page.append(item.isObject() ? QJsonValue(shown) : item);
+    }
+    QJsonObject paging{
+        {QStringLiteral("cursors"), QJsonObject{{QStringLiteral("before"), QStringLiteral("first")},
+                                                {QStringLiteral("after"), QStringLiteral("last")}}}};
+    if (page.size() < items.size())
+        paging.insert(QStringLiteral("next"),
+                      url() + QLatin1Char('/') + request.host + request.path + QStringLiteral("?after=last"));
+    return {200, json({{QStringLiteral("data"), page}, {QStringLiteral("paging"), paging}})};
+}
+
+FakeGraph::Answer FakeGraph::insightsAnswer(const Request& request, const QJsonObject& item) const {
+    const QString list = request.value(QStringLiteral("metric"));
+    const QJsonValue fixed = item.value(QLatin1String("answers")).toObject().value(list);
+    if (fixed.isObject())
+        return answerFrom(fixed.toObject());
+
+    // Like Instagram, one metric the item doesn't have fails the whole request.
+    const QJsonObject metrics = item.value(QLatin1String("metrics")).toObject();
+    const QStringList names = list.split(QLatin1Char(','));
+    const bool unsupported = item.value(QLatin1String("failLists")).toArray().contains(list) ||
+                             std::any_of(names.begin(), names.end(),
+                                         [&metrics](const QString& name) { return !metrics.contains(name); });
+    if (unsupported)
+        return {400, json(graphError(QStringLiteral("(#100) The value must be a valid insights metric"),
+                                     QStringLiteral("OAuthException"), 100))};
+
+    const bool total = item.value(QLatin1String("format")).toString() == QLatin1String("total_value");
+    QJsonArray data;
+    for (const QString& name : names) {
+        const QJsonValue value = metrics.value(name);
+        QJsonObject metric{{QStringLiteral("name"), name},
+                           {QStringLiteral("period"), QStringLiteral("lifetime")}};
+        if (total)
+            metric.insert(QStringLiteral("total_value"), QJsonObject{{QStringLiteral("value"), value}});
+        else
+            metric.insert(QStringLiteral("values"),
+                          QJsonArray{QJsonObject{{QStringLiteral("value"), value}}});
+        data.append(metric);
+    }
+    return {200, json({{QStringLiteral("data"), data}})};
+}
+
+FakeGraph::Answer FakeGraph::answerFrom(const QJsonObject& spec) const {
+    Answer answer;
+    answer.status = spec.value(QLatin1String("status")).toInt(200);
+    answer.delay = spec.value(QLatin1String("delayMs")).toInt(-1);
+    answer.hang = spec.value(QLatin1String("hang")).toBool();
+    const QJsonValue body = spec.value(QLatin1String("body"));
+    if (body.isObject())
+        answer.body = json(body.toObject());
+    else if (body.isArray())
+        answer.body = QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact);
+    else if (spec.contains(QLatin1String("bodyBytes")))
+        answer.body = QByteArray(spec.value(QLatin1String("bodyBytes")).toInt(), ' ');
+    else
+        answer.body = spec.value(QLatin1String("text")).toString().toUtf8();
+    if (spec.contains(QLatin1String("contentType")))
+        answer.contentType = spec.value(QLatin1String("contentType")).toString().toUtf8();
+    else if (!body.isObject() && !body.isArray())
+        answer.contentType = "text/plain";
+    return answer;
+}
+
+FakeGraph::Answer FakeGraph::image(const QString& name) {
+    const QJsonValue spec = m_scenario.value(QLatin1String("images")).toObject().value(name);
+    if (!spec.isObject())
+        return {404, "no such image", "text/plain"};
+    if (!m_images.contains(name)) {
+        const QJsonObject look = spec.toObject();
+        QImage picture(look.value(QLatin1String("width")).toInt(640),
+                       look.value(QLatin1String("height")).toInt(640), QImage::Format_RGB32);
+        picture.fill(QColor(look.value(QLatin1String("color")).toString(QStringLiteral("#808080"))));
+        QBuffer buffer(&m_images[name]);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPG", 90);
+    }
+    return {200, m_images.value(name), "image/jpeg"};
+}

@@ -1,10 +1,88 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrlQuery>
 
-// A fake Graph API server on 127.0.0.1 (work in progress).
+#include <memory>
+#include <vector>
+
+class QHttpServer;
+class QHttpServerRequest;
+class QHttpServerResponder;
+
+// A stand-in for the Instagram and Facebook Graph APIs on 127.0.0.1, answering from one scenario
+// (the format is described in README.md next to this file). One server carries both hosts, as
+// url() + "/instagram" and url() + "/facebook", and the pictures under url() + "/images/NAME.jpg".
+// Every request is recorded, so tests can count them and check where they went.
 class FakeGraph : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    struct Request {
+        QString host;    // "instagram", "facebook" or "images"; empty for any other path
+        QString path;    // after the host's prefix, percent-encoded as sent, e.g. "/v24.0/me"
+        QUrlQuery query; // as sent
+        QString value(const QString& name) const { return query.queryItemValue(name, QUrl::FullyDecoded); }
+    };
+
+    explicit FakeGraph(QJsonObject scenario = {}, QObject* parent = nullptr);
+    ~FakeGraph() override;
+
+    // A scenario file's object; an empty object, with the reason in *error, when it can't be read.
+    static QJsonObject loadScenario(const QString& path, QString* error = nullptr);
+
+    // Listens on 127.0.0.1 only; port 0 picks a free one.
+    bool listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString url() const;
+    QString instagramURL() const;
+    QString facebookURL() const;
+    // Points TALLYWICK_INSTAGRAM_GRAPH_URL and TALLYWICK_FACEBOOK_GRAPH_URL at this server.
+    void exportEnvironment() const;
+
+    const QJsonObject& scenario() const { return m_scenario; }
+    void setScenario(QJsonObject scenario);
+    // A delay for every answer that the scenario does not time itself; overrides its "delayMs".
+    void setDelay(int milliseconds) { m_delay = milliseconds; }
+
+    const QList<Request>& requests() const { return m_requests; }
+    // The requests' full paths in the order their answers went out.
+    const QStringList& answered() const { return m_answered; }
+    qsizetype requestCount(const QString& host) const;
+    void clearRequests() {
+        m_requests.clear();
+        m_answered.clear();
+    }
+
+private:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+        int delay = -1;    // milliseconds; -1: as the scenario's delays say
+        bool hang = false; // never answers, for time-outs
+    };
+
+    void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    Answer answer(const Request& request);
+    Answer graphAnswer(const Request& request) const;
+    Answer mediaAnswer(const Request& request, const QJsonObject& media) const;
+    Answer insightsAnswer(const Request& request, const QJsonObject& item) const;
+    Answer answerFrom(const QJsonObject& spec) const;
+    Answer image(const QString& name);
+    int delayFor(const Request& request) const;
+
+    std::unique_ptr<QHttpServer> m_server;
+    QJsonObject m_scenario;
+    QList<Request> m_requests;
+    QStringList m_answered;
+    QHash<QString, QByteArray> m_images; // generated on first request
+    std::vector<std::unique_ptr<QHttpServerResponder>> m_hanging;
+    quint16 m_port = 0;
+    int m_delay = -1; // -1: the scenario decides
 };

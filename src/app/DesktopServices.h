@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+// The few desktop operations the shell and the views call, all on the main thread. The URL opener
+// is the one piece tests replace, so nothing under test ever starts a real browser.
+namespace DesktopServices {
+
+using UrlOpener = std::function<bool(const QUrl&)>;
+
+// Opens the URL in the user's default browser; false when no handler took it.
+bool openUrl(const QUrl& url);
+
+// Replaces how URLs are opened; an empty function restores the default browser.
+void setUrlOpener(UrlOpener opener);
+
+// Ends the event loop in order (the application then returns from exec with status 0).
+void quit();
+
+} // namespace DesktopServices

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+// What one start of the program does, decided from its argument list (program path first).
+struct LaunchMode {
+    enum class Kind {
+        instance,  // become the running instance, or hand the request to the one already running
+        snapshot,  // render the panel to a PNG and exit; never hands off
+        withToken, // its own process; never hands off
+    };
+
+    Kind kind = Kind::instance;
+    // Snapshot: index of the first "--snapshot", and the argument after it.
+    qsizetype snapshotIndex = -1;
+    QString snapshotPath;
+    // Instance: the first tallywick: URL among the arguments, a sign-in callback. Without one the
+    // running instance is asked to toggle its panel.
+    std::optional<QUrl> callbackUrl;
+
+    static LaunchMode fromArguments(const QStringList& arguments);
+};

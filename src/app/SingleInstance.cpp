@@ -1,0 +1,201 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcApp, "tallywick.app")
+
+// Requests from one start are handled in a moment; more waiting at once than this is not a start.
+constexpr int kMaxPendingClients = 8;
+const QByteArray kAnswer = QByteArrayLiteral("{\"ok\":true}\n");
+
+// The socket's permissions already keep other users out; this also covers a socket file in the
+// shared temporary folder that someone else put there first.
+bool peerIsSameUser(qintptr fd)
+{
+#if defined(SO_PEERCRED)
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return credentials.uid == ::getuid();
+#else
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::getpeereid(int(fd), &uid, &gid) != 0)
+        return false;
+    return uid == ::getuid();
+#endif
+}
+
+QByteArray requestLine(const std::optional<QUrl>& callbackUrl)
+{
+    QJsonObject message;
+    if (callbackUrl) {
+        message.insert(QStringLiteral("request"), QStringLiteral("callback"));
+        message.insert(QStringLiteral("url"), callbackUrl->toString(QUrl::FullyEncoded));
+    } else {
+        message.insert(QStringLiteral("request"), QStringLiteral("toggle"));
+    }
+    return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
+}
+
+bool readLine(QLocalSocket& socket, QByteArray& line)
+{
+    while (!socket.canReadLine()) {
+        if (socket.bytesAvailable() > SingleInstance::maxMessageBytes ||
+            !socket.waitForReadyRead(SingleInstance::answerTimeoutMs))
+            return false;
+    }
+    line = socket.readLine(SingleInstance::maxMessageBytes + 1);
+    return true;
+}
+
+} // namespace
+
+QString SingleInstance::defaultServerName()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+        return runtime + QStringLiteral("/tallywick.socket");
+    return QDir::tempPath() + QStringLiteral("/tallywick-%1.socket").arg(::getuid());
+}
+
+SingleInstance::SingleInstance(QString serverName, QObject* parent)
+    : QObject(parent)
+    , m_serverName(std::move(serverName))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::isListening() const { return m_server && m_server->isListening(); }
+
+SingleInstance::Claim SingleInstance::claim(const std::optional<QUrl>& callbackUrl)
+{
+    // Two starts at once must not both find the socket stale and both replace it.
+    QLockFile lock(m_serverName + QStringLiteral(".lock"));
+    if (!lock.tryLock(2 * answerTimeoutMs))
+        qCWarning(lcApp) << "could not lock" << lock.fileName() << "- starting without it";
+
+    switch (handOff(callbackUrl)) {
+    case HandOff::delivered:
+        return Claim::handedOff;
+    case HandOff::refused:
+        return Claim::failed;
+    case HandOff::noInstance:
+        break;
+    }
+    if (!listen())
+        qCWarning(lcApp).noquote() << "cannot listen on" << m_serverName << "(" << m_server->errorString()
+                                   << "); a later start will not reach this one";
+    return Claim::primary;
+}
+
+SingleInstance::HandOff SingleInstance::handOff(const std::optional<QUrl>& callbackUrl) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(answerTimeoutMs))
+        return HandOff::noInstance; // nothing there, or a socket left by a crashed instance
+
+    if (!peerIsSameUser(socket.socketDescriptor())) {
+        qCWarning(lcApp) << m_serverName << "belongs to another user; not handing anything to it";
+        return HandOff::refused;
+    }
+    socket.write(requestLine(callbackUrl));
+    QByteArray answer;
+    if (!socket.waitForBytesWritten(answerTimeoutMs) || !readLine(socket, answer) || answer != kAnswer) {
+        qCWarning(lcApp) << "the running instance did not answer";
+        return HandOff::refused;
+    }
+    return HandOff::delivered;
+}
+
+bool SingleInstance::listen()
+{
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    }
+    // Only called once connecting failed, so a socket file still there is stale.
+    QLocalServer::removeServer(m_serverName);
+    return m_server->listen(m_serverName);
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket* client = m_server->nextPendingConnection()) {
+        client->setParent(this);
+        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+        if (findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly).size() > kMaxPendingClients ||
+            !peerIsSameUser(client->socketDescriptor())) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
+        // A client that says nothing is dropped rather than kept forever.
+        QTimer::singleShot(answerTimeoutMs, client, &QLocalSocket::abort);
+        connect(client, &QLocalSocket::readyRead, this, [this, client] { read(client); });
+        if (client->bytesAvailable() > 0)
+            read(client);
+    }
+}
+
+void SingleInstance::read(QLocalSocket* client)
+{
+    if (!client->canReadLine()) {
+        if (client->bytesAvailable() > maxMessageBytes) {
+            qCWarning(lcApp) << "dropped an oversized message on the instance socket";
+            client->abort();
+            client->deleteLater();
+        }
+        return;
+    }
+    const QByteArray line = client->readLine(maxMessageBytes + 1);
+    disconnect(client, &QLocalSocket::readyRead, this, nullptr);
+    const std::optional<Request> request = parse(line);
+    if (!request) {
+        qCWarning(lcApp) << "ignored a malformed message on the instance socket";
+        client->abort();
+        client->deleteLater();
+        return;
+    }
+    // Answer first: the sender is free to end while this instance acts on the request.
+    client->write(kAnswer);
+    client->disconnectFromServer();
+    if (request->callbackUrl)
+        Q_EMIT callbackReceived(*request->callbackUrl);
+    else
+        Q_EMIT toggleRequested();
+}
+
+std::optional<SingleInstance::Request> SingleInstance::parse(const QByteArray& line)
+{
+    if (line.size() > maxMessageBytes)
+        return std::nullopt;
+    const QJsonObject message = QJsonDocument::fromJson(line).object();
+    const QString kind = message.value(QStringLiteral("request")).toString();
+    if (kind == u"toggle")
+        return Request{};
+    if (kind == u"callback") {
+        const QUrl url(message.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+        if (!url.isValid() || url.scheme() != u"tallywick")
+            return std::nullopt;
+        return Request{url};
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One Tallywick per user. The first start listens on a local socket that only its user can reach;
+// a later start hands its request to it and ends. On the wire: one line of UTF-8 JSON each way,
+// {"request":"toggle"} or {"request":"callback","url":"tallywick:…"}, answered by {"ok":true}.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Claim {
+        primary,   // this process is the running instance now
+        handedOff, // the running instance took the request
+        failed,    // an instance answers the socket but did not take the request
+    };
+
+    static constexpr qsizetype maxMessageBytes = 16 * 1024;
+    static constexpr int answerTimeoutMs = 5000;
+
+    // $XDG_RUNTIME_DIR/tallywick.socket; a per-user name in the temporary folder without it.
+    static QString defaultServerName();
+
+    explicit SingleInstance(QString serverName = defaultServerName(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Hands the request (a sign-in callback when given, else a panel toggle) to a running instance,
+    // or becomes it: a socket left by a crashed instance is replaced. Should listening fail, this
+    // process still runs as the instance, just without taking requests.
+    Claim claim(const std::optional<QUrl>& callbackUrl);
+    bool isListening() const;
+    const QString& serverName() const { return m_serverName; }
+
+Q_SIGNALS:
+    void toggleRequested();
+    void callbackReceived(const QUrl& url);
+
+private:
+    enum class HandOff { noInstance, delivered, refused };
+    struct Request {
+        std::optional<QUrl> callbackUrl; // none: toggle the panel
+    };
+
+    HandOff handOff(const std::optional<QUrl>& callbackUrl) const;
+    bool listen();
+    void accept();
+    void read(QLocalSocket* client);
+    static std::optional<Request> parse(const QByteArray& line);
+
+    QString m_serverName;
+    QLocalServer* m_server = nullptr;
+};

@@ -1,0 +1,96 @@
+#include "model/APIError.h"
+#include "model/GraphJson.h"
+#include "model/InstagramAPI.h"
+
+#include <QSettings>
+
+namespace InstagramAPI {
+
+namespace {
+
+const QString kRememberedID = QStringLiteral("igUserID");
+
+QString usernameIn(const QJsonObject& object) {
+    return GraphJson::text(object, QStringLiteral("username")).value_or(QString());
+}
+
+// Ids named by the token's Instagram scopes, then the remembered one; each once, first place kept.
+QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer) {
+    QStringList ids;
+    if (debugAnswer) {
+        const QJsonObject data = debugAnswer->value(QLatin1String("data")).toObject();
+        for (const QJsonObject& scope : GraphJson::objects(data.value(QLatin1String("granular_scopes")))) {
+            const QString name = GraphJson::text(scope, QStringLiteral("scope")).value_or(QString());
+            if (name.startsWith(QLatin1String("instagram"), Qt::CaseSensitive))
+                ids += GraphJson::texts(scope.value(QLatin1String("target_ids")));
+        }
+    }
+    const QVariant remembered =
+        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).value(kRememberedID);
+    if (remembered.typeId() == QMetaType::QString)
+        ids.append(remembered.toString());
+    ids.removeDuplicates();
+    return ids;
+}
+
+} // namespace
+
+QCoro::Task<IGAccount> resolveAccount(QString token) {
+    log(QStringLiteral("--- resolving account (token type %1..., length %2)")
+            .arg(token.left(3))
+            .arg(token.size()));
+    const QString fields = QStringLiteral("fields");
+    const QString accessToken = QStringLiteral("access_token");
+
+    // 1. A token of the Instagram API.
+    const Parameters instagramMe{{accessToken, token}, {fields, QStringLiteral("user_id,username")}};
+    if (auto me = co_await attempt(QStringLiteral("instagram /me"), instagramRoot() + QStringLiteral("/me"),
+                                   instagramMe);
+        me && me->contains(QLatin1String("username")))
+        co_return IGAccount{instagramRoot(), QStringLiteral("me"), usernameIn(*me), token};
+
+    // 2. A Facebook user token: the first page with a linked Instagram account.
+    const Parameters pages{{accessToken, token},
+                           {fields, QStringLiteral("name,instagram_business_account{id,username}")},
+                           {QStringLiteral("limit"), QStringLiteral("100")}};
+    if (auto answer = co_await attempt(QStringLiteral("facebook /me/accounts"),
+                                       facebookRoot() + QStringLiteral("/me/accounts"), pages)) {
+        for (const QJsonObject& page : GraphJson::objects(answer->value(QLatin1String("data")))) {
+            const QJsonObject linked = page.value(QLatin1String("instagram_business_account")).toObject();
+            if (auto id = GraphJson::text(linked, QStringLiteral("id")))
+                co_return IGAccount{facebookRoot(), *id, usernameIn(linked), token};
+        }
+    }
+
+    // 3 and 4. Accounts the token was granted for, and the one that worked before.
+    const Parameters debug{{accessToken, token}, {QStringLiteral("input_token"), token}};
+    const auto granted = co_await attempt(QStringLiteral("facebook /debug_token"),
+                                          facebookRoot() + QStringLiteral("/debug_token"), debug);
+    const Parameters candidate{{accessToken, token}, {fields, QStringLiteral("id,username")}};
+    for (const QString& id : candidateIDs(granted)) {
+        const QString address = endpoint(facebookRoot(), {id});
+        const auto account = co_await attempt(QStringLiteral("facebook /") + id, address, candidate);
+        if (auto username = account ? GraphJson::text(*account, QStringLiteral("username")) : std::nullopt) {
+            QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).setValue(kRememberedID, id);
+            co_return IGAccount{facebookRoot(), id, *username, token};
+        }
+    }
+
+    // 5. A token issued for the Instagram account itself on the Facebook host.
+    const Parameters facebookMe{{accessToken, token}, {fields, QStringLiteral("id,username,name")}};
+    if (auto me = co_await attempt(QStringLiteral("facebook /me"), facebookRoot() + QStringLiteral("/me"),
+                                   facebookMe)) {
+        if (auto id = GraphJson::text(*me, QStringLiteral("id"));
+            id && me->contains(QLatin1String("username")))
+            co_return IGAccount{facebookRoot(), *id, usernameIn(*me), token};
+    }
+
+    // 6. Only for the log: what the token may do.
+    const Parameters permissions{{accessToken, token}};
+    co_await attempt(QStringLiteral("facebook /me/permissions"),
+                     facebookRoot() + QStringLiteral("/me/permissions"), permissions);
+    throw APIError(QStringLiteral("Couldn't find your Instagram account with this token. Details are in ") +
+                   logPathForUser() + QLatin1Char('.'));
+}
+
+} // namespace InstagramAPI

@@ -1,0 +1,44 @@
+#include "model/InstagramAPI.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace InstagramAPI {
+
+QString logPath() {
+    // XDG: a relative XDG_STATE_HOME is invalid and must be ignored.
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(state + QStringLiteral("/Tallywick/Tallywick.log"));
+}
+
+QString logPathForUser() {
+    const QString path = logPath();
+    const QString home = QDir::homePath();
+    if (home != QLatin1String("/") && path.startsWith(home + QLatin1Char('/')))
+        return QLatin1Char('~') + path.mid(home.size());
+    return path;
+}
+
+void log(const QString& line) {
+    const QString path = logPath();
+    const QString folder = QFileInfo(path).path();
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(QFileInfo(folder).path());
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    const QByteArray entry =
+        (QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char(' ') + line + QLatin1Char('\n'))
+            .toUtf8();
+    // Append mode with one write per entry: concurrent writers never interleave within a line.
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                  QFile::ReadOwner | QFile::WriteOwner))
+        file.write(entry);
+}
+
+} // namespace InstagramAPI

@@ -1,0 +1,130 @@
+#include "model/InstagramAPI.h"
+
+#include "model/APIError.h"
+#include "model/GraphJson.h"
+#include "model/Http.h"
+
+#include <QJsonDocument>
+#include <QUrl>
+
+namespace InstagramAPI {
+
+namespace {
+
+constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
+
+QString hostSetting(const char* variable, const QString& fallback) {
+    QString host = qEnvironmentVariable(variable);
+    if (host.isEmpty())
+        host = fallback;
+    if (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host;
+}
+
+// The query text, every name and value percent-encoded as a query component ("+", "&", "=" too).
+QString queryText(const Parameters& parameters) {
+    QStringList items;
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        items.append(QString::fromLatin1(QUrl::toPercentEncoding(it.key()) + '=' +
+                                         QUrl::toPercentEncoding(it.value())));
+    return items.join(QLatin1Char('&'));
+}
+
+// Besides the redaction of secret parameters in URLs, the secret values themselves are hidden
+// wherever an answer or an error might echo them. Short values are left: they cannot be real
+// tokens, and hiding them would garble ordinary words.
+QString hideSecrets(QString text, const Parameters& parameters) {
+    text = Http::redactSecrets(text);
+    for (const char* name : {"access_token", "input_token"}) {
+        const QString secret = parameters.value(QLatin1String(name));
+        if (secret.size() >= 8)
+            text.replace(secret, QStringLiteral("[redacted]"));
+    }
+    return text;
+}
+
+QString render(QJsonObject object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+QString instagramHost() {
+    return hostSetting("TALLYWICK_INSTAGRAM_GRAPH_URL", QStringLiteral("https://graph.instagram.com"));
+}
+
+QString facebookHost() {
+    return hostSetting("TALLYWICK_FACEBOOK_GRAPH_URL", QStringLiteral("https://graph.facebook.com"));
+}
+
+QString instagramRoot() {
+    return instagramHost() + QStringLiteral("/v24.0");
+}
+
+QString facebookRoot() {
+    return facebookHost() + QStringLiteral("/v24.0");
+}
+
+QString endpoint(const QString& root, const QStringList& ids) {
+    QString address = root;
+    for (const QString& id : ids) {
+        // QUrl decodes "%2E" back to "." and the request would then drop or climb a segment.
+        if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
+            return {};
+        address += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(id));
+    }
+    return address;
+}
+
+QCoro::Task<QJsonObject> get(QString address, Parameters parameters) {
+    QUrl url(address, QUrl::StrictMode);
+    if (url.isValid())
+        url.setQuery(queryText(parameters), QUrl::StrictMode);
+
+    Http::Response response;
+    try {
+        response = co_await Http::get(url, kMaxBodyBytes);
+    } catch (const TransportError& error) {
+        throw TransportError(hideSecrets(error.description, parameters));
+    }
+
+    const QJsonObject object = QJsonDocument::fromJson(response.body).object();
+    if (const QJsonValue error = object.value(QLatin1String("error")); error.isObject()) {
+        const auto message = GraphJson::text(error.toObject(), QStringLiteral("message"));
+        throw APIError(
+            hideSecrets(message.value_or(QStringLiteral("Instagram returned an error")), parameters));
+    }
+    if (response.status >= 400)
+        throw APIError(QStringLiteral("Instagram returned HTTP ") + QString::number(response.status));
+    co_return object;
+}
+
+QCoro::Task<std::optional<QJsonObject>> attempt(QString label, QString address, Parameters parameters) {
+    try {
+        const QJsonObject object = co_await get(address, parameters);
+        QJsonObject shown = object;
+        shown.remove(QLatin1String("paging"));
+        log(QStringLiteral("OK   ") + label + QStringLiteral(": ") + hideSecrets(render(shown), parameters));
+        co_return object;
+    } catch (const APIError& error) {
+        log(QStringLiteral("FAIL ") + label + QStringLiteral(": ") + error.message);
+    } catch (const TransportError& error) {
+        log(QStringLiteral("FAIL ") + label + QStringLiteral(": ") + error.description);
+    } catch (const std::exception& error) {
+        log(QStringLiteral("FAIL ") + label + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QString> refreshToken(QString token) {
+    const Parameters parameters{{QStringLiteral("grant_type"), QStringLiteral("ig_refresh_token")},
+                                {QStringLiteral("access_token"), token}};
+    const QJsonObject answer =
+        co_await get(instagramHost() + QStringLiteral("/refresh_access_token"), parameters);
+    if (auto fresh = GraphJson::text(answer, QStringLiteral("access_token")))
+        co_return *fresh;
+    throw APIError(QStringLiteral("No token returned"));
+}
+
+} // namespace InstagramAPI

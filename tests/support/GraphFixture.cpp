@@ -1,0 +1,26 @@
+#include "support/GraphFixture.h"
+
+#include "model/InstagramAPI.h"
+
+#include <QFile>
+
+namespace TestSupport {
+
+QJsonObject route(const QString& host, const QString& path, const QJsonValue& body, int status) {
+    QJsonObject route{
+        {QStringLiteral("host"), host}, {QStringLiteral("path"), path}, {QStringLiteral("status"), status}};
+    route.insert(body.isString() ? QStringLiteral("text") : QStringLiteral("body"), body);
+    return route;
+}
+
+QStringList logEntries() {
+    QFile file(InstagramAPI::logPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList entries;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        entries.append(line.section(QLatin1Char(' '), 1));
+    return entries;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+// Small pieces shared by the suites that talk to the fake Graph API.
+namespace TestSupport {
+
+// A scenario route: the answer of the fake Graph API at one host's path.
+QJsonObject route(const QString& host, const QString& path, const QJsonValue& body, int status = 200);
+
+// The diagnostic log's entries without their timestamps; empty when there is no log.
+QStringList logEntries();
+
+} // namespace TestSupport

@@ -1,0 +1,199 @@
+// Keychain against the real Secret Service (gnome-keyring on the private bus of run-isolated.sh).
+#include "model/Keychain.h"
+
+#include "support/Async.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <QCoro/QCoroSignal>
+
+#include <qt6keychain/keychain.h>
+
+#include <cstdio>
+#include <memory>
+
+using TestSupport::await;
+
+namespace {
+
+// Set in the child that runs without any Secret Service.
+constexpr const char* kProbeVariable = "TALLYWICK_KEYCHAIN_PROBE";
+
+// Items stored for the service, counted by libsecret's own client. QtKeychain keeps the service in
+// the attribute "server" and the key in "user".
+int storedItemCount() {
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("search"), QStringLiteral("--all"),
+                                               QStringLiteral("server"), QStringLiteral("Tallywick")});
+    if (!tool.waitForFinished(10'000) || tool.exitStatus() != QProcess::NormalExit)
+        qFatal("secret-tool did not finish");
+    int items = 0;
+    for (const QByteArray& line : tool.readAllStandardOutput().split('\n'))
+        items += line.startsWith('[') ? 1 : 0;
+    return items;
+}
+
+// Puts raw bytes into the item, bypassing Keychain::save, to play a foreign or damaged entry.
+QCoro::Task<bool> storeRawBytes(QByteArray bytes) {
+    QKeychain::WritePasswordJob job(QStringLiteral("Tallywick"));
+    job.setAutoDelete(false);
+    job.setKey(QStringLiteral("instagram-token"));
+    job.setBinaryData(bytes);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_return job.error() == QKeychain::NoError;
+}
+
+// Whether any file under the folder holds the bytes.
+bool treeContains(const QString& folder, const QByteArray& needle) {
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(needle))
+            return true;
+    }
+    return false;
+}
+
+const QString kFallbackProbeToken = QStringLiteral("probe-token-\u00e5\u00df-never-on-disk");
+
+// The child's part: load and save once each, report on stdout.
+int runProbe() {
+    const std::optional<QString> loaded = await(Keychain::load());
+    const bool saved = await(Keychain::save(kFallbackProbeToken));
+    std::printf("load=%s save=%s\n", loaded ? "token" : "none", saved ? "true" : "false");
+    return 0;
+}
+
+} // namespace
+
+class TestKeychain : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::requireIsolatedHome();
+        QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "needs the private session bus");
+    }
+
+    void cleanup() { await(Keychain::remove()); }
+
+    void loadWithoutItemIsNone() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QCOMPARE(await(Keychain::load()), std::nullopt);
+    }
+
+    void roundTrip_data() {
+        QTest::addColumn<QString>("token");
+        QTest::newRow("ascii") << QStringLiteral("IGQWRMabc123_-XYZ");
+        QTest::newRow("outside ascii") << QStringLiteral("t\u00f6k\u00e9n-\u65e5\u672c-\U0001F600");
+        QTest::newRow("spaces and newline kept") << QStringLiteral("  padded token \n");
+        QTest::newRow("leading byte order mark kept") << QStringLiteral("\ufefftoken");
+        QTest::newRow("long") << QString(4096, u'x');
+    }
+
+    void roundTrip() {
+        QFETCH(QString, token);
+        QVERIFY(await(Keychain::save(token)));
+        QCOMPARE(await(Keychain::load()), std::optional<QString>(token));
+        QCOMPARE(storedItemCount(), 1);
+    }
+
+    void secondSaveLeavesOneItem() {
+        QVERIFY(await(Keychain::save(QStringLiteral("first-token"))));
+        QVERIFY(await(Keychain::save(QStringLiteral("second-t\u00f6ken"))));
+        QCOMPARE(storedItemCount(), 1);
+        QCOMPARE(await(Keychain::load()), std::optional<QString>(QStringLiteral("second-t\u00f6ken")));
+    }
+
+    void removeIsQuietAndFinal() {
+        QVERIFY(await(Keychain::save(QStringLiteral("to-be-removed"))));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        await(Keychain::remove());
+        await(Keychain::remove());
+        QCOMPARE(storedItemCount(), 0);
+        QCOMPARE(await(Keychain::load()), std::nullopt);
+    }
+
+    void invalidUtf8IsNone_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("lone continuation byte") << QByteArray("\x80token");
+        QTest::newRow("truncated sequence at the end") << QByteArray("token\xe2\x82");
+        QTest::newRow("overlong encoding") << QByteArray("\xc0\xaf");
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80");
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80");
+        QTest::newRow("byte 0xFF") << QByteArray("tok\xffn");
+    }
+
+    void invalidUtf8IsNone() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(await(storeRawBytes(bytes)));
+        QCOMPARE(storedItemCount(), 1);
+        QCOMPARE(await(Keychain::load()), std::nullopt);
+    }
+
+    void noSecretServiceAtAll() {
+        // A child process, because libsecret keeps its bus connection for the life of the process.
+        // Its bus address leads nowhere, so every call fails at once instead of waiting for D-Bus.
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kProbeVariable), QStringLiteral("1"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + qEnvironmentVariable("XDG_RUNTIME_DIR") +
+                               QStringLiteral("/no-such-bus"));
+        environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        // A hang guard well below the 25 s a D-Bus call would wait for an answer.
+        QVERIFY(child.waitForFinished(20'000));
+        const QByteArray errors = child.readAllStandardError();
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("load=none save=false\n"));
+        QVERIFY2(errors.contains("tallywick.keychain: the keyring could not be reached"), errors.constData());
+        QVERIFY2(errors.contains("tallywick.keychain: could not store the token"), errors.constData());
+
+        // No plain-text fallback anywhere in the throwaway tree.
+        const QByteArray token = kFallbackProbeToken.toUtf8();
+        for (const char* variable :
+             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+            const QString folder = qEnvironmentVariable(variable);
+            QVERIFY2(!treeContains(folder, token), variable);
+            QVERIFY2(!treeContains(folder, token.toBase64()), variable);
+        }
+    }
+
+    // Last: the keyring stays locked for the rest of the run.
+    void lockedKeyringIsNoSuccess() {
+        QVERIFY(await(Keychain::save(QStringLiteral("before-lock"))));
+        QProcess lock;
+        lock.start(QStringLiteral("dbus-send"),
+                   {QStringLiteral("--session"), QStringLiteral("--dest=org.freedesktop.secrets"),
+                    QStringLiteral("--print-reply"), QStringLiteral("/org/freedesktop/secrets"),
+                    QStringLiteral("org.freedesktop.Secret.Service.Lock"),
+                    QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")});
+        QVERIFY(lock.waitForFinished(10'000));
+        QCOMPARE(lock.exitCode(), 0);
+
+        // The unlock prompt cannot be shown here, so the keyring stays locked.
+        QVERIFY(!await(Keychain::save(QStringLiteral("after-lock"))));
+        QCOMPARE(await(Keychain::load()), std::nullopt);
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kProbeVariable))
+        return runProbe();
+    TestKeychain test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_keychain.moc"

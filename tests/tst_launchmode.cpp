@@ -1,0 +1,69 @@
+#include "app/LaunchMode.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+
+class TestLaunchMode : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TestSupport::requireIsolatedHome(); }
+
+    void fromArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<LaunchMode::Kind>("kind");
+        QTest::addColumn<QString>("snapshotPath");
+        QTest::addColumn<QString>("callback");
+
+        using K = LaunchMode::Kind;
+        const QString app = QStringLiteral("/usr/bin/tallywick");
+        QTest::newRow("no arguments") << QStringList{app} << K::instance << QString() << QString();
+        QTest::newRow("snapshot with path")
+            << QStringList{app, "--snapshot", "out.png"} << K::snapshot << "out.png" << QString();
+        QTest::newRow("snapshot last: normal start")
+            << QStringList{app, "trials", "--snapshot"} << K::instance << QString() << QString();
+        QTest::newRow("first snapshot counts") << QStringList{app, "--snapshot", "--snapshot", "b.png"}
+                                               << K::snapshot << "--snapshot" << QString();
+        QTest::newRow("words before snapshot")
+            << QStringList{app, "collapsed", "--snapshot", "trials"} << K::snapshot << "trials" << QString();
+        QTest::newRow("snapshot is case-sensitive")
+            << QStringList{app, "--Snapshot", "a.png"} << K::instance << QString() << QString();
+        QTest::newRow("snapshot wins over with-token")
+            << QStringList{app, "--with-token", "--snapshot", "a.png"} << K::snapshot << "a.png" << QString();
+        QTest::newRow("with-token") << QStringList{app, "--with-token"} << K::withToken << QString()
+                                    << QString();
+        QTest::newRow("with-token beside a callback")
+            << QStringList{app, "tallywick://cb#token=x", "--with-token"} << K::withToken << QString()
+            << QString();
+        QTest::newRow("callback URL") << QStringList{app, "tallywick://cb#state=S&token=T"} << K::instance
+                                      << QString() << "tallywick://cb#state=S&token=T";
+        QTest::newRow("first callback among others")
+            << QStringList{app, "trials", "TALLYWICK:x#a=1", "tallywick:y"} << K::instance << QString()
+            << "tallywick:x#a=1";
+        QTest::newRow("other scheme is no callback")
+            << QStringList{app, "https://example.invalid/#token=x"} << K::instance << QString() << QString();
+        QTest::newRow("program path is no callback")
+            << QStringList{"tallywick:odd"} << K::instance << QString() << QString();
+    }
+
+    void fromArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(LaunchMode::Kind, kind);
+        QFETCH(QString, snapshotPath);
+        QFETCH(QString, callback);
+
+        const LaunchMode mode = LaunchMode::fromArguments(arguments);
+        QCOMPARE(mode.kind, kind);
+        QCOMPARE(mode.snapshotPath, snapshotPath);
+        if (kind == LaunchMode::Kind::snapshot)
+            QCOMPARE(arguments.at(mode.snapshotIndex), QStringLiteral("--snapshot"));
+        QCOMPARE(mode.callbackUrl.has_value(), !callback.isEmpty());
+        if (mode.callbackUrl)
+            QCOMPARE(*mode.callbackUrl, QUrl(callback));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLaunchMode)
+#include "tst_launchmode.moc"

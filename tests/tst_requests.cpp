@@ -1,0 +1,357 @@
+#include "model/APIError.h"
+#include "model/Http.h"
+#include "model/InstagramAPI.h"
+#include "support/Async.h"
+#include "support/GraphFixture.h"
+#include "support/TestEnvironment.h"
+
+#include "FakeGraph.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace InstagramAPI;
+using TestSupport::await;
+using TestSupport::logEntries;
+using TestSupport::route;
+
+class RequestsTest : public QObject {
+    Q_OBJECT
+
+    FakeGraph m_graph;
+
+    QString serve(const QJsonObject& answer) {
+        m_graph.setScenario({{QStringLiteral("routes"), QJsonArray{answer}}});
+        return instagramRoot() + QStringLiteral("/case");
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::requireIsolatedHome();
+        QVERIFY(m_graph.listen());
+        m_graph.exportEnvironment();
+    }
+
+    void init() {
+        QFile::remove(logPath());
+        m_graph.clearRequests();
+    }
+
+    void getAnswers_data() {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("error"); // empty: success
+        QTest::addColumn<QJsonObject>("result");
+
+        const QString path = QStringLiteral("/v24.0/case");
+        const auto error = [](const QJsonValue& inner) {
+            return QJsonObject{{QStringLiteral("error"), inner}};
+        };
+        const QJsonObject plain{{QStringLiteral("name"), QStringLiteral("creator")}};
+        QJsonObject html =
+            route(QStringLiteral("instagram"), path, QStringLiteral("<html>Bad gateway</html>"), 502);
+        html.insert(QStringLiteral("contentType"), QStringLiteral("text/html"));
+
+        QTest::newRow("200 with an error object")
+            << route(QStringLiteral("instagram"), path,
+                     error(QJsonObject{
+                         {QStringLiteral("message"), QStringLiteral("Invalid OAuth access token.")}}))
+            << QStringLiteral("Invalid OAuth access token.") << QJsonObject();
+        QTest::newRow("400 with an error object without text message")
+            << route(QStringLiteral("instagram"), path, error(QJsonObject{{QStringLiteral("message"), 17}}),
+                     400)
+            << QStringLiteral("Instagram returned an error") << QJsonObject();
+        QTest::newRow("500 whose error message wins over the status")
+            << route(QStringLiteral("instagram"), path,
+                     error(QJsonObject{{QStringLiteral("message"), QStringLiteral("Try later")}}), 500)
+            << QStringLiteral("Try later") << QJsonObject();
+        QTest::newRow("502 with an HTML page")
+            << html << QStringLiteral("Instagram returned HTTP 502") << QJsonObject();
+        QTest::newRow("200 with an HTML page")
+            << route(QStringLiteral("instagram"), path, QStringLiteral("<html>hi</html>")) << QString()
+            << QJsonObject();
+        QTest::newRow("200 with an empty body")
+            << route(QStringLiteral("instagram"), path, QString()) << QString() << QJsonObject();
+        QTest::newRow("200 with a JSON array")
+            << route(QStringLiteral("instagram"), path, QJsonArray{1, 2}) << QString() << QJsonObject();
+        QTest::newRow("200 whose error member is text")
+            << route(QStringLiteral("instagram"), path, error(QStringLiteral("nope"))) << QString()
+            << error(QStringLiteral("nope"));
+        QTest::newRow("399 is a success")
+            << route(QStringLiteral("instagram"), path, plain, 399) << QString() << plain;
+        QTest::newRow("400 with the same body fails")
+            << route(QStringLiteral("instagram"), path, plain, 400)
+            << QStringLiteral("Instagram returned HTTP 400") << QJsonObject();
+    }
+
+    void getAnswers() {
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, error);
+        QFETCH(QJsonObject, result);
+
+        const QString address = serve(answer);
+        try {
+            const QJsonObject object = await(get(address, {}));
+            QVERIFY2(error.isEmpty(), "the request should have failed");
+            QCOMPARE(object, result);
+        } catch (const APIError& failure) {
+            QCOMPARE(failure.message, error);
+        }
+        QVERIFY(logEntries().isEmpty()); // get itself never logs
+    }
+
+    void parametersAreQueryComponents() {
+        const QString address =
+            serve(route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject()));
+        const Parameters parameters{
+            {QStringLiteral("fields"), QStringLiteral("name,instagram_business_account{id,username}")},
+            {QStringLiteral("odd"), QStringLiteral("a+b&c=d %41 é#")}};
+        await(get(address, parameters));
+
+        QCOMPARE(m_graph.requests().size(), 1);
+        const FakeGraph::Request request = m_graph.requests().first();
+        QCOMPARE(request.path, QStringLiteral("/v24.0/case"));
+        QCOMPARE(request.query.queryItems().size(), 2);
+        for (auto it = parameters.begin(); it != parameters.end(); ++it)
+            QCOMPARE(request.value(it.key()), it.value());
+    }
+
+    void idsAreOnePathSegment_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("segment"); // as sent
+        QTest::newRow("parent and slash") << QStringLiteral("../me") << QStringLiteral("..%2Fme");
+        QTest::newRow("query") << QStringLiteral("1?x=2") << QStringLiteral("1%3Fx%3D2");
+        QTest::newRow("fragment") << QStringLiteral("1#x") << QStringLiteral("1%23x");
+        QTest::newRow("percent") << QStringLiteral("%41") << QStringLiteral("%2541");
+        QTest::newRow("space and non-ASCII") << QStringLiteral("a é") << QStringLiteral("a%20%C3%A9");
+        QTest::newRow("plain") << QStringLiteral("17841400000000001") << QStringLiteral("17841400000000001");
+    }
+
+    void idsAreOnePathSegment() {
+        QFETCH(QString, id);
+        QFETCH(QString, segment);
+        m_graph.setScenario({});
+        try {
+            await(get(endpoint(instagramRoot(), {id}) + QStringLiteral("/insights"), {}));
+        } catch (const APIError&) {
+            // The fake knows no such media; only the path matters here.
+        }
+        QCOMPARE(m_graph.requests().size(), 1);
+        QCOMPARE(m_graph.requests().first().path,
+                 QStringLiteral("/v24.0/") + segment + QStringLiteral("/insights"));
+        QVERIFY(m_graph.requests().first().query.isEmpty());
+    }
+
+    void idsThatCannotBeASegment_data() {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+    }
+
+    void idsThatCannotBeASegment() {
+        QFETCH(QString, id);
+        QVERIFY_THROWS_EXCEPTION(
+            TransportError, await(get(endpoint(instagramRoot(), {id}) + QStringLiteral("/insights"), {})));
+        QVERIFY(m_graph.requests().isEmpty());
+    }
+
+    void hostSettings_data() {
+        QTest::addColumn<QByteArray>("instagram");
+        QTest::addColumn<QByteArray>("facebook");
+        QTest::addColumn<QString>("instagramRoot");
+        QTest::addColumn<QString>("facebookRoot");
+        QTest::newRow("defaults") << QByteArray() << QByteArray()
+                                  << QStringLiteral("https://graph.instagram.com/v24.0")
+                                  << QStringLiteral("https://graph.facebook.com/v24.0");
+        QTest::newRow("trailing slash")
+            << QByteArray("http://127.0.0.1:9/ig/") << QByteArray("http://127.0.0.1:9/fb")
+            << QStringLiteral("http://127.0.0.1:9/ig/v24.0") << QStringLiteral("http://127.0.0.1:9/fb/v24.0");
+    }
+
+    void hostSettings() {
+        QFETCH(QByteArray, instagram);
+        QFETCH(QByteArray, facebook);
+        qputenv("TALLYWICK_INSTAGRAM_GRAPH_URL", instagram);
+        qputenv("TALLYWICK_FACEBOOK_GRAPH_URL", facebook);
+        const QString igRoot = instagramRoot(), fbRoot = facebookRoot();
+        m_graph.exportEnvironment();
+        QTEST(igRoot, "instagramRoot");
+        QTEST(fbRoot, "facebookRoot");
+    }
+
+    void attemptLogsWithoutPaging() {
+        const QJsonObject body{
+            {QStringLiteral("data"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("1")}}}},
+            {QStringLiteral("paging"),
+             QJsonObject{{QStringLiteral("next"), QStringLiteral("http://x/next")}}}};
+        const QString address =
+            serve(route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), body));
+        const auto object = await(attempt(QStringLiteral("instagram /case"), address, {}));
+        QCOMPARE(object, std::optional(body));
+        QCOMPARE(logEntries(), QStringList{QStringLiteral(R"(OK   instagram /case: {"data":[{"id":"1"}]})")});
+    }
+
+    void attemptFailingLogsOneLine() {
+        const QString address =
+            serve(route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject(), 400));
+        QCOMPARE(await(attempt(QStringLiteral("instagram /me"), address, {})), std::nullopt);
+        QCOMPARE(logEntries(),
+                 QStringList{QStringLiteral("FAIL instagram /me: Instagram returned HTTP 400")});
+    }
+
+    void transportFailures() {
+        // A port that nobody listens on any more.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString refused = QStringLiteral("http://127.0.0.1:%1/v24.0/me").arg(closed.serverPort());
+        closed.close();
+        QVERIFY_THROWS_EXCEPTION(TransportError, await(get(refused, {})));
+
+        QCOMPARE(await(attempt(QStringLiteral("instagram /me"), refused, {})), std::nullopt);
+        const QStringList entries = logEntries();
+        QCOMPARE(entries.size(), 1);
+        QVERIFY2(entries.first().startsWith(QStringLiteral("FAIL instagram /me: ")),
+                 qPrintable(entries.first()));
+        QVERIFY(entries.first().size() > QStringLiteral("FAIL instagram /me: ").size());
+    }
+
+    void timeout() {
+        QJsonObject silent = route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject());
+        silent.insert(QStringLiteral("hang"), true);
+        const QString address = serve(silent);
+        Http::network().setTransferTimeout(300);
+        auto restore = qScopeGuard([] { Http::network().setTransferTimeout(60'000); });
+        try {
+            await(get(address, {}), 10'000);
+            QFAIL("a request without an answer should time out");
+        } catch (const TransportError& error) {
+            QCOMPARE(error.description, QStringLiteral("The request timed out"));
+        }
+    }
+
+    void bodyOver16MiB() {
+        QJsonObject huge = route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject());
+        huge.remove(QStringLiteral("body"));
+        huge.insert(QStringLiteral("bodyBytes"), 17 * 1024 * 1024);
+        QVERIFY_THROWS_EXCEPTION(TransportError, await(get(serve(huge), {})));
+
+        huge.insert(QStringLiteral("bodyBytes"), 16 * 1024 * 1024); // exactly the limit still arrives
+        QCOMPARE(await(get(serve(huge), {})), QJsonObject());
+    }
+
+    void refreshToken_data() {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::addColumn<QString>("token"); // empty: fails
+        QTest::addColumn<QString>("error");
+
+        const QString path = QStringLiteral("/refresh_access_token");
+        const auto answer = [&path](const QJsonValue& body, int status = 200) {
+            return route(QStringLiteral("instagram"), path, body, status);
+        };
+        QTest::newRow("new token") << answer(QJsonObject{
+                                          {QStringLiteral("access_token"), QStringLiteral("IGnew")},
+                                          {QStringLiteral("expires_in"), 5184000}})
+                                   << QStringLiteral("IGnew") << QString();
+        QTest::newRow("same token") << answer(QJsonObject{
+                                           {QStringLiteral("access_token"), QStringLiteral("IGold")}})
+                                    << QStringLiteral("IGold") << QString();
+        QTest::newRow("token as a number") << answer(QJsonObject{{QStringLiteral("access_token"), 42}})
+                                           << QString() << QStringLiteral("No token returned");
+        QTest::newRow("empty object")
+            << answer(QJsonObject()) << QString() << QStringLiteral("No token returned");
+        QTest::newRow("not JSON") << answer(QStringLiteral("ok")) << QString()
+                                  << QStringLiteral("No token returned");
+        QTest::newRow("error object")
+            << answer(QJsonObject{{QStringLiteral("error"),
+                                   QJsonObject{
+                                       {QStringLiteral("message"), QStringLiteral("Session has expired")}}}},
+                      400)
+            << QString() << QStringLiteral("Session has expired");
+        QTest::newRow("status only") << answer(QString(), 500) << QString()
+                                     << QStringLiteral("Instagram returned HTTP 500");
+    }
+
+    void refreshToken() {
+        QFETCH(QJsonObject, answer);
+        QFETCH(QString, token);
+        QFETCH(QString, error);
+        serve(answer);
+        try {
+            QCOMPARE(await(InstagramAPI::refreshToken(QStringLiteral("IGold"))), token);
+            QVERIFY(!token.isEmpty());
+        } catch (const APIError& failure) {
+            QCOMPARE(failure.message, error);
+        }
+        QCOMPARE(m_graph.requests().size(), 1);
+        const FakeGraph::Request request = m_graph.requests().first();
+        QCOMPARE(request.host, QStringLiteral("instagram"));
+        QCOMPARE(request.path, QStringLiteral("/refresh_access_token"));
+        QCOMPARE(request.query.queryItems().size(), 2);
+        QCOMPARE(request.value(QStringLiteral("grant_type")), QStringLiteral("ig_refresh_token"));
+        QCOMPARE(request.value(QStringLiteral("access_token")), QStringLiteral("IGold"));
+        QVERIFY(logEntries().isEmpty());
+    }
+
+    void logFileIsCreatedPrivateAndAppended() {
+        const QString folder = QFileInfo(logPath()).path();
+        QVERIFY(QDir(folder).removeRecursively());
+
+        log(QStringLiteral("first"));
+        QCOMPARE(QFileInfo(folder).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ExeOwner | QFile::ReadUser |
+                                                               QFile::WriteUser | QFile::ExeUser);
+        QCOMPARE(QFileInfo(logPath()).permissions() & 0x7777,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        log(QStringLiteral(R"(second: with "quotes" and spaces)"));
+
+        QFile file(logPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QVERIFY(content.endsWith('\n') && !content.contains('\r'));
+        const QList<QByteArray> lines = content.chopped(1).split('\n');
+        QCOMPARE(lines.size(), 2);
+        static const QRegularExpression stamp(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ $)"));
+        for (const QByteArray& line : lines)
+            QVERIFY2(stamp.match(QString::fromUtf8(line.left(21))).hasMatch(), line.constData());
+        QCOMPARE(lines.at(0).mid(21), QByteArray("first"));
+        QCOMPARE(lines.at(1).mid(21), QByteArray(R"(second: with "quotes" and spaces)"));
+    }
+
+    void logLocation_data() {
+        QTest::addColumn<QByteArray>("stateHome");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("forUser");
+        const QString home = QDir::homePath();
+        QTest::newRow("unset") << QByteArray()
+                               << home + QStringLiteral("/.local/state/Tallywick/Tallywick.log")
+                               << QStringLiteral("~/.local/state/Tallywick/Tallywick.log");
+        QTest::newRow("relative is ignored")
+            << QByteArray("state") << home + QStringLiteral("/.local/state/Tallywick/Tallywick.log")
+            << QStringLiteral("~/.local/state/Tallywick/Tallywick.log");
+        QTest::newRow("under home") << (home + QStringLiteral("/st")).toUtf8()
+                                    << home + QStringLiteral("/st/Tallywick/Tallywick.log")
+                                    << QStringLiteral("~/st/Tallywick/Tallywick.log");
+        QTest::newRow("elsewhere") << QByteArray("/var/tmp/st")
+                                   << QStringLiteral("/var/tmp/st/Tallywick/Tallywick.log")
+                                   << QStringLiteral("/var/tmp/st/Tallywick/Tallywick.log");
+    }
+
+    void logLocation() {
+        QFETCH(QByteArray, stateHome);
+        const QByteArray saved = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", stateHome);
+        const QString path = logPath(), forUser = logPathForUser();
+        qputenv("XDG_STATE_HOME", saved);
+        QTEST(path, "path");
+        QTEST(forUser, "forUser");
+    }
+};
+
+QTEST_MAIN(RequestsTest)
+#include "tst_requests.moc"

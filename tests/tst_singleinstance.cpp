@@ -1,0 +1,266 @@
+#include "app/SingleInstance.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWaitMs = 30'000; // hang guard only
+
+// waitForFinished() answers false for a process that already ended while the event loop ran.
+bool ended(QProcess& process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(kWaitMs);
+}
+
+QProcessEnvironment childEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tallywick.*=true"));
+    return environment;
+}
+
+// A running `tallywick` whose stderr is collected as it comes.
+struct Instance {
+    QProcess process;
+    QByteArray errors;
+
+    Instance()
+    {
+        process.setProcessEnvironment(childEnvironment());
+        QObject::connect(&process, &QProcess::readyReadStandardError,
+                         [this] { errors += process.readAllStandardError(); });
+        process.start(QStringLiteral(TALLYWICK_BINARY), {});
+    }
+    ~Instance()
+    {
+        // An orderly end, so the next test starts without a socket file.
+        process.terminate();
+        if (!process.waitForFinished(kWaitMs)) {
+            process.kill();
+            process.waitForFinished(kWaitMs);
+        }
+    }
+    qsizetype count(const char* text) const { return errors.count(text); }
+};
+
+struct Run {
+    int exitCode = -1;
+    QByteArray errors;
+};
+
+Run runTallywick(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(childEnvironment());
+    process.start(QStringLiteral(TALLYWICK_BINARY), arguments);
+    if (!process.waitForFinished(kWaitMs))
+        qFatal("tallywick %s did not end", qPrintable(arguments.join(u' ')));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardError()};
+}
+
+bool someoneListens()
+{
+    QLocalSocket socket;
+    socket.connectToServer(SingleInstance::defaultServerName());
+    return socket.waitForConnected(1000);
+}
+
+// What a crashed instance leaves behind: the socket file with nobody listening on it.
+bool makeStaleSocket(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    if (fd < 0 || size_t(native.size()) >= sizeof address.sun_path)
+        return false;
+    std::copy(native.cbegin(), native.cend(), address.sun_path);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+const char kToggle[] = "panel toggle requested";
+
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestSupport::requireIsolatedHome();
+        QVERIFY(
+            SingleInstance::defaultServerName().startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + '/'));
+    }
+
+    void init() { QVERIFY(!QFile::exists(SingleInstance::defaultServerName())); }
+
+    void laterStartTogglesRunningInstance()
+    {
+        Instance first;
+        QTRY_VERIFY_WITH_TIMEOUT(someoneListens(), kWaitMs);
+        QCOMPARE(QFile::permissions(SingleInstance::defaultServerName()) & 0x0077, QFile::Permissions());
+
+        QCOMPARE(runTallywick({}).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(kToggle), 1, kWaitMs);
+        QCOMPARE(runTallywick({}).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(kToggle), 2, kWaitMs);
+
+        // An orderly quit takes the socket away with it.
+        first.process.terminate();
+        QVERIFY(first.process.waitForFinished(kWaitMs));
+        QCOMPARE(first.process.exitCode(), 0);
+        QVERIFY(!QFile::exists(SingleInstance::defaultServerName()));
+    }
+
+    void callbackUrlIsDelivered()
+    {
+        Instance first;
+        QTRY_VERIFY_WITH_TIMEOUT(someoneListens(), kWaitMs);
+
+        QCOMPARE(runTallywick({QStringLiteral("tallywick://cb#state=S&token=SECRET-TOKEN")}).exitCode, 0);
+        // No sign-in waits in that instance, so it drops the callback, without logging what it held.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            first.errors.contains("sign-in callback arrived while no sign-in was waiting"), kWaitMs);
+        QVERIFY(!first.errors.contains("SECRET-TOKEN"));
+        QCOMPARE(first.count(kToggle), 0);
+    }
+
+    void ownProcessModesNeverHandOff_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("snapshot") << QStringList{"--snapshot", QDir::temp().filePath("tallywick-test.png")};
+        QTest::newRow("with-token") << QStringList{"--with-token"};
+    }
+
+    void ownProcessModesNeverHandOff()
+    {
+        QFETCH(QStringList, arguments);
+        Instance first;
+        QTRY_VERIFY_WITH_TIMEOUT(someoneListens(), kWaitMs);
+
+        runTallywick(arguments);
+        // A hand-off is answered before the sender ends, so this toggle is the first one seen.
+        QCOMPARE(runTallywick({}).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(kToggle), 1, kWaitMs);
+        QVERIFY(!first.errors.contains("sign-in callback"));
+    }
+
+    void staleSocketIsReplaced()
+    {
+        QVERIFY(makeStaleSocket(SingleInstance::defaultServerName()));
+        QVERIFY(!someoneListens());
+
+        Instance first;
+        QTRY_VERIFY_WITH_TIMEOUT(someoneListens(), kWaitMs);
+        QCOMPARE(runTallywick({}).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(kToggle), 1, kWaitMs);
+    }
+
+    void simultaneousStartsLeaveOneInstance()
+    {
+        std::vector<std::unique_ptr<Instance>> starts;
+        for (int i = 0; i < 4; ++i)
+            starts.push_back(std::make_unique<Instance>());
+
+        // All but one hand their toggle to the one that won and end.
+        const auto running = [&] {
+            return std::count_if(starts.cbegin(), starts.cend(), [](const auto& start) {
+                return start->process.state() != QProcess::NotRunning;
+            });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, kWaitMs);
+        for (const auto& start : starts) {
+            if (start->process.state() == QProcess::NotRunning) {
+                QCOMPARE(start->process.exitStatus(), QProcess::NormalExit);
+                QCOMPARE(start->process.exitCode(), 0);
+            }
+        }
+        const auto winner = std::find_if(starts.cbegin(), starts.cend(), [](const auto& start) {
+            return start->process.state() != QProcess::NotRunning;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT((*winner)->count(kToggle), 3, kWaitMs);
+    }
+
+    void malformedMessagesAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("not JSON") << QByteArray("hello\n");
+        QTest::newRow("JSON array") << QByteArray("[\"toggle\"]\n");
+        QTest::newRow("unknown request") << QByteArray("{\"request\":\"quit\"}\n");
+        QTest::newRow("callback of another scheme")
+            << QByteArray("{\"request\":\"callback\",\"url\":\"https://example.invalid/#token=x\"}\n");
+        QTest::newRow("callback without URL") << QByteArray("{\"request\":\"callback\"}\n");
+        QTest::newRow("oversized, no line end") << QByteArray(SingleInstance::maxMessageBytes + 100, 'x');
+        QTest::newRow("oversized toggle line")
+            << QByteArray("{\"request\":\"toggle\",\"pad\":\"" +
+                          QByteArray(SingleInstance::maxMessageBytes, 'x') + "\"}\n");
+    }
+
+    void malformedMessagesAreIgnored()
+    {
+        QFETCH(QByteArray, message);
+        Instance first;
+        QTRY_VERIFY_WITH_TIMEOUT(someoneListens(), kWaitMs);
+
+        QLocalSocket socket;
+        socket.connectToServer(SingleInstance::defaultServerName());
+        QVERIFY(socket.waitForConnected(kWaitMs));
+        socket.write(message);
+        QVERIFY(socket.waitForBytesWritten(kWaitMs) || socket.state() != QLocalSocket::ConnectedState);
+        // The instance hangs up without an answer.
+        while (socket.state() == QLocalSocket::ConnectedState)
+            socket.waitForReadyRead(kWaitMs);
+        QCOMPARE(socket.readAll(), QByteArray());
+
+        // ...and keeps serving.
+        QCOMPARE(runTallywick({}).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(kToggle), 1, kWaitMs);
+        QVERIFY(!first.errors.contains("sign-in callback"));
+    }
+
+    void inProcessInstanceSignals()
+    {
+        SingleInstance instance;
+        QCOMPARE(instance.claim(std::nullopt), SingleInstance::Claim::primary);
+        QVERIFY(instance.isListening());
+        QSignalSpy toggles(&instance, &SingleInstance::toggleRequested);
+        QSignalSpy callbacks(&instance, &SingleInstance::callbackReceived);
+
+        // The later start blocks until answered, so it runs while this event loop serves.
+        QProcess later;
+        later.setProcessEnvironment(childEnvironment());
+        later.start(QStringLiteral(TALLYWICK_BINARY),
+                    {QStringLiteral("tallywick://cb/path?q=1#state=A&token=B")});
+        QTRY_COMPARE_WITH_TIMEOUT(callbacks.size(), 1, kWaitMs);
+        QCOMPARE(callbacks.at(0).at(0).toUrl(), QUrl("tallywick://cb/path?q=1#state=A&token=B"));
+        QVERIFY(ended(later));
+        QCOMPARE(later.exitCode(), 0);
+
+        later.start(QStringLiteral(TALLYWICK_BINARY), {});
+        QTRY_COMPARE_WITH_TIMEOUT(toggles.size(), 1, kWaitMs);
+        QVERIFY(ended(later));
+        QCOMPARE(later.exitCode(), 0);
+        QCOMPARE(callbacks.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"

@@ -1,0 +1,149 @@
+// saveSnapshot: the JSON written to snapshot.json next to the thumbnails.
+#include "store/Snapshot.h"
+
+#include "thumbnails/Thumbnails.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+QString snapshotPath() {
+    return Thumbnails::dir() + QStringLiteral("/snapshot.json");
+}
+
+QByteArray readSnapshot() {
+    QFile file(snapshotPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Post makePost(const QString& id, std::optional<qint64> views) {
+    Post post;
+    post.id = id;
+    post.caption = QStringLiteral("caption of ") + id;
+    post.mediaType = QStringLiteral("IMAGE");
+    post.thumbURL = QUrl(QStringLiteral("https://cdn.example.com/") + id + QStringLiteral(".jpg"));
+    post.permalink = QUrl(QStringLiteral("https://www.instagram.com/p/") + id);
+    post.timestamp = QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
+    post.likes = 42;
+    post.comments = 3;
+    post.views = views;
+    return post;
+}
+
+QList<Post> somePosts(int count) {
+    QList<Post> posts;
+    for (int i = 0; i < count; ++i)
+        posts << makePost(QString::number(17900 + i), i % 2 ? std::nullopt : std::optional<qint64>(1000 + i));
+    return posts;
+}
+
+} // namespace
+
+class TestSnapshot : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::requireIsolatedHome();
+        QVERIFY(QFileInfo(Thumbnails::dir()).isDir());
+    }
+
+    void cleanup() { QFile::remove(snapshotPath()); }
+
+    void writesOneCompactObject_data() {
+        QTest::addColumn<QList<Post>>("posts");
+        QTest::addColumn<std::optional<qint64>>("followers");
+        QTest::addColumn<QByteArray>("followersText"); // as it must appear in the file
+        QTest::newRow("40 posts and followers")
+            << somePosts(40) << std::optional<qint64>(12345) << QByteArray("\"followers\":12345");
+        QTest::newRow("followers not read") << somePosts(2) << std::optional<qint64>() << QByteArray();
+        QTest::newRow("no posts") << QList<Post>() << std::optional<qint64>(0)
+                                  << QByteArray("\"followers\":0");
+        QTest::newRow("followers past 2^53 stay exact")
+            << somePosts(1) << std::optional<qint64>(9007199254740993)
+            << QByteArray("\"followers\":9007199254740993");
+    }
+
+    void writesOneCompactObject() {
+        QFETCH(QList<Post>, posts);
+        QFETCH(std::optional<qint64>, followers);
+        QFETCH(QByteArray, followersText);
+
+        saveSnapshot(QStringLiteral("studio.k\u00f6ln"), posts, followers);
+        const QByteArray bytes = readSnapshot();
+        QVERIFY(!bytes.contains('\n'));
+        const QJsonObject snapshot = QJsonDocument::fromJson(bytes).object();
+
+        QStringList expectedKeys{QStringLiteral("posts"), QStringLiteral("updated"),
+                                 QStringLiteral("username")};
+        if (followers)
+            expectedKeys.prepend(QStringLiteral("followers"));
+        QCOMPARE(snapshot.keys(), expectedKeys); // no null "followers" when it is unknown
+        QCOMPARE(snapshot.value(QStringLiteral("username")).toString(), QStringLiteral("studio.k\u00f6ln"));
+        QJsonArray expectedPosts;
+        for (const Post& post : std::as_const(posts))
+            expectedPosts.append(post.toJson());
+        QCOMPARE(snapshot.value(QStringLiteral("posts")).toArray(), expectedPosts);
+        if (followers)
+            QVERIFY2(bytes.contains(followersText), bytes.constData());
+    }
+
+    void postWithoutViewsHasNoViewsKey() {
+        saveSnapshot(QStringLiteral("demo"), {makePost(QStringLiteral("1"), std::nullopt), makePost("2", 7)},
+                     {});
+        const QJsonArray posts =
+            QJsonDocument::fromJson(readSnapshot()).object().value(QStringLiteral("posts")).toArray();
+        QCOMPARE(posts.size(), 2);
+        QVERIFY(!posts[0].toObject().contains(QStringLiteral("views")));
+        QCOMPARE(posts[1].toObject().value(QStringLiteral("views")).toInteger(), 7);
+    }
+
+    void updatedIsTheTimeOfWriting() {
+        const double before = secondsSinceReferenceDate(QDateTime::currentDateTimeUtc());
+        saveSnapshot(QStringLiteral("demo"), somePosts(3), 10);
+        const double after = secondsSinceReferenceDate(QDateTime::currentDateTimeUtc());
+
+        const QJsonValue updated =
+            QJsonDocument::fromJson(readSnapshot()).object().value(QStringLiteral("updated"));
+        QVERIFY(updated.isDouble());
+        QVERIFY(updated.toDouble() >= before && updated.toDouble() <= after);
+        // Seconds from 2001-01-01 UTC, not from 1970.
+        const QDateTime decoded =
+            QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addMSecs(qint64(updated.toDouble() * 1000));
+        QVERIFY(qAbs(decoded.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+    }
+
+    void earlierSnapshotIsReplacedWhole() {
+        saveSnapshot(QStringLiteral("first"), somePosts(2), 1);
+        QFile earlier(snapshotPath());
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+
+        saveSnapshot(QStringLiteral("second"), somePosts(5), 2);
+        // A new file took the name: a reader that had the old one open still reads all of it.
+        QCOMPARE(QJsonDocument::fromJson(earlier.readAll()).object().value("username").toString(),
+                 QStringLiteral("first"));
+        QCOMPARE(QJsonDocument::fromJson(readSnapshot()).object().value("username").toString(),
+                 QStringLiteral("second"));
+        QCOMPARE(QDir(Thumbnails::dir()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("snapshot.json")});
+    }
+
+    void missingFolderIsNotCreated() {
+        QVERIFY(QDir(Thumbnails::dir()).removeRecursively());
+        saveSnapshot(QStringLiteral("demo"), somePosts(1), 1);
+        QVERIFY(!QFileInfo::exists(Thumbnails::dir()));
+        QVERIFY(QDir().mkpath(Thumbnails::dir()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSnapshot)
+#include "tst_snapshot.moc"

@@ -1,0 +1,400 @@
+// Thumbnails: cache folder, downloads from a local server, shrinking and pruning.
+#include "thumbnails/Thumbnails.h"
+
+#include "support/Async.h"
+#include "support/ImageServer.h"
+#include "support/TestEnvironment.h"
+#include "support/TestImages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QTest>
+
+#include <cstdio>
+
+using TestSupport::await;
+using TestSupport::ImageServer;
+
+namespace {
+
+// Set in the child that runs with a cache folder that cannot be resolved.
+constexpr const char* kProbeVariable = "TALLYWICK_THUMBNAILS_PROBE";
+
+Post post(const QString& id, std::optional<QUrl> thumbURL) {
+    Post p;
+    p.id = id;
+    p.thumbURL = std::move(thumbURL);
+    return p;
+}
+
+QString cacheRoot() {
+    return qEnvironmentVariable("XDG_CACHE_HOME");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("could not write %s", qPrintable(path));
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file and folder below `folder`, relative to it, with its size: what a stray write would change.
+QStringList treeListing(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        entries << QDir(folder).relativeFilePath(it.filePath()) + u' ' +
+                       QString::number(it.fileInfo().size());
+    }
+    entries.sort();
+    return entries;
+}
+
+QStringList cacheEntries() {
+    QStringList names = QDir(Thumbnails::dir())
+                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// The child's part: prune everything, and say whether a folder was resolved.
+int runProbe() {
+    Thumbnails::prune({});
+    std::printf("%s\n", Thumbnails::dir().isEmpty() ? "unresolved" : "resolved");
+    return 0;
+}
+
+} // namespace
+
+class TestThumbnails : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TestSupport::requireIsolatedHome(); }
+
+    // Runs first: nothing before it may have asked for the folder.
+    void emptyListTouchesNothing() {
+        const QStringList before = treeListing(cacheRoot());
+        QVERIFY(await(Thumbnails::load({})).isEmpty());
+        QCOMPARE(treeListing(cacheRoot()), before);
+        QVERIFY(!QFileInfo::exists(cacheRoot() + QStringLiteral("/Tallywick")));
+    }
+
+    void dirIsCreatedUnderTheCacheHome() {
+        QCOMPARE(Thumbnails::dir(), cacheRoot() + QStringLiteral("/Tallywick"));
+        QVERIFY(QFileInfo(Thumbnails::dir()).isDir());
+    }
+
+    void cleanup() {
+        // Empty the folder but keep it: it is created once per process.
+        for (const QString& name : cacheEntries()) {
+            const QString path = Thumbnails::dir() + u'/' + name;
+            if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
+    }
+
+    void cachedFileIsServedWithoutRequest_data() {
+        QTest::addColumn<bool>("withURL");
+        QTest::newRow("URL changed since") << true;
+        QTest::newRow("no URL any more") << false;
+    }
+
+    void cachedFileIsServedWithoutRequest() {
+        QFETCH(bool, withURL);
+        ImageServer server;
+        server.serve(QStringLiteral("/new.jpg"), TestSupport::twoToneImage({300, 200}));
+        writeFile(Thumbnails::dir() + QStringLiteral("/cached.jpg"), TestSupport::twoToneImage({100, 50}));
+
+        const auto url = withURL ? std::optional(server.url(QStringLiteral("/new.jpg"))) : std::nullopt;
+        const auto images = await(Thumbnails::load({post(QStringLiteral("cached"), url)}));
+        QCOMPARE(images.value(QStringLiteral("cached")).size(), QSize(100, 50));
+        QCOMPARE(server.requestCount(), 0);
+    }
+
+    void unreadableCachedFileIsDownloadedAgain() {
+        ImageServer server;
+        server.serve(QStringLiteral("/p.jpg"), TestSupport::twoToneImage({300, 200}));
+        const QString file = Thumbnails::dir() + QStringLiteral("/broken.jpg");
+        writeFile(file, "not a picture");
+
+        const auto images = await(Thumbnails::load({post(QStringLiteral("broken"), server.url("/p.jpg"))}));
+        QCOMPARE(images.value(QStringLiteral("broken")).size(), QSize(300, 200));
+        QCOMPARE(QImageReader(file).size(), QSize(300, 200));
+    }
+
+    void noURLAndNoFileIsAbsent() {
+        const auto images = await(Thumbnails::load({post(QStringLiteral("bare"), std::nullopt)}));
+        QVERIFY(images.isEmpty());
+        QCOMPARE(cacheEntries(), QStringList());
+    }
+
+    void bodyThatIsNoPicture_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("error page") << QByteArray("<html><body>Not Found</body></html>") << 404;
+        QTest::newRow("html with 200") << QByteArray("<!doctype html><title>Login</title>") << 200;
+        QTest::newRow("empty body") << QByteArray() << 200;
+        QTest::newRow("server error") << QByteArray("oops") << 500;
+    }
+
+    void bodyThatIsNoPicture() {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        ImageServer server;
+        server.serve(QStringLiteral("/p"), body, status, "text/html");
+        const QList<Post> posts{post(QStringLiteral("page"), server.url(QStringLiteral("/p")))};
+
+        QVERIFY(await(Thumbnails::load(posts)).isEmpty());
+        QCOMPARE(cacheEntries(), QStringList());
+        // Nothing was stored, so the next refresh asks again.
+        QVERIFY(await(Thumbnails::load(posts)).isEmpty());
+        QCOMPARE(server.requestCount(), 2);
+    }
+
+    void downloadIsShrunkAndStored_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("portrait 4000x5000") << TestSupport::twoToneImage({4000, 5000}) << QSize(288, 360);
+        QTest::newRow("landscape 6000x4000") << TestSupport::twoToneImage({6000, 4000}) << QSize(360, 240);
+        QTest::newRow("odd landscape 4001x3001")
+            << TestSupport::twoToneImage({4001, 3001}) << QSize(360, 270);
+        QTest::newRow("small, never enlarged") << TestSupport::twoToneImage({200, 100}) << QSize(200, 100);
+        QTest::newRow("exactly 360 square") << TestSupport::twoToneImage({360, 360}) << QSize(360, 360);
+        QTest::newRow("png 800x600") << TestSupport::twoToneImage({800, 600}, "png") << QSize(360, 270);
+    }
+
+    void downloadIsShrunkAndStored() {
+        QFETCH(QByteArray, source);
+        QFETCH(QSize, expected);
+        ImageServer server;
+        server.serve(QStringLiteral("/source"), source);
+
+        const auto images = await(Thumbnails::load({post(QStringLiteral("17890"), server.url("/source"))}));
+        const QString file = Thumbnails::dir() + QStringLiteral("/17890.jpg");
+        QImageReader stored(file);
+        QCOMPARE(stored.format(), QByteArray("jpeg"));
+        QCOMPARE(stored.size(), expected);
+        // The image handed out is the stored one, not the larger decode it came from.
+        QCOMPARE(images.value(QStringLiteral("17890")), QImage(file));
+        QCOMPARE(cacheEntries(), QStringList{QStringLiteral("17890.jpg")});
+    }
+
+    void orientationIsApplied_data() {
+        QTest::addColumn<quint16>("orientation");
+        QTest::addColumn<QSize>("expected");
+        QTest::addColumn<QPoint>("redAt");
+        QTest::addColumn<QPoint>("blueAt");
+        // Stored 1000x800 (landscape), red above blue.
+        QTest::newRow("6: turn 90° clockwise")
+            << quint16(6) << QSize(288, 360) << QPoint(260, 180) << QPoint(28, 180);
+        QTest::newRow("8: turn 90° anticlockwise")
+            << quint16(8) << QSize(288, 360) << QPoint(28, 180) << QPoint(260, 180);
+        QTest::newRow("3: turn 180°") << quint16(3) << QSize(360, 288) << QPoint(180, 260) << QPoint(180, 28);
+        QTest::newRow("1: as stored") << quint16(1) << QSize(360, 288) << QPoint(180, 28) << QPoint(180, 260);
+    }
+
+    void orientationIsApplied() {
+        QFETCH(quint16, orientation);
+        QFETCH(QSize, expected);
+        QFETCH(QPoint, redAt);
+        QFETCH(QPoint, blueAt);
+        ImageServer server;
+        server.serve(QStringLiteral("/turned"),
+                     TestSupport::withExifOrientation(TestSupport::twoToneImage({1000, 800}), orientation));
+
+        await(Thumbnails::load({post(QStringLiteral("turned"), server.url("/turned"))}));
+        const QString file = Thumbnails::dir() + QStringLiteral("/turned.jpg");
+        QImageReader reader(file);
+        reader.setAutoTransform(false); // what is on disk must already be upright
+        const QImage stored = reader.read();
+        QCOMPARE(stored.size(), expected);
+        QVERIFY2(qRed(stored.pixel(redAt)) > 200 && qBlue(stored.pixel(redAt)) < 60, "red side");
+        QVERIFY2(qBlue(stored.pixel(blueAt)) > 200 && qRed(stored.pixel(blueAt)) < 60, "blue side");
+    }
+
+    void downloadsOverlap() {
+        ImageServer server;
+        QList<Post> posts;
+        for (int i = 0; i < 4; ++i) {
+            const QString path = QStringLiteral("/p%1").arg(i);
+            server.serve(path, TestSupport::twoToneImage({40 + i, 30}));
+            posts << post(QStringLiteral("p%1").arg(i), server.url(path));
+        }
+        // No answer until all four are asked: one download at a time would never finish.
+        server.holdUntil(4);
+        const auto images = await(Thumbnails::load(posts), 15'000);
+        QCOMPARE(images.size(), 4);
+        QCOMPARE(images.value(QStringLiteral("p3")).size(), QSize(43, 30));
+    }
+
+    void unsafeIdIsShownButNeverOnDisk_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("decoy"); // where a naive cache would read and write, from the cache home
+        QTest::newRow("parent folder") << QStringLiteral("../x") << QStringLiteral("x.jpg");
+        QTest::newRow("hidden name") << QStringLiteral(".hidden") << QStringLiteral("Tallywick/.hidden.jpg");
+        QTest::newRow("sub-folder") << QStringLiteral("a/b") << QStringLiteral("Tallywick/a/b.jpg");
+        QTest::newRow("dot dot") << QStringLiteral("..") << QStringLiteral("Tallywick/...jpg");
+        QTest::newRow("dot") << QStringLiteral(".") << QStringLiteral("Tallywick/..jpg");
+        QTest::newRow("empty") << QString() << QStringLiteral("Tallywick/.jpg");
+        QTest::newRow("NUL inside") << QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("c") << QString();
+    }
+
+    void unsafeIdIsShownButNeverOnDisk() {
+        QFETCH(QString, id);
+        QFETCH(QString, decoy);
+        ImageServer server;
+        server.serve(QStringLiteral("/pic"), TestSupport::twoToneImage({400, 300}));
+        const QByteArray decoyBytes = TestSupport::twoToneImage({50, 50});
+        if (!decoy.isEmpty())
+            writeFile(cacheRoot() + u'/' + decoy, decoyBytes);
+        const QString isolatedTree = QFileInfo(cacheRoot()).absolutePath();
+        const QStringList before = treeListing(isolatedTree);
+
+        const auto images = await(Thumbnails::load({post(id, server.url(QStringLiteral("/pic")))}));
+        QCOMPARE(images.value(id).size(), QSize(360, 270)); // downloaded, not the decoy
+        QCOMPARE(server.requestCount(), 1);
+        QCOMPARE(treeListing(isolatedTree), before);
+        if (!decoy.isEmpty()) {
+            QCOMPARE(readFile(cacheRoot() + u'/' + decoy), decoyBytes);
+            QFile::remove(cacheRoot() + u'/' + decoy);
+        }
+    }
+
+    void oversizedBodyIsAbandoned_data() {
+        QTest::addColumn<qint64>("bodySize");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("exactly 32 MiB") << qint64(32) * 1024 * 1024 << true;
+        QTest::newRow("one byte more") << qint64(32) * 1024 * 1024 + 1 << false;
+    }
+
+    void oversizedBodyIsAbandoned() {
+        QFETCH(qint64, bodySize);
+        QFETCH(bool, kept);
+        // A real picture with padding after its end marker: only the size can make it fail.
+        QByteArray body = TestSupport::twoToneImage({400, 300});
+        body.append(QByteArray(bodySize - body.size(), '\0'));
+        ImageServer server;
+        server.serve(QStringLiteral("/big"), body);
+
+        const auto images = await(Thumbnails::load({post(QStringLiteral("big"), server.url("/big"))}));
+        QCOMPARE(images.contains(QStringLiteral("big")), kept);
+        QCOMPARE(QFileInfo::exists(Thumbnails::dir() + QStringLiteral("/big.jpg")), kept);
+    }
+
+    void pictureOverHundredMegapixelsIsRefused_data() {
+        QTest::addColumn<QSize>("claimed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("100 000 000 pixels") << QSize(10000, 10000) << true;
+        QTest::newRow("100 010 000 pixels") << QSize(10001, 10000) << false;
+        QTest::newRow("65535 x 65535") << QSize(65535, 65535) << false;
+    }
+
+    void pictureOverHundredMegapixelsIsRefused() {
+        QFETCH(QSize, claimed);
+        QFETCH(bool, accepted);
+        // A small file whose header claims the size: libjpeg would decode it (padding the missing data).
+        const QByteArray bomb = TestSupport::withClaimedSize(TestSupport::twoToneImage({64, 64}), claimed);
+        const std::optional<QByteArray> shrunk = Thumbnails::shrink(bomb);
+        QCOMPARE(shrunk.has_value(), accepted);
+    }
+
+    void prune_data() {
+        QTest::addColumn<QStringList>("entries"); // a trailing "/" makes a folder with a file inside
+        QTest::addColumn<QStringList>("keeping");
+        QTest::addColumn<QStringList>("remaining");
+        const QStringList mixed{QStringLiteral("1.jpg"),         QStringLiteral("1.png"),
+                                QStringLiteral("2.jpg"),         QStringLiteral("3.4.jpg"),
+                                QStringLiteral("snapshot.json"), QStringLiteral(".hidden"),
+                                QStringLiteral("folder/"),       QStringLiteral("noextension")};
+        QTest::newRow("nothing kept")
+            << mixed << QStringList() << QStringList{QStringLiteral("snapshot.json")};
+        QTest::newRow("current ids") << mixed
+                                     << QStringList{QStringLiteral("1"), QStringLiteral("3.4"),
+                                                    QStringLiteral("noextension")}
+                                     << QStringList{QStringLiteral("1.jpg"), QStringLiteral("1.png"),
+                                                    QStringLiteral("3.4.jpg"), QStringLiteral("noextension"),
+                                                    QStringLiteral("snapshot.json")};
+        QTest::newRow("folder named like a kept id")
+            << mixed << QStringList{QStringLiteral("folder")}
+            << QStringList{QStringLiteral("folder"), QStringLiteral("snapshot.json")};
+        QTest::newRow("unsafe ids protect nothing")
+            << mixed << QStringList{QStringLiteral(".hidden"), QString(), QStringLiteral("..")}
+            << QStringList{QStringLiteral("snapshot.json")};
+    }
+
+    void prune() {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, keeping);
+        QFETCH(QStringList, remaining);
+        for (const QString& entry : std::as_const(entries)) {
+            if (entry.endsWith(u'/'))
+                writeFile(Thumbnails::dir() + u'/' + entry + QStringLiteral("inside.jpg"), "x");
+            else
+                writeFile(Thumbnails::dir() + u'/' + entry, "x");
+        }
+        Thumbnails::prune(QSet<QString>(keeping.cbegin(), keeping.cend()));
+        QCOMPARE(cacheEntries(), remaining);
+    }
+
+    void pruneRemovesLinksNotTheirTargets() {
+        const QString outside = qEnvironmentVariable("HOME") + QStringLiteral("/precious");
+        writeFile(outside + QStringLiteral("/keep.jpg"), "x");
+        QVERIFY(QFile::link(outside, Thumbnails::dir() + QStringLiteral("/linked-folder")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/keep.jpg"),
+                            Thumbnails::dir() + QStringLiteral("/linked.jpg")));
+
+        Thumbnails::prune({});
+        QCOMPARE(cacheEntries(), QStringList());
+        QCOMPARE(readFile(outside + QStringLiteral("/keep.jpg")), QByteArray("x"));
+    }
+
+    void pruneWithoutResolvableFolderRemovesNothing() {
+        // A relative HOME and cache home leave no absolute folder; the child runs in a folder where
+        // the relative one would point, so a prune that followed it would show.
+        const QString workDir = qEnvironmentVariable("HOME") + QStringLiteral("/relative-run");
+        const QString stale = workDir + QStringLiteral("/home/.cache/Tallywick/stale.jpg");
+        const QString staleToo = workDir + QStringLiteral("/cache/Tallywick/stale.jpg");
+        writeFile(stale, "x");
+        writeFile(staleToo, "x");
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kProbeVariable), QStringLiteral("1"));
+        environment.insert(QStringLiteral("HOME"), QStringLiteral("home"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("cache"));
+        child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(workDir);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(20'000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("unresolved\n"));
+        QVERIFY(QFileInfo::exists(stale));
+        QVERIFY(QFileInfo::exists(staleToo));
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kProbeVariable))
+        return runProbe();
+    TestThumbnails test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_thumbnails.moc"

@@ -1,0 +1,83 @@
+#include "app/TrayItem.h"
+#include "store/Store.h"
+#include "support/TestEnvironment.h"
+
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+Post post(const QString& id, qint64 likes, std::optional<qint64> views, bool isTrial = false)
+{
+    Post p;
+    p.id = id;
+    p.likes = likes;
+    p.views = views;
+    p.isTrial = isTrial;
+    return p;
+}
+
+} // namespace
+
+class TestTray : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TestSupport::requireIsolatedHome(); }
+
+    void symbolIsLightBarChart()
+    {
+        const QIcon icon = TrayItem::symbolIcon();
+        QVERIFY(!icon.isNull());
+        const QImage image = icon.pixmap(QSize(22, 22)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(22, 22));
+
+        int drawn = 0;
+        int clear = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() == 0) {
+                    ++clear;
+                } else if (pixel.alpha() == 255) {
+                    ++drawn;
+                    QVERIFY2(pixel.lightness() > 220, qPrintable(pixel.name()));
+                }
+            }
+        }
+        // Solid bars on a see-through ground.
+        QVERIFY(drawn > 0);
+        QVERIFY(clear > 0);
+    }
+
+    void headlineAndToolTip_data()
+    {
+        QTest::addColumn<QList<Post>>("posts");
+        QTest::addColumn<QString>("toolTip");
+
+        QTest::newRow("no posts") << QList<Post>{} << "Tallywick";
+        QTest::newRow("views of the newest post")
+            << QList<Post>{post("a", 12, 48'200), post("b", 5, 999)} << "Tallywick 48K";
+        QTest::newRow("likes without views") << QList<Post>{post("a", 999, std::nullopt)} << "Tallywick 999";
+        QTest::newRow("trial reels skipped")
+            << QList<Post>{post("t", 1, 5'000'000, true), post("a", 1, 1'234)} << "Tallywick 1.2K";
+        QTest::newRow("only trial reels") << QList<Post>{post("t", 1, 5'000, true)} << "Tallywick";
+    }
+
+    void headlineAndToolTip()
+    {
+        QFETCH(QList<Post>, posts);
+        QFETCH(QString, toolTip);
+
+        Store store(/*autoload=*/false);
+        store.setPosts(posts);
+        store.setTab(Store::Tab::trials); // the headline always comes from the posted tab
+        TrayItem tray;
+        QCOMPARE(tray.toolTip(), QStringLiteral("Tallywick"));
+        tray.setHeadline(TrayItem::headline(store));
+        QCOMPARE(tray.toolTip(), toolTip);
+    }
+};
+
+QTEST_MAIN(TestTray)
+#include "tst_tray.moc"
