@@ -309,18 +309,20 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(logPath()).permissions() & 0x7777,
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         log(QStringLiteral(R"(second: with "quotes" and spaces)"));
+        log(QStringLiteral("third\nFAIL forged\r"));
 
         QFile file(logPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();
         QVERIFY(content.endsWith('\n') && !content.contains('\r'));
         const QList<QByteArray> lines = content.chopped(1).split('\n');
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 3);
         static const QRegularExpression stamp(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ $)"));
         for (const QByteArray& line : lines)
             QVERIFY2(stamp.match(QString::fromUtf8(line.left(21))).hasMatch(), line.constData());
         QCOMPARE(lines.at(0).mid(21), QByteArray("first"));
         QCOMPARE(lines.at(1).mid(21), QByteArray(R"(second: with "quotes" and spaces)"));
+        QCOMPARE(lines.at(2).mid(21), QByteArray(R"(third\nFAIL forged\r)"));
     }
 
     void logLocation_data() {

@@ -31,8 +31,11 @@ void log(const QString& line) {
         QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // Answers and ids from the network end up in lines; a line feed in them must not start an entry.
+    QString text = line;
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
     const QByteArray entry =
-        (QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char(' ') + line + QLatin1Char('\n'))
+        (QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char(' ') + text + QLatin1Char('\n'))
             .toUtf8();
     // Append mode with one write per entry: concurrent writers never interleave within a line.
     QFile file(path);

@@ -44,7 +44,7 @@ QString hideSecrets(QString text, const Parameters& parameters) {
     return text;
 }
 
-QString render(QJsonObject object) {
+QString render(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
