@@ -29,8 +29,10 @@ struct SignIn::Pending {
     std::optional<QUrl> callback; // none: cancelled
 };
 
+// Holds a plain pointer: start() keeps the Pending alive, and a trivially destructible awaiter
+// stays clear of GCC 12 destroying co_await temporaries twice.
 struct SignIn::Awaiter {
-    std::shared_ptr<Pending> pending;
+    Pending* pending;
 
     bool await_ready() const noexcept { return pending->settled; }
     void await_suspend(std::coroutine_handle<> handle) noexcept { pending->continuation = handle; }
@@ -85,7 +87,7 @@ QCoro::Task<SignIn::Result> SignIn::start()
 
     // From here on nothing touches this object: it may be gone when the callback or the
     // cancellation resumes us.
-    const QUrl callback = co_await Awaiter{pending};
+    const QUrl callback = co_await Awaiter{pending.get()};
     co_return readCallback(callback, state);
 }
 
