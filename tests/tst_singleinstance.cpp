@@ -67,6 +67,7 @@ Run runTallywick(const QStringList& arguments)
     QProcess process;
     process.setProcessEnvironment(childEnvironment());
     process.start(QStringLiteral(TALLYWICK_BINARY), arguments);
+    process.closeWriteChannel(); // "--with-token" reads standard input to its end
     if (!process.waitForFinished(kWaitMs))
         qFatal("tallywick %s did not end", qPrintable(arguments.join(u' ')));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,

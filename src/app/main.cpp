@@ -2,10 +2,12 @@
 #include "app/QuitOnSignals.h"
 #include "app/SingleInstance.h"
 #include "app/TrayItem.h"
+#include "app/WithToken.h"
 #include "signin/SignIn.h"
 #include "store/Store.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLoggingCategory>
 
 namespace {
@@ -22,12 +24,6 @@ QStringList argumentList(int argc, char** argv)
 
 // The panel is drawn offscreen into a PNG; until the panel exists this mode only ends.
 int runSnapshot(const LaunchMode&) { return 0; }
-
-int runWithToken()
-{
-    qCWarning(lcApp) << "--with-token is not yet supported";
-    return 2;
-}
 
 // Until the panel controller takes these over.
 void togglePanel() { qCInfo(lcApp) << "panel toggle requested"; }
@@ -88,8 +84,11 @@ int main(int argc, char** argv)
     switch (mode.kind) {
     case LaunchMode::Kind::snapshot:
         return runSnapshot(mode);
-    case LaunchMode::Kind::withToken:
-        return runWithToken();
+    case LaunchMode::Kind::withToken: {
+        QFile input;
+        input.open(stdin, QIODevice::ReadOnly);
+        return runWithToken(input);
+    }
     case LaunchMode::Kind::instance:
         break;
     }

@@ -1,10 +1,17 @@
 #include "store/Store.h"
 
+#include "model/APIError.h"
 #include "model/Demo.h"
+#include "model/InstagramAPI.h"
+#include "model/Keychain.h"
+#include "store/Snapshot.h"
 #include "store/Statistics.h"
+#include "store/TokenRenewal.h"
+#include "thumbnails/Thumbnails.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcStore, "tallywick.store")
@@ -95,9 +102,140 @@ void Store::showDemo()
     setLastUpdated(QDateTime::currentDateTimeUtc());
 }
 
+const QString Store::noKeyringMessage = QStringLiteral(
+    "Couldn't store the token: no keyring is available. Start your desktop's keyring (Secret Service) and try again.");
+
+QString Store::userMessage(const QString& failure)
+{
+    const QString lower = failure.toLower();
+    if (lower.contains(QLatin1String("expired")) || lower.contains(QLatin1String("validating access token")))
+        return QStringLiteral("Your Instagram sign-in has expired. Log in again from Settings.");
+    if (lower.contains(QLatin1String("parse")))
+        return failure + QStringLiteral(" Make sure you copied the whole token, then paste it again in Settings.");
+    return failure;
+}
+
+void Store::finishLoading(quint64 refresh)
+{
+    // An older run ending must not hide that a newer one is still loading.
+    if (refresh == m_loadingRefresh)
+        setIsLoading(false);
+}
+
+namespace {
+
+QString describe(const std::exception& error)
+{
+    if (const auto* api = dynamic_cast<const APIError*>(&error))
+        return api->message;
+    if (const auto* transport = dynamic_cast<const TransportError*>(&error))
+        return transport->description;
+    return QString::fromUtf8(error.what());
+}
+
+// Whether the keyring still holds the token a refresh started with (or the one it renewed to).
+QCoro::Task<bool> tokenUnchanged(QString started, QString inUse)
+{
+    const std::optional<QString> now = co_await Keychain::load();
+    co_return now && (*now == started || *now == inUse);
+}
+
+} // namespace
+
 QCoro::Task<void> Store::refresh()
 {
-    // Without a keyring yet there is never a stored token.
-    showDemo();
-    co_return;
+    QPointer<Store> self(this);
+    const quint64 run = ++m_refreshCount;
+
+    const std::optional<QString> stored = co_await Keychain::load();
+    if (!self)
+        co_return;
+    if (!stored || stored->isEmpty()) {
+        showDemo();
+        co_return;
+    }
+
+    setIsDemo(false);
+    m_loadingRefresh = run;
+    setIsLoading(true);
+
+    QString token = *stored;
+    if (token.startsWith(QLatin1String("IG")))
+        token = co_await TokenRenewal::refreshTokenIfDue(token, QDateTime::currentDateTimeUtc());
+
+    IGAccount account;
+    QList<Post> posts;
+    std::optional<QString> failure;
+    try {
+        account = co_await InstagramAPI::resolveAccount(token);
+        posts = co_await InstagramAPI::recentPosts(account, postCount);
+    } catch (const std::exception& error) {
+        failure = describe(error);
+    }
+
+    // A sign-out, a pasted token or a sign-in while this run was away makes its result stale:
+    // it must not put the previous account back on screen.
+    const bool current = co_await tokenUnchanged(*stored, token);
+    if (!self)
+        co_return;
+    if (!current) {
+        qCInfo(lcStore) << "the stored token changed during a refresh; its result is dropped";
+        finishLoading(run);
+        co_return;
+    }
+    if (failure) {
+        setErrorMessage(userMessage(*failure));
+        finishLoading(run);
+        co_return;
+    }
+
+    QHash<QString, QImage> thumbs = co_await Thumbnails::load(posts);
+    if (!self)
+        co_return;
+    const qsizetype imageCount = thumbs.size();
+    setThumbs(std::move(thumbs));
+    setPosts(posts);
+
+    QSet<QString> ids;
+    for (const Post& post : posts)
+        ids.insert(post.id);
+    Thumbnails::prune(ids);
+    InstagramAPI::log(QStringLiteral("thumbnails ready: %1 of %2").arg(imageCount).arg(posts.size()));
+
+    const std::optional<qint64> followers = co_await InstagramAPI::followers(account);
+    if (!self)
+        co_return;
+    saveSnapshot(account.username, posts, followers);
+
+    setUsername(account.username);
+    setErrorMessage(std::nullopt);
+    setLastUpdated(QDateTime::currentDateTimeUtc());
+    finishLoading(run);
+}
+
+QCoro::Task<bool> Store::storeToken(QString text)
+{
+    const QString token = text.trimmed();
+    bool stored = true;
+    if (token.isEmpty())
+        co_await Keychain::remove();
+    else
+        stored = co_await Keychain::save(token);
+    if (stored)
+        TokenRenewal::recordRefreshedAt(QDateTime::currentDateTimeUtc());
+    co_return stored;
+}
+
+QCoro::Task<bool> Store::setToken(QString text)
+{
+    QPointer<Store> self(this);
+    const bool stored = co_await storeToken(std::move(text));
+    if (!self)
+        co_return stored;
+    if (!stored) {
+        setErrorMessage(noKeyringMessage);
+        co_return false;
+    }
+    refresh();
+    co_return true;
 }

@@ -72,6 +72,19 @@ public:
     // Replaces the shown data; never fails towards the caller.
     QCoro::Task<void> refresh();
 
+    // Stores a pasted token (trimmed; empty signs out) and starts a refresh without awaiting it.
+    // False, with a message in errorMessage and no refresh, when the keyring would not take it.
+    QCoro::Task<bool> setToken(QString text);
+
+    // Stores a pasted token without refreshing: trims it, saves it (or deletes the stored one when
+    // nothing remains) and restarts the renewal clock. False when a token could not be stored.
+    static QCoro::Task<bool> storeToken(QString text);
+
+    // What the user reads after a failed refresh, from the failure's own text.
+    static QString userMessage(const QString& failure);
+
+    static const QString noKeyringMessage;
+
 Q_SIGNALS:
     void postsChanged();
     void usernameChanged();
@@ -94,6 +107,7 @@ private:
     }
 
     void showDemo();
+    void finishLoading(quint64 refresh);
     void setIsLoading(bool loading);
     void setErrorMessage(std::optional<QString> message);
     void setIsDemo(bool demo);
@@ -110,4 +124,7 @@ private:
     QHash<QString, QImage> m_thumbs;
     QTimer* m_timer = nullptr;
     Tab m_tab = Tab::posted;
+
+    quint64 m_refreshCount = 0;   // numbers every refresh
+    quint64 m_loadingRefresh = 0; // the newest refresh that set isLoading
 };

@@ -1,0 +1,28 @@
+#include "app/WithToken.h"
+
+#include "store/Store.h"
+
+#include <QSettings>
+#include <QTextStream>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
+
+int runWithToken(QIODevice& input)
+{
+    const QString text = QString::fromUtf8(input.readAll());
+    const bool signOut = text.trimmed().isEmpty();
+    if (!QCoro::waitFor(Store::storeToken(text))) {
+        std::fprintf(stderr, "tallywick: %s\n", qPrintable(Store::noKeyringMessage));
+        return 1;
+    }
+    if (signOut) {
+        // The remembered account belongs to the token that just went.
+        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).remove(QStringLiteral("igUserID"));
+        std::printf("Signed out: no token is stored any more.\n");
+    } else {
+        std::printf("Stored the token in the keyring; Tallywick uses it from its next refresh.\n");
+    }
+    return 0;
+}

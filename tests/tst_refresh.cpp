@@ -1,0 +1,312 @@
+#include "FakeGraph.h"
+#include "model/Demo.h"
+#include "model/InstagramAPI.h"
+#include "model/Keychain.h"
+#include "store/Store.h"
+#include "support/Async.h"
+#include "support/GraphFixture.h"
+#include "support/TestEnvironment.h"
+#include "thumbnails/Thumbnails.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+using TestSupport::await;
+
+namespace {
+
+const QString kToken = QStringLiteral("IGAAtest-token");
+
+QJsonObject sampleScenario()
+{
+    return FakeGraph::loadScenario(QStringLiteral(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"));
+}
+
+// The sample account, but with every media request failing with `message`.
+QJsonObject failingMediaScenario(const QString& message)
+{
+    QJsonObject scenario = sampleScenario();
+    QJsonObject media = scenario.value("media").toObject();
+    const QJsonObject failure{{"status", 400}, {"body", QJsonObject{{"error", QJsonObject{{"message", message}}}}}};
+    media.insert("placementFieldsAnswer", failure);
+    media.insert("basicFieldsAnswer", failure);
+    scenario.insert("media", media);
+    return scenario;
+}
+
+QSettings settings() { return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")); }
+
+QString snapshotPath() { return Thumbnails::dir() + QStringLiteral("/snapshot.json"); }
+
+qsizetype countPath(const FakeGraph& server, const QString& path)
+{
+    qsizetype n = 0;
+    for (const FakeGraph::Request& request : server.requests())
+        n += request.path == path;
+    return n;
+}
+
+} // namespace
+
+class RefreshTest : public QObject {
+    Q_OBJECT
+
+    FakeGraph* m_server = nullptr;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestSupport::requireIsolatedHome();
+        m_server = new FakeGraph(sampleScenario(), this);
+        QVERIFY(m_server->listen());
+        m_server->exportEnvironment();
+    }
+
+    void init()
+    {
+        m_server->setScenario(sampleScenario());
+        m_server->setDelay(-1);
+        m_server->clearRequests();
+        await(Keychain::remove());
+        QSettings s = settings();
+        s.clear();
+        s.sync();
+        QFile::remove(InstagramAPI::logPath());
+        // The cache folder is made once per process: empty it, keep it.
+        QDir cache(Thumbnails::dir());
+        for (const QString& name : cache.entryList(QDir::Files | QDir::Hidden))
+            cache.remove(name);
+    }
+
+    void noTokenShowsDemoWithoutAnyRequest_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::newRow("no token") << std::optional<QString>();
+        QTest::newRow("empty token") << std::optional<QString>(QString());
+    }
+    void noTokenShowsDemoWithoutAnyRequest()
+    {
+        QFETCH(std::optional<QString>, stored);
+        if (stored)
+            QVERIFY(await(Keychain::save(*stored)));
+        Store store(false);
+        QSignalSpy loading(&store, &Store::isLoadingChanged);
+        await(store.refresh());
+        QVERIFY(store.isDemo());
+        QCOMPARE(store.username(), QString("demo"));
+        QCOMPARE(store.posts().size(), 12);
+        QCOMPARE(store.posts().first().id, QString("demo0"));
+        QVERIFY(store.lastUpdated());
+        QVERIFY(!store.errorMessage());
+        QCOMPARE(loading.count(), 0);
+        QVERIFY(m_server->requests().isEmpty());
+        QVERIFY(!QFile::exists(InstagramAPI::logPath()));
+        QVERIFY(!QFile::exists(snapshotPath()));
+    }
+
+    void successPublishesEverything()
+    {
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        QSignalSpy loading(&store, &Store::isLoadingChanged);
+        QList<QString> order;
+        connect(&store, &Store::thumbsChanged, this, [&] { order.append("thumbs"); });
+        connect(&store, &Store::postsChanged, this, [&] { order.append("posts"); });
+        connect(&store, &Store::usernameChanged, this, [&] { order.append("username"); });
+
+        const QDateTime started = QDateTime::currentDateTimeUtc();
+        await(store.refresh());
+
+        QVERIFY(!store.isDemo());
+        QVERIFY(!store.isLoading());
+        QCOMPARE(loading.count(), 2); // true, then false at the very end
+        QCOMPARE(order, (QList<QString>{"thumbs", "posts", "username"}));
+        QCOMPARE(store.username(), QString("tallywick.demo"));
+        QCOMPARE(store.posts().size(), 40);
+        QCOMPARE(store.posts(Store::Tab::trials).size(), 3);
+        QCOMPARE(store.thumbs().size(), 40);
+        QVERIFY(store.posts().first().views);
+        QVERIFY(!store.errorMessage());
+        QVERIFY(store.lastUpdated() && *store.lastUpdated() >= started);
+
+        const QStringList log = TestSupport::logEntries();
+        QStringList milestones;
+        for (const QString& line : log) {
+            for (const char* prefix : {"--- resolving account", "OK   instagram /me", "fetched ", "skip rate available on ",
+                                       "thumbnails ready: "})
+                if (line.startsWith(QLatin1String(prefix)))
+                    milestones.append(QLatin1String(prefix));
+        }
+        QCOMPARE(milestones, (QStringList{"--- resolving account", "OK   instagram /me", "fetched ",
+                                          "skip rate available on ", "thumbnails ready: "}));
+        QVERIFY(log.contains("thumbnails ready: 40 of 40"));
+
+        QFile file(snapshotPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject snapshot = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(snapshot.value("username").toString(), QString("tallywick.demo"));
+        QCOMPARE(snapshot.value("posts").toArray().size(), 40);
+        QVERIFY(snapshot.value("followers").isDouble());
+        QVERIFY(!log.join('\n').contains(kToken));
+    }
+
+    void renewalOnlyForDueIGTokens_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("renewed");
+        QTest::newRow("IG, never renewed") << kToken << true;
+        QTest::newRow("lower-case ig") << "igAAtest-token" << false;
+        QTest::newRow("Facebook token") << "EAAtest-token" << false;
+    }
+    void renewalOnlyForDueIGTokens()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, renewed);
+        QVERIFY(await(Keychain::save(token)));
+        Store store(false);
+        await(store.refresh());
+        QCOMPARE(countPath(*m_server, "/refresh_access_token"), renewed ? 1 : 0);
+        const std::optional<QString> stored = await(Keychain::load());
+        QVERIFY(stored);
+        QCOMPARE(*stored != token, renewed);
+        QCOMPARE(settings().contains("tokenRefreshedAt"), renewed);
+        QCOMPARE(store.posts().size(), 40); // the refresh went on either way
+    }
+
+    void failuresBecomeMessages_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        const QString expired = "Your Instagram sign-in has expired. Log in again from Settings.";
+        const QString again = " Make sure you copied the whole token, then paste it again in Settings.";
+        QTest::newRow("EXPIRED in capitals") << "Session has EXPIRED on Monday" << expired;
+        QTest::newRow("validating access token") << "Error Validating Access Token: bad" << expired;
+        QTest::newRow("parse alone") << "Cannot Parse access token" << QString("Cannot Parse access token" + again);
+        QTest::newRow("expired and parse") << "could not parse: token expired" << expired;
+        QTest::newRow("anything else") << "Something broke" << "Something broke";
+    }
+    void failuresBecomeMessages()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        await(store.refresh()); // a good refresh first: its posts must survive the failure
+        QCOMPARE(store.posts().size(), 40);
+        QVERIFY(QFile::exists(snapshotPath()));
+        const QByteArray snapshotBefore = [] { QFile f(snapshotPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+        m_server->setScenario(failingMediaScenario(failure));
+        QSignalSpy posts(&store, &Store::postsChanged);
+        await(store.refresh());
+        QCOMPARE(store.errorMessage(), std::optional(shown));
+        QVERIFY(!store.isLoading());
+        QCOMPARE(posts.count(), 0);
+        QCOMPARE(store.posts().size(), 40);
+        QCOMPARE(store.username(), QString("tallywick.demo"));
+        QFile after(snapshotPath());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), snapshotBefore);
+
+        // The next good refresh clears the message.
+        m_server->setScenario(sampleScenario());
+        await(store.refresh());
+        QVERIFY(!store.errorMessage());
+    }
+
+    void demoToFailingTokenKeepsDemoPosts()
+    {
+        Store store(false);
+        await(store.refresh());
+        QVERIFY(store.isDemo());
+
+        m_server->setScenario(failingMediaScenario("Something broke"));
+        QVERIFY(await(Keychain::save("EAAbroken")));
+        await(store.refresh());
+        QVERIFY(!store.isDemo());
+        QCOMPARE(store.username(), QString("demo"));
+        QCOMPARE(store.posts().size(), 12);
+        QCOMPARE(store.errorMessage(), std::optional<QString>("Something broke"));
+    }
+
+    void signOutDuringRefreshWins()
+    {
+        QVERIFY(await(Keychain::save(kToken)));
+        m_server->setDelay(150);
+        Store store(false);
+        QCoro::Task<void> slow = store.refresh();
+        QTRY_VERIFY(store.isLoading());
+
+        QVERIFY(await(store.setToken("  \n")));
+        QTRY_VERIFY(store.isDemo()); // the sign-out's own refresh shows the demo posts
+        await(std::move(slow));
+
+        QVERIFY(store.isDemo());
+        QCOMPARE(store.username(), QString("demo"));
+        QCOMPARE(store.posts().first().id, QString("demo0"));
+        QVERIFY(store.thumbs().isEmpty());
+        QVERIFY(!store.isLoading());
+        QVERIFY(!QFile::exists(snapshotPath()));
+    }
+
+    void setTokenTrimsAndRestartsTheClock()
+    {
+        Store store(false);
+        QVERIFY(await(store.setToken("  EAAtrimmed\r\n")));
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAtrimmed"));
+        const QDateTime recorded = settings().value("tokenRefreshedAt").toDateTime();
+        QVERIFY(recorded.isValid());
+        QVERIFY(qAbs(recorded.secsTo(QDateTime::currentDateTimeUtc())) < 5);
+        QTRY_COMPARE(store.posts().size(), 40); // the refresh it started
+
+        QVERIFY(await(store.setToken("")));
+        QCOMPARE(await(Keychain::load()), std::nullopt);
+        QTRY_VERIFY(store.isDemo());
+    }
+
+    void withTokenCommand_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("keyring");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::newRow("stores") << QByteArray("  IGAAfrom-stdin\n") << true << 0 << std::optional<QString>("IGAAfrom-stdin");
+        QTest::newRow("empty signs out") << QByteArray("\n") << true << 0 << std::optional<QString>();
+        QTest::newRow("no keyring") << QByteArray("IGAAfrom-stdin") << false << 1 << std::optional<QString>("IGAAold");
+    }
+    void withTokenCommand()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(bool, keyring);
+        QFETCH(int, exitCode);
+        QFETCH(std::optional<QString>, stored);
+        QVERIFY(await(Keychain::save("IGAAold")));
+        settings().setValue("igUserID", "1789");
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!keyring)
+            environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QDir::tempPath() + "/no-such-bus");
+        process.setProcessEnvironment(environment);
+        process.start(TALLYWICK_BINARY, {"--with-token"});
+        process.write(input);
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(20'000));
+        QCOMPARE(process.exitCode(), exitCode);
+        const QByteArray said = process.readAllStandardOutput() + process.readAllStandardError();
+        QVERIFY(!said.contains("from-stdin"));
+        QVERIFY(!said.trimmed().isEmpty());
+        QCOMPARE(await(Keychain::load()), stored);
+        if (exitCode == 1)
+            QVERIFY(said.contains("keyring"));
+    }
+};
+
+QTEST_MAIN(RefreshTest)
+#include "tst_refresh.moc"

@@ -1,0 +1,119 @@
+#include "FakeGraph.h"
+#include "model/Keychain.h"
+#include "store/TokenRenewal.h"
+#include "support/Async.h"
+#include "support/GraphFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <QJsonArray>
+#include <QSettings>
+#include <QTest>
+
+using TestSupport::await;
+
+namespace {
+
+const QString kOld = QStringLiteral("IGAAold-token");
+const QString kNew = QStringLiteral("IGAAnew-token");
+
+QSettings settings() { return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")); }
+
+QJsonObject refreshScenario(int status, const QJsonObject& body)
+{
+    QJsonObject route = TestSupport::route("instagram", "/refresh_access_token", body, status);
+    return {{"routes", QJsonArray{route}}};
+}
+
+} // namespace
+
+class TokenRenewalTest : public QObject {
+    Q_OBJECT
+
+    FakeGraph* m_server = nullptr;
+    const QDateTime m_now = QDateTime(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestSupport::requireIsolatedHome();
+        m_server = new FakeGraph({}, this);
+        QVERIFY(m_server->listen());
+        m_server->exportEnvironment();
+    }
+
+    void init()
+    {
+        m_server->setScenario(refreshScenario(200, {{"access_token", kNew}, {"expires_in", 5183944}}));
+        m_server->clearRequests();
+        QVERIFY(await(Keychain::save(kOld)));
+        settings().remove("tokenRefreshedAt");
+    }
+
+    void dueAfterMoreThanAWeek_data()
+    {
+        QTest::addColumn<QVariant>("recorded");
+        QTest::addColumn<bool>("renewed");
+        QTest::newRow("604801 s old") << QVariant(m_now.addSecs(-604801)) << true;
+        QTest::newRow("exactly 604800 s old") << QVariant(m_now.addSecs(-604800)) << false;
+        QTest::newRow("an hour old") << QVariant(m_now.addSecs(-3600)) << false;
+        QTest::newRow("never recorded") << QVariant() << true;
+        QTest::newRow("not a date") << QVariant("last tuesday") << true;
+    }
+    void dueAfterMoreThanAWeek()
+    {
+        QFETCH(QVariant, recorded);
+        QFETCH(bool, renewed);
+        if (recorded.isValid())
+            settings().setValue("tokenRefreshedAt", recorded);
+
+        const QString used = await(TokenRenewal::refreshTokenIfDue(kOld, m_now));
+        QCOMPARE(used, renewed ? kNew : kOld);
+        QCOMPARE(m_server->requests().size(), renewed ? 1 : 0);
+        QCOMPARE(await(Keychain::load()), std::optional(renewed ? kNew : kOld));
+        if (renewed) {
+            const FakeGraph::Request request = m_server->requests().first();
+            QCOMPARE(request.path, QString("/refresh_access_token"));
+            QCOMPARE(request.value("grant_type"), QString("ig_refresh_token"));
+            QCOMPARE(request.value("access_token"), kOld);
+            const QDateTime clock = settings().value("tokenRefreshedAt").toDateTime();
+            QVERIFY(qAbs(clock.secsTo(QDateTime::currentDateTimeUtc())) < 5);
+        } else {
+            QCOMPARE(settings().value("tokenRefreshedAt"), recorded);
+        }
+    }
+
+    void failureKeepsTheOldTokenAndClock_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::newRow("error body") << 400 << QJsonObject{{"error", QJsonObject{{"message", "nope"}}}};
+        QTest::newRow("no token in the answer") << 200 << QJsonObject{{"expires_in", 1}};
+    }
+    void failureKeepsTheOldTokenAndClock()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, body);
+        m_server->setScenario(refreshScenario(status, body));
+        const QDateTime old = m_now.addDays(-30);
+        settings().setValue("tokenRefreshedAt", old);
+
+        QCOMPARE(await(TokenRenewal::refreshTokenIfDue(kOld, m_now)), kOld);
+        QCOMPARE(await(Keychain::load()), std::optional(kOld));
+        QCOMPARE(settings().value("tokenRefreshedAt").toDateTime(), old);
+        // Still due, so the next refresh tries again.
+        QCOMPARE(await(TokenRenewal::refreshTokenIfDue(kOld, m_now)), kOld);
+        QCOMPARE(m_server->requests().size(), 2);
+    }
+
+    void signedOutMeanwhileStoresNothing()
+    {
+        // The token was replaced while the exchange ran: the renewed old token must not come back.
+        QVERIFY(await(Keychain::save("EAAsomeone-else")));
+        QCOMPARE(await(TokenRenewal::refreshTokenIfDue(kOld, m_now)), kNew);
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAsomeone-else"));
+        QVERIFY(!settings().contains("tokenRefreshedAt"));
+    }
+};
+
+QTEST_MAIN(TokenRenewalTest)
+#include "tst_tokenrenewal.moc"
