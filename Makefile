@@ -14,6 +14,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
+	@sh scripts/register-desktop-entry.sh $(BUILD_DIR)/bin/tallywick || true
 	@$(BUILD_DIR)/bin/tallywick
 
 test: build

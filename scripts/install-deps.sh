@@ -9,7 +9,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libicu-dev
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   fonts-noto-core
-  dbus dbus-x11 gnome-keyring libsecret-tools
+  libsecret-1-0 dbus dbus-x11 gnome-keyring libsecret-tools
   desktop-file-utils xdg-utils locales
   libvips-tools
 )

@@ -4,6 +4,7 @@
 #include "model/Demo.h"
 #include "model/InstagramAPI.h"
 #include "model/Keychain.h"
+#include "signin/SignIn.h"
 #include "store/Snapshot.h"
 #include "store/Statistics.h"
 #include "store/TokenRenewal.h"
@@ -12,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
+#include <QSettings>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcStore, "tallywick.store")
@@ -238,4 +240,55 @@ QCoro::Task<bool> Store::setToken(QString text)
     }
     refresh();
     co_return true;
+}
+
+QCoro::Task<void> Store::signIn()
+{
+    QPointer<Store> self(this);
+    setIsSigningIn(true);
+
+    SignIn attempt;
+    m_signIn = &attempt;
+    std::optional<SignIn::Result> result;
+    std::optional<QString> failure;
+    try {
+        result = co_await attempt.start();
+    } catch (const SignInCancelled&) {
+        // Given up by the user or timed out: nothing to report.
+    } catch (const std::exception& error) {
+        failure = describe(error);
+    }
+    if (!self)
+        co_return;
+    m_signIn = nullptr;
+
+    if (!result) {
+        if (failure)
+            setErrorMessage(*failure);
+        setIsSigningIn(false);
+        co_return;
+    }
+
+    InstagramAPI::log(QStringLiteral("sign-in finished; Instagram account id ") +
+                      (result->userID ? QStringLiteral("included") : QStringLiteral("missing")));
+    if (result->userID)
+        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).setValue(QStringLiteral("igUserID"), *result->userID);
+    const bool stored = co_await Keychain::save(result->token);
+    if (!self)
+        co_return;
+    if (!stored) {
+        setErrorMessage(noKeyringMessage);
+        setIsSigningIn(false);
+        co_return;
+    }
+    TokenRenewal::recordRefreshedAt(QDateTime::currentDateTimeUtc());
+    co_await refresh();
+    if (self)
+        setIsSigningIn(false);
+}
+
+void Store::cancelSignIn()
+{
+    if (m_signIn)
+        m_signIn->cancel();
 }

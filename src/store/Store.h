@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QTimer;
+class SignIn;
 
 // The application's single source of truth. Lives on the main thread; every setter announces a
 // change only when the value really changes.
@@ -72,6 +74,12 @@ public:
     // Replaces the shown data; never fails towards the caller.
     QCoro::Task<void> refresh();
 
+    // Runs the web sign-in, stores its token and refreshes; isSigningIn until the refresh is done.
+    // Never fails towards the caller: a failure ends in errorMessage, a cancellation in nothing.
+    QCoro::Task<void> signIn();
+    // Gives up a sign-in still waiting for the browser (a tab cannot be watched for closing).
+    void cancelSignIn();
+
     // Stores a pasted token (trimmed; empty signs out) and starts a refresh without awaiting it.
     // False, with a message in errorMessage and no refresh, when the keyring would not take it.
     QCoro::Task<bool> setToken(QString text);
@@ -125,6 +133,7 @@ private:
     QTimer* m_timer = nullptr;
     Tab m_tab = Tab::posted;
 
+    QPointer<SignIn> m_signIn; // the attempt waiting for the browser, if any
     quint64 m_refreshCount = 0;   // numbers every refresh
     quint64 m_loadingRefresh = 0; // the newest refresh that set isLoading
 };

@@ -1,0 +1,141 @@
+#include "FakeGraph.h"
+#include "app/DesktopServices.h"
+#include "model/InstagramAPI.h"
+#include "model/Keychain.h"
+#include "signin/SignIn.h"
+#include "store/Store.h"
+#include "support/Async.h"
+#include "support/GraphFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+
+using TestSupport::await;
+
+namespace {
+
+QSettings settings() { return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")); }
+
+} // namespace
+
+// The store's side of the web sign-in, against the fake Graph API and the real keyring. The browser
+// is the one replaceable piece: it answers the login page with the callback a relay would send.
+class StoreSignInTest : public QObject {
+    Q_OBJECT
+
+    FakeGraph* m_server = nullptr;
+    QString m_fragment; // what the "relay" answers; "{state}" becomes the state it was sent
+    bool m_answer = true;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestSupport::requireIsolatedHome();
+        m_server = new FakeGraph(FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"), this);
+        QVERIFY(m_server->listen());
+        m_server->exportEnvironment();
+        qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
+        DesktopServices::setUrlOpener([this](const QUrl& login) {
+            if (!m_answer)
+                return true;
+            const QString state = QUrlQuery(login).queryItemValue("state");
+            QString fragment = m_fragment;
+            fragment.replace("{state}", state);
+            QTimer::singleShot(0, this, [fragment] { SignIn::deliverCallback(QUrl("tallywick://cb#" + fragment)); });
+            return true;
+        });
+    }
+
+    void init()
+    {
+        m_server->clearRequests();
+        m_answer = true;
+        QVERIFY(await(Keychain::save("EAAprevious")));
+        QSettings s = settings();
+        s.clear();
+        s.setValue("igUserID", "17841400000000999");
+        s.sync();
+        QFile::remove(InstagramAPI::logPath());
+    }
+
+    void successStoresTokenAndRefreshes_data()
+    {
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QString>("logLine");
+        QTest::addColumn<QString>("igUserID");
+        QTest::newRow("with account id") << "state={state}&token=IGAAsigned-in&ig_user_id=1789" << "included" << "1789";
+        QTest::newRow("without account id") << "state={state}&token=IGAAsigned-in" << "missing" << "17841400000000999";
+        QTest::newRow("empty account id") << "state={state}&token=IGAAsigned-in&ig_user_id=" << "missing"
+                                         << "17841400000000999";
+    }
+    void successStoresTokenAndRefreshes()
+    {
+        QFETCH(QString, fragment);
+        QFETCH(QString, logLine);
+        QFETCH(QString, igUserID);
+        m_fragment = fragment;
+        Store store(false);
+        QSignalSpy signingIn(&store, &Store::isSigningInChanged);
+        bool signingInWhenPostsArrived = false;
+        connect(&store, &Store::postsChanged, this, [&] { signingInWhenPostsArrived = store.isSigningIn(); });
+
+        await(store.signIn());
+
+        QCOMPARE(signingIn.count(), 2);
+        QVERIFY(!store.isSigningIn());
+        QVERIFY(signingInWhenPostsArrived); // still signing in until the new account is on show
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("IGAAsigned-in"));
+        QCOMPARE(settings().value("igUserID").toString(), igUserID);
+        QVERIFY(settings().value("tokenRefreshedAt").toDateTime().isValid());
+        QCOMPARE(store.posts().size(), 40);
+        QVERIFY(!store.errorMessage());
+        const QStringList log = TestSupport::logEntries();
+        QVERIFY(!log.isEmpty());
+        QCOMPARE(log.first(), "sign-in finished; Instagram account id " + logLine);
+    }
+
+    void failureChangesNothing_data()
+    {
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("relay error") << "error=Access%20denied%20by%20user&state={state}" << "Access denied by user";
+        QTest::newRow("wrong state") << "state=00000000-0000-0000-0000-000000000000&token=IGAAx"
+                                     << "Sign-in didn't match. Please try again.";
+        QTest::newRow("no token") << "state={state}&token=" << "Sign-in didn't return a token.";
+    }
+    void failureChangesNothing()
+    {
+        QFETCH(QString, fragment);
+        QFETCH(QString, message);
+        m_fragment = fragment;
+        Store store(false);
+        await(store.signIn());
+        QCOMPARE(store.errorMessage(), std::optional(message));
+        QVERIFY(!store.isSigningIn());
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAprevious"));
+        QVERIFY(m_server->requests().isEmpty()); // no refresh
+        QVERIFY(TestSupport::logEntries().isEmpty());
+        QVERIFY(!settings().contains("tokenRefreshedAt"));
+    }
+
+    void cancelShowsNothing()
+    {
+        m_answer = false; // the user closes the tab instead
+        Store store(false);
+        QCoro::Task<void> waiting = store.signIn();
+        QTRY_VERIFY(store.isSigningIn());
+        store.cancelSignIn();
+        await(std::move(waiting));
+        QVERIFY(!store.isSigningIn());
+        QVERIFY(!store.errorMessage());
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAprevious"));
+        QVERIFY(m_server->requests().isEmpty());
+    }
+};
+
+QTEST_MAIN(StoreSignInTest)
+#include "tst_storesignin.moc"
