@@ -15,19 +15,30 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<double>>("skipRate");
         QTest::addColumn<bool>("isTrial");
         const std::optional<double> none;
-        QTest::newRow("0") << 0 << "Sunrise long run along the coast" << "VIDEO" << qint64(48200) << std::optional(18.0) << true;
-        QTest::newRow("1") << 1 << "What I eat before a race" << "CAROUSEL_ALBUM" << qint64(12900) << none << false;
-        QTest::newRow("2") << 2 << "Marathon week vlog" << "VIDEO" << qint64(23400) << std::optional(32.0) << true;
-        QTest::newRow("3") << 3 << "3 drills that fixed my form" << "VIDEO" << qint64(91700) << std::optional(39.0) << false;
-        QTest::newRow("4") << 4 << "Rest day reset" << "IMAGE" << qint64(8300) << none << false;
+        QTest::newRow("0") << 0 << "Sunrise long run along the coast"
+                           << "VIDEO" << qint64(48200) << std::optional(18.0) << true;
+        QTest::newRow("1") << 1 << "What I eat before a race"
+                           << "CAROUSEL_ALBUM" << qint64(12900) << none << false;
+        QTest::newRow("2") << 2 << "Marathon week vlog"
+                           << "VIDEO" << qint64(23400) << std::optional(32.0) << true;
+        QTest::newRow("3") << 3 << "3 drills that fixed my form"
+                           << "VIDEO" << qint64(91700) << std::optional(39.0) << false;
+        QTest::newRow("4") << 4 << "Rest day reset"
+                           << "IMAGE" << qint64(8300) << none << false;
         QTest::newRow("5") << 5 << QString::fromUtf8("New PR!! \U0001F3C1") << "VIDEO" << qint64(156000)
                            << std::optional(53.0) << false;
-        QTest::newRow("6") << 6 << "Packing for race weekend" << "CAROUSEL_ALBUM" << qint64(14100) << none << false;
-        QTest::newRow("7") << 7 << "Trying the viral workout" << "VIDEO" << qint64(31000) << std::optional(27.0) << false;
-        QTest::newRow("8") << 8 << "Q&A: how I balance training" << "VIDEO" << qint64(9800) << std::optional(34.0) << true;
-        QTest::newRow("9") << 9 << "Shoe rotation 2026" << "CAROUSEL_ALBUM" << qint64(27600) << none << false;
-        QTest::newRow("10") << 10 << "Hill repeats in the rain" << "VIDEO" << qint64(11200) << std::optional(48.0) << true;
-        QTest::newRow("11") << 11 << "Recovery routine" << "IMAGE" << qint64(19400) << none << false;
+        QTest::newRow("6") << 6 << "Packing for race weekend"
+                           << "CAROUSEL_ALBUM" << qint64(14100) << none << false;
+        QTest::newRow("7") << 7 << "Trying the viral workout"
+                           << "VIDEO" << qint64(31000) << std::optional(27.0) << false;
+        QTest::newRow("8") << 8 << "Q&A: how I balance training"
+                           << "VIDEO" << qint64(9800) << std::optional(34.0) << true;
+        QTest::newRow("9") << 9 << "Shoe rotation 2026"
+                           << "CAROUSEL_ALBUM" << qint64(27600) << none << false;
+        QTest::newRow("10") << 10 << "Hill repeats in the rain"
+                            << "VIDEO" << qint64(11200) << std::optional(48.0) << true;
+        QTest::newRow("11") << 11 << "Recovery routine"
+                            << "IMAGE" << qint64(19400) << none << false;
     }
     void table()
     {

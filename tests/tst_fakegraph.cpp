@@ -15,7 +15,8 @@ class FakeGraphToolTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { TestSupport::requireIsolatedHome(); }
 
-    void servesTheSampleAccount() {
+    void servesTheSampleAccount()
+    {
         QProcess tool;
         tool.start(QStringLiteral(FAKEGRAPH_BINARY), {QStringLiteral("--port"), QStringLiteral("0")});
         QVERIFY(tool.waitForReadyRead(10'000));
@@ -42,7 +43,8 @@ private Q_SLOTS:
         QVERIFY(tool.waitForFinished(10'000));
     }
 
-    void refusesAMissingScenario() {
+    void refusesAMissingScenario()
+    {
         QProcess tool;
         tool.start(QStringLiteral(FAKEGRAPH_BINARY),
                    {QStringLiteral("--scenario"), QStringLiteral("/nonexistent.json")});

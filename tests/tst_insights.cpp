@@ -18,33 +18,39 @@ namespace {
 
 const QString kReelLists = QStringLiteral("views,reach,saved,shares,reels_skip_rate");
 
-QJsonObject mediaItem(const QString& id, const QString& type) {
+QJsonObject mediaItem(const QString& id, const QString& type)
+{
     QJsonObject item{{QStringLiteral("id"), id}};
     if (!type.isEmpty())
         item.insert(QStringLiteral("media_type"), type);
     return item;
 }
 
-QJsonObject scenario(const QJsonArray& items, const QJsonObject& insights, const QJsonObject& delays = {}) {
+QJsonObject scenario(const QJsonArray& items, const QJsonObject& insights, const QJsonObject& delays = {})
+{
     return {{QStringLiteral("media"), QJsonObject{{QStringLiteral("items"), items}}},
             {QStringLiteral("insights"), insights},
             {QStringLiteral("delays"), delays}};
 }
 
-QJsonObject metric(const QString& name, QJsonObject value) {
+QJsonObject metric(const QString& name, QJsonObject value)
+{
     value.insert(QStringLiteral("name"), name);
     return value;
 }
 
-QJsonObject total(const QJsonValue& value) {
+QJsonObject total(const QJsonValue& value)
+{
     return {{QStringLiteral("total_value"), QJsonObject{{QStringLiteral("value"), value}}}};
 }
 
-QJsonObject values(const QJsonValue& value) {
+QJsonObject values(const QJsonValue& value)
+{
     return {{QStringLiteral("values"), QJsonArray{QJsonObject{{QStringLiteral("value"), value}}}}};
 }
 
-QVariant variant(const std::optional<qint64>& value) {
+QVariant variant(const std::optional<qint64>& value)
+{
     return value ? QVariant(*value) : QVariant();
 }
 
@@ -56,7 +62,8 @@ class InsightsTest : public QObject {
     FakeGraph m_graph;
     IGAccount m_account;
 
-    QList<FakeGraph::Request> insightsRequests() const {
+    QList<FakeGraph::Request> insightsRequests() const
+    {
         QList<FakeGraph::Request> requests;
         for (const FakeGraph::Request& request : m_graph.requests()) {
             if (request.path.endsWith(QStringLiteral("/insights")))
@@ -66,7 +73,8 @@ class InsightsTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
+    void initTestCase()
+    {
         TestSupport::requireIsolatedHome();
         QVERIFY(m_graph.listen());
         m_graph.exportEnvironment();
@@ -74,12 +82,14 @@ private Q_SLOTS:
                      QStringLiteral("IGtoken")};
     }
 
-    void init() {
+    void init()
+    {
         QFile::remove(logPath());
         m_graph.clearRequests();
     }
 
-    void metricListsWhenEveryRequestFails_data() {
+    void metricListsWhenEveryRequestFails_data()
+    {
         QTest::addColumn<QString>("mediaType");
         QTest::addColumn<QStringList>("lists");
         const QStringList other{QStringLiteral("views,reach,saved,shares"), QStringLiteral("reach,saved"),
@@ -90,7 +100,8 @@ private Q_SLOTS:
         QTest::newRow("no media type") << QString() << other;
     }
 
-    void metricListsWhenEveryRequestFails() {
+    void metricListsWhenEveryRequestFails()
+    {
         QFETCH(QString, mediaType);
         QFETCH(QStringList, lists);
         m_graph.setScenario(
@@ -113,7 +124,8 @@ private Q_SLOTS:
         QCOMPARE(sent, lists);
     }
 
-    void answerWithoutNumbersEndsTheSearch() {
+    void answerWithoutNumbersEndsTheSearch()
+    {
         const QJsonObject empty{
             {QStringLiteral("body"), QJsonObject{{QStringLiteral("data"), QJsonArray()}}}};
         m_graph.setScenario(
@@ -125,7 +137,8 @@ private Q_SLOTS:
         QVERIFY(!posts.first().views && !posts.first().reach && !posts.first().skipRate);
     }
 
-    void videoWithoutSkipRate() {
+    void videoWithoutSkipRate()
+    {
         const QJsonObject metrics{{QStringLiteral("views"), 10},
                                   {QStringLiteral("reach"), 8},
                                   {QStringLiteral("saved"), 2},
@@ -144,7 +157,8 @@ private Q_SLOTS:
         QCOMPARE(logEntries().last(), QStringLiteral("skip rate available on 0 of 1 reels"));
     }
 
-    void conversions_data() {
+    void conversions_data()
+    {
         QTest::addColumn<QJsonArray>("data");
         QTest::addColumn<QVariant>("views");
         QTest::addColumn<QVariant>("reach");
@@ -211,7 +225,8 @@ private Q_SLOTS:
                                                 << none << none << n(4) << none << none;
     }
 
-    void conversions() {
+    void conversions()
+    {
         QFETCH(QJsonArray, data);
         const QJsonObject answer{{QStringLiteral("body"), QJsonObject{{QStringLiteral("data"), data}}}};
         m_graph.setScenario(
@@ -232,7 +247,8 @@ private Q_SLOTS:
     }
 
     // The fake answers the first post last; every post must still get its own numbers.
-    void fortyPostsFinishingInReverse() {
+    void fortyPostsFinishingInReverse()
+    {
         const QStringList types{QStringLiteral("VIDEO"), QStringLiteral("IMAGE"),
                                 QStringLiteral("CAROUSEL_ALBUM")};
         QJsonArray items;
@@ -276,7 +292,8 @@ private Q_SLOTS:
                  "the answers came in list order");
     }
 
-    void followers_data() {
+    void followers_data()
+    {
         QTest::addColumn<QJsonObject>("answer");
         QTest::addColumn<QVariant>("count");
         const auto body = [](const QJsonValue& count) {
@@ -298,7 +315,8 @@ private Q_SLOTS:
                                << QVariant();
     }
 
-    void followers() {
+    void followers()
+    {
         QFETCH(QJsonObject, answer);
         m_graph.setScenario({{QStringLiteral("routes"), QJsonArray{answer}}});
         QTEST(variant(await(InstagramAPI::followers(m_account))), "count");
@@ -311,7 +329,8 @@ private Q_SLOTS:
         QVERIFY(logEntries().isEmpty());
     }
 
-    void followersOnTheFacebookRoot() {
+    void followersOnTheFacebookRoot()
+    {
         m_graph.setScenario({{QStringLiteral("routes"),
                               QJsonArray{route(QStringLiteral("facebook"), QStringLiteral("/v24.0/17841"),
                                                QJsonObject{{QStringLiteral("followers_count"), 5}})}}});
@@ -322,7 +341,8 @@ private Q_SLOTS:
     }
 
     // One whole refresh of the sample account: resolution, media, insights, followers.
-    void sampleAccountRefresh() {
+    void sampleAccountRefresh()
+    {
         QString error;
         const QJsonObject sample =
             FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json"), &error);

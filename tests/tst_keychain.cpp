@@ -27,7 +27,8 @@ constexpr const char* kProbeVariable = "TALLYWICK_KEYCHAIN_PROBE";
 
 // Items stored for the service, counted by libsecret's own client. QtKeychain keeps the service in
 // the attribute "server" and the key in "user".
-int storedItemCount() {
+int storedItemCount()
+{
     QProcess tool;
     tool.start(QStringLiteral("secret-tool"), {QStringLiteral("search"), QStringLiteral("--all"),
                                                QStringLiteral("server"), QStringLiteral("Tallywick")});
@@ -40,7 +41,8 @@ int storedItemCount() {
 }
 
 // Puts raw bytes into the item, bypassing Keychain::save, to play a foreign or damaged entry.
-QCoro::Task<bool> storeRawBytes(QByteArray bytes) {
+QCoro::Task<bool> storeRawBytes(QByteArray bytes)
+{
     QKeychain::WritePasswordJob job(QStringLiteral("Tallywick"));
     job.setAutoDelete(false);
     job.setKey(QStringLiteral("instagram-token"));
@@ -51,7 +53,8 @@ QCoro::Task<bool> storeRawBytes(QByteArray bytes) {
 }
 
 // Whether any file under the folder holds the bytes.
-bool treeContains(const QString& folder, const QByteArray& needle) {
+bool treeContains(const QString& folder, const QByteArray& needle)
+{
     QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
@@ -64,7 +67,8 @@ bool treeContains(const QString& folder, const QByteArray& needle) {
 const QString kFallbackProbeToken = QStringLiteral("probe-token-\u00e5\u00df-never-on-disk");
 
 // The child's part: load and save once each, report on stdout.
-int runProbe() {
+int runProbe()
+{
     const std::optional<QString> loaded = await(Keychain::load());
     const bool saved = await(Keychain::save(kFallbackProbeToken));
     std::printf("load=%s save=%s\n", loaded ? "token" : "none", saved ? "true" : "false");
@@ -77,19 +81,22 @@ class TestKeychain : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
+    void initTestCase()
+    {
         TestSupport::requireIsolatedHome();
         QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), "needs the private session bus");
     }
 
     void cleanup() { await(Keychain::remove()); }
 
-    void loadWithoutItemIsNone() {
+    void loadWithoutItemIsNone()
+    {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         QCOMPARE(await(Keychain::load()), std::nullopt);
     }
 
-    void roundTrip_data() {
+    void roundTrip_data()
+    {
         QTest::addColumn<QString>("token");
         QTest::newRow("ascii") << QStringLiteral("IGQWRMabc123_-XYZ");
         QTest::newRow("outside ascii") << QStringLiteral("t\u00f6k\u00e9n-\u65e5\u672c-\U0001F600");
@@ -98,21 +105,24 @@ private Q_SLOTS:
         QTest::newRow("long") << QString(4096, u'x');
     }
 
-    void roundTrip() {
+    void roundTrip()
+    {
         QFETCH(QString, token);
         QVERIFY(await(Keychain::save(token)));
         QCOMPARE(await(Keychain::load()), std::optional<QString>(token));
         QCOMPARE(storedItemCount(), 1);
     }
 
-    void secondSaveLeavesOneItem() {
+    void secondSaveLeavesOneItem()
+    {
         QVERIFY(await(Keychain::save(QStringLiteral("first-token"))));
         QVERIFY(await(Keychain::save(QStringLiteral("second-t\u00f6ken"))));
         QCOMPARE(storedItemCount(), 1);
         QCOMPARE(await(Keychain::load()), std::optional<QString>(QStringLiteral("second-t\u00f6ken")));
     }
 
-    void removeIsQuietAndFinal() {
+    void removeIsQuietAndFinal()
+    {
         QVERIFY(await(Keychain::save(QStringLiteral("to-be-removed"))));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         await(Keychain::remove());
@@ -121,7 +131,8 @@ private Q_SLOTS:
         QCOMPARE(await(Keychain::load()), std::nullopt);
     }
 
-    void invalidUtf8IsNone_data() {
+    void invalidUtf8IsNone_data()
+    {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("lone continuation byte") << QByteArray("\x80token");
         QTest::newRow("truncated sequence at the end") << QByteArray("token\xe2\x82");
@@ -131,14 +142,16 @@ private Q_SLOTS:
         QTest::newRow("byte 0xFF") << QByteArray("tok\xffn");
     }
 
-    void invalidUtf8IsNone() {
+    void invalidUtf8IsNone()
+    {
         QFETCH(QByteArray, bytes);
         QVERIFY(await(storeRawBytes(bytes)));
         QCOMPARE(storedItemCount(), 1);
         QCOMPARE(await(Keychain::load()), std::nullopt);
     }
 
-    void noSecretServiceAtAll() {
+    void noSecretServiceAtAll()
+    {
         // A child process, because libsecret keeps its bus connection for the life of the process.
         // Its bus address leads nowhere, so every call fails at once instead of waiting for D-Bus.
         QProcess child;
@@ -170,7 +183,8 @@ private Q_SLOTS:
     }
 
     // Last: the keyring stays locked for the rest of the run.
-    void lockedKeyringIsNoSuccess() {
+    void lockedKeyringIsNoSuccess()
+    {
         QVERIFY(await(Keychain::save(QStringLiteral("before-lock"))));
         QProcess lock;
         lock.start(QStringLiteral("dbus-send"),
@@ -187,7 +201,8 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(kProbeVariable))
         return runProbe();

@@ -12,7 +12,10 @@ namespace {
 constexpr int kWaitMs = 60'000; // hang guard only
 const QString kScript = QStringLiteral(TALLYWICK_SOURCE_DIR "/scripts/register-desktop-entry.sh");
 
-QString source(const char* path) { return QStringLiteral(TALLYWICK_SOURCE_DIR "/") + QLatin1String(path); }
+QString source(const char* path)
+{
+    return QStringLiteral(TALLYWICK_SOURCE_DIR "/") + QLatin1String(path);
+}
 
 QString readAll(const QString& path)
 {

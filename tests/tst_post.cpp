@@ -25,7 +25,8 @@ private Q_SLOTS:
         const QJsonObject json = barePost().toJson();
         QStringList keys = json.keys();
         keys.sort();
-        QCOMPARE(keys, (QStringList{"caption", "comments", "id", "isTrial", "likes", "mediaType", "timestamp"}));
+        QCOMPARE(keys,
+                 (QStringList{"caption", "comments", "id", "isTrial", "likes", "mediaType", "timestamp"}));
         QCOMPARE(json.value("timestamp").toDouble(), 10.0);
         QVERIFY(json.value("isTrial").isBool());
     }

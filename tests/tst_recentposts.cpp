@@ -34,14 +34,16 @@ struct Expected {
     bool trial = false;
 };
 
-QJsonObject item(std::initializer_list<std::pair<QString, QJsonValue>> members) {
+QJsonObject item(std::initializer_list<std::pair<QString, QJsonValue>> members)
+{
     QJsonObject object(members);
     if (!object.contains(QStringLiteral("id")))
         object.insert(QStringLiteral("id"), QStringLiteral("1"));
     return object;
 }
 
-QJsonObject answer(const QJsonValue& data) {
+QJsonObject answer(const QJsonValue& data)
+{
     return {{QStringLiteral("body"), QJsonObject{{QStringLiteral("data"), data}}}};
 }
 
@@ -57,14 +59,16 @@ class RecentPostsTest : public QObject {
 
     // The media list answered as given for the request with placement fields; every insights
     // request fails (no insights in the scenario).
-    void serveMedia(const QJsonObject& placementAnswer, const QJsonObject& basicAnswer = {}) {
+    void serveMedia(const QJsonObject& placementAnswer, const QJsonObject& basicAnswer = {})
+    {
         QJsonObject media{{QStringLiteral("placementFieldsAnswer"), placementAnswer}};
         if (!basicAnswer.isEmpty())
             media.insert(QStringLiteral("basicFieldsAnswer"), basicAnswer);
         m_graph.setScenario({{QStringLiteral("media"), media}});
     }
 
-    QList<FakeGraph::Request> mediaRequests() const {
+    QList<FakeGraph::Request> mediaRequests() const
+    {
         QList<FakeGraph::Request> requests;
         for (const FakeGraph::Request& request : m_graph.requests()) {
             if (request.path.endsWith(QStringLiteral("/media")))
@@ -74,7 +78,8 @@ class RecentPostsTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
+    void initTestCase()
+    {
         TestSupport::requireIsolatedHome();
         QVERIFY(m_graph.listen());
         m_graph.exportEnvironment();
@@ -82,12 +87,14 @@ private Q_SLOTS:
                      QStringLiteral("IGtoken")};
     }
 
-    void init() {
+    void init()
+    {
         QFile::remove(logPath());
         m_graph.clearRequests();
     }
 
-    void mapping_data() {
+    void mapping_data()
+    {
         QTest::addColumn<QJsonObject>("element");
         QTest::addColumn<Expected>("expected");
 
@@ -177,7 +184,8 @@ private Q_SLOTS:
             << item({{product, QStringLiteral("reels")}, {shared, false}}) << Expected{};
     }
 
-    void mapping() {
+    void mapping()
+    {
         QFETCH(QJsonObject, element);
         QFETCH(Expected, expected);
         serveMedia(answer(QJsonArray{element}));
@@ -206,7 +214,8 @@ private Q_SLOTS:
         QVERIFY(!post.views && !post.reach && !post.saves && !post.shares && !post.skipRate && !post.demoHue);
     }
 
-    void countsInTheLog() {
+    void countsInTheLog()
+    {
         const QJsonArray data{
             item({{QStringLiteral("id"), QStringLiteral("r1")},
                   {QStringLiteral("media_type"), QStringLiteral("VIDEO")},
@@ -240,7 +249,8 @@ private Q_SLOTS:
         QCOMPARE(requests.first().value(QStringLiteral("access_token")), QStringLiteral("IGtoken"));
     }
 
-    void unusableData_data() {
+    void unusableData_data()
+    {
         QTest::addColumn<QJsonObject>("body");
         QTest::newRow("no data") << QJsonObject();
         QTest::newRow("data is an object") << QJsonObject{{QStringLiteral("data"), QJsonObject()}};
@@ -248,7 +258,8 @@ private Q_SLOTS:
             << QJsonObject{{QStringLiteral("data"), QJsonArray{item({}), QStringLiteral("x")}}};
     }
 
-    void unusableData() {
+    void unusableData()
+    {
         QFETCH(QJsonObject, body);
         serveMedia({{QStringLiteral("body"), body}});
         QCOMPARE(await(recentPosts(m_account, 40)), QList<Post>());
@@ -260,7 +271,8 @@ private Q_SLOTS:
 
     // The real fake: items are cut down to the fields asked for, so the second list has no
     // placement fields and no post is a trial.
-    void fallbackWithoutPlacementFields() {
+    void fallbackWithoutPlacementFields()
+    {
         const QJsonArray items{item({{QStringLiteral("id"), QStringLiteral("t")},
                                      {QStringLiteral("media_type"), QStringLiteral("VIDEO")},
                                      {QStringLiteral("media_product_type"), QStringLiteral("REELS")},
@@ -295,7 +307,8 @@ private Q_SLOTS:
         QCOMPARE(requests.at(1).value(QStringLiteral("access_token")), QStringLiteral("IGtoken"));
     }
 
-    void bothListsFailing() {
+    void bothListsFailing()
+    {
         serveMedia({{QStringLiteral("status"), 400}, {QStringLiteral("text"), QStringLiteral("no")}},
                    {{QStringLiteral("status"), 500}, {QStringLiteral("text"), QStringLiteral("down")}});
         try {

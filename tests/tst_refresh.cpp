@@ -25,7 +25,8 @@ const QString kToken = QStringLiteral("IGAAtest-token");
 
 QJsonObject sampleScenario()
 {
-    return FakeGraph::loadScenario(QStringLiteral(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"));
+    return FakeGraph::loadScenario(
+        QStringLiteral(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"));
 }
 
 // The sample account, but with every media request failing with `message`.
@@ -33,16 +34,23 @@ QJsonObject failingMediaScenario(const QString& message)
 {
     QJsonObject scenario = sampleScenario();
     QJsonObject media = scenario.value("media").toObject();
-    const QJsonObject failure{{"status", 400}, {"body", QJsonObject{{"error", QJsonObject{{"message", message}}}}}};
+    const QJsonObject failure{{"status", 400},
+                              {"body", QJsonObject{{"error", QJsonObject{{"message", message}}}}}};
     media.insert("placementFieldsAnswer", failure);
     media.insert("basicFieldsAnswer", failure);
     scenario.insert("media", media);
     return scenario;
 }
 
-QSettings settings() { return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")); }
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
+}
 
-QString snapshotPath() { return Thumbnails::dir() + QStringLiteral("/snapshot.json"); }
+QString snapshotPath()
+{
+    return Thumbnails::dir() + QStringLiteral("/snapshot.json");
+}
 
 qsizetype countPath(const FakeGraph& server, const QString& path)
 {
@@ -138,8 +146,8 @@ private Q_SLOTS:
         const QStringList log = TestSupport::logEntries();
         QStringList milestones;
         for (const QString& line : log) {
-            for (const char* prefix : {"--- resolving account", "OK   instagram /me", "fetched ", "skip rate available on ",
-                                       "thumbnails ready: "})
+            for (const char* prefix : {"--- resolving account", "OK   instagram /me", "fetched ",
+                                       "skip rate available on ", "thumbnails ready: "})
                 if (line.startsWith(QLatin1String(prefix)))
                     milestones.append(QLatin1String(prefix));
         }
@@ -187,9 +195,11 @@ private Q_SLOTS:
         const QString again = " Make sure you copied the whole token, then paste it again in Settings.";
         QTest::newRow("EXPIRED in capitals") << "Session has EXPIRED on Monday" << expired;
         QTest::newRow("validating access token") << "Error Validating Access Token: bad" << expired;
-        QTest::newRow("parse alone") << "Cannot Parse access token" << QString("Cannot Parse access token" + again);
+        QTest::newRow("parse alone") << "Cannot Parse access token"
+                                     << QString("Cannot Parse access token" + again);
         QTest::newRow("expired and parse") << "could not parse: token expired" << expired;
-        QTest::newRow("anything else") << "Something broke" << "Something broke";
+        QTest::newRow("anything else") << "Something broke"
+                                       << "Something broke";
     }
     void failuresBecomeMessages()
     {
@@ -200,7 +210,11 @@ private Q_SLOTS:
         await(store.refresh()); // a good refresh first: its posts must survive the failure
         QCOMPARE(store.posts().size(), 40);
         QVERIFY(QFile::exists(snapshotPath()));
-        const QByteArray snapshotBefore = [] { QFile f(snapshotPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray snapshotBefore = [] {
+            QFile f(snapshotPath());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
 
         m_server->setScenario(failingMediaScenario(failure));
         QSignalSpy posts(&store, &Store::postsChanged);
@@ -276,9 +290,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("keyring");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<std::optional<QString>>("stored");
-        QTest::newRow("stores") << QByteArray("  IGAAfrom-stdin\n") << true << 0 << std::optional<QString>("IGAAfrom-stdin");
+        QTest::newRow("stores") << QByteArray("  IGAAfrom-stdin\n") << true << 0
+                                << std::optional<QString>("IGAAfrom-stdin");
         QTest::newRow("empty signs out") << QByteArray("\n") << true << 0 << std::optional<QString>();
-        QTest::newRow("no keyring") << QByteArray("IGAAfrom-stdin") << false << 1 << std::optional<QString>("IGAAold");
+        QTest::newRow("no keyring") << QByteArray("IGAAfrom-stdin") << false << 1
+                                    << std::optional<QString>("IGAAold");
     }
     void withTokenCommand()
     {

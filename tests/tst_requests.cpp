@@ -26,24 +26,28 @@ class RequestsTest : public QObject {
 
     FakeGraph m_graph;
 
-    QString serve(const QJsonObject& answer) {
+    QString serve(const QJsonObject& answer)
+    {
         m_graph.setScenario({{QStringLiteral("routes"), QJsonArray{answer}}});
         return instagramRoot() + QStringLiteral("/case");
     }
 
 private Q_SLOTS:
-    void initTestCase() {
+    void initTestCase()
+    {
         TestSupport::requireIsolatedHome();
         QVERIFY(m_graph.listen());
         m_graph.exportEnvironment();
     }
 
-    void init() {
+    void init()
+    {
         QFile::remove(logPath());
         m_graph.clearRequests();
     }
 
-    void getAnswers_data() {
+    void getAnswers_data()
+    {
         QTest::addColumn<QJsonObject>("answer");
         QTest::addColumn<QString>("error"); // empty: success
         QTest::addColumn<QJsonObject>("result");
@@ -89,7 +93,8 @@ private Q_SLOTS:
             << QStringLiteral("Instagram returned HTTP 400") << QJsonObject();
     }
 
-    void getAnswers() {
+    void getAnswers()
+    {
         QFETCH(QJsonObject, answer);
         QFETCH(QString, error);
         QFETCH(QJsonObject, result);
@@ -105,7 +110,8 @@ private Q_SLOTS:
         QVERIFY(logEntries().isEmpty()); // get itself never logs
     }
 
-    void parametersAreQueryComponents() {
+    void parametersAreQueryComponents()
+    {
         const QString address =
             serve(route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject()));
         const Parameters parameters{
@@ -121,7 +127,8 @@ private Q_SLOTS:
             QCOMPARE(request.value(it.key()), it.value());
     }
 
-    void idsAreOnePathSegment_data() {
+    void idsAreOnePathSegment_data()
+    {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("segment"); // as sent
         QTest::newRow("parent and slash") << QStringLiteral("../me") << QStringLiteral("..%2Fme");
@@ -132,7 +139,8 @@ private Q_SLOTS:
         QTest::newRow("plain") << QStringLiteral("17841400000000001") << QStringLiteral("17841400000000001");
     }
 
-    void idsAreOnePathSegment() {
+    void idsAreOnePathSegment()
+    {
         QFETCH(QString, id);
         QFETCH(QString, segment);
         m_graph.setScenario({});
@@ -147,21 +155,24 @@ private Q_SLOTS:
         QVERIFY(m_graph.requests().first().query.isEmpty());
     }
 
-    void idsThatCannotBeASegment_data() {
+    void idsThatCannotBeASegment_data()
+    {
         QTest::addColumn<QString>("id");
         QTest::newRow("empty") << QString();
         QTest::newRow("dot") << QStringLiteral(".");
         QTest::newRow("dot dot") << QStringLiteral("..");
     }
 
-    void idsThatCannotBeASegment() {
+    void idsThatCannotBeASegment()
+    {
         QFETCH(QString, id);
         QVERIFY_THROWS_EXCEPTION(
             TransportError, await(get(endpoint(instagramRoot(), {id}) + QStringLiteral("/insights"), {})));
         QVERIFY(m_graph.requests().isEmpty());
     }
 
-    void hostSettings_data() {
+    void hostSettings_data()
+    {
         QTest::addColumn<QByteArray>("instagram");
         QTest::addColumn<QByteArray>("facebook");
         QTest::addColumn<QString>("instagramRoot");
@@ -174,7 +185,8 @@ private Q_SLOTS:
             << QStringLiteral("http://127.0.0.1:9/ig/v24.0") << QStringLiteral("http://127.0.0.1:9/fb/v24.0");
     }
 
-    void hostSettings() {
+    void hostSettings()
+    {
         QFETCH(QByteArray, instagram);
         QFETCH(QByteArray, facebook);
         qputenv("TALLYWICK_INSTAGRAM_GRAPH_URL", instagram);
@@ -185,7 +197,8 @@ private Q_SLOTS:
         QTEST(fbRoot, "facebookRoot");
     }
 
-    void attemptLogsWithoutPaging() {
+    void attemptLogsWithoutPaging()
+    {
         const QJsonObject body{
             {QStringLiteral("data"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("1")}}}},
             {QStringLiteral("paging"),
@@ -197,7 +210,8 @@ private Q_SLOTS:
         QCOMPARE(logEntries(), QStringList{QStringLiteral(R"(OK   instagram /case: {"data":[{"id":"1"}]})")});
     }
 
-    void attemptFailingLogsOneLine() {
+    void attemptFailingLogsOneLine()
+    {
         const QString address =
             serve(route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject(), 400));
         QCOMPARE(await(attempt(QStringLiteral("instagram /me"), address, {})), std::nullopt);
@@ -205,7 +219,8 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("FAIL instagram /me: Instagram returned HTTP 400")});
     }
 
-    void transportFailures() {
+    void transportFailures()
+    {
         // A port that nobody listens on any more.
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
@@ -221,7 +236,8 @@ private Q_SLOTS:
         QVERIFY(entries.first().size() > QStringLiteral("FAIL instagram /me: ").size());
     }
 
-    void timeout() {
+    void timeout()
+    {
         QJsonObject silent = route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject());
         silent.insert(QStringLiteral("hang"), true);
         const QString address = serve(silent);
@@ -235,7 +251,8 @@ private Q_SLOTS:
         }
     }
 
-    void bodyOver16MiB() {
+    void bodyOver16MiB()
+    {
         QJsonObject huge = route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject());
         huge.remove(QStringLiteral("body"));
         huge.insert(QStringLiteral("bodyBytes"), 17 * 1024 * 1024);
@@ -245,7 +262,8 @@ private Q_SLOTS:
         QCOMPARE(await(get(serve(huge), {})), QJsonObject());
     }
 
-    void refreshToken_data() {
+    void refreshToken_data()
+    {
         QTest::addColumn<QJsonObject>("answer");
         QTest::addColumn<QString>("token"); // empty: fails
         QTest::addColumn<QString>("error");
@@ -277,7 +295,8 @@ private Q_SLOTS:
                                      << QStringLiteral("Instagram returned HTTP 500");
     }
 
-    void refreshToken() {
+    void refreshToken()
+    {
         QFETCH(QJsonObject, answer);
         QFETCH(QString, token);
         QFETCH(QString, error);
@@ -298,7 +317,8 @@ private Q_SLOTS:
         QVERIFY(logEntries().isEmpty());
     }
 
-    void logFileIsCreatedPrivateAndAppended() {
+    void logFileIsCreatedPrivateAndAppended()
+    {
         const QString folder = QFileInfo(logPath()).path();
         QVERIFY(QDir(folder).removeRecursively());
 
@@ -325,7 +345,8 @@ private Q_SLOTS:
         QCOMPARE(lines.at(2).mid(21), QByteArray(R"(third\nFAIL forged\r)"));
     }
 
-    void logLocation_data() {
+    void logLocation_data()
+    {
         QTest::addColumn<QByteArray>("stateHome");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("forUser");
@@ -344,7 +365,8 @@ private Q_SLOTS:
                                    << QStringLiteral("/var/tmp/st/Tallywick/Tallywick.log");
     }
 
-    void logLocation() {
+    void logLocation()
+    {
         QFETCH(QByteArray, stateHome);
         const QByteArray saved = qgetenv("XDG_STATE_HOME");
         qputenv("XDG_STATE_HOME", stateHome);

@@ -24,25 +24,30 @@ const QString kToken = QStringLiteral("IGQWRtoken0123456789");
 const QString kInstagram = QStringLiteral("instagram");
 const QString kFacebook = QStringLiteral("facebook");
 
-QJsonObject object(std::initializer_list<std::pair<QString, QJsonValue>> members) {
+QJsonObject object(std::initializer_list<std::pair<QString, QJsonValue>> members)
+{
     return QJsonObject(members);
 }
 
-QJsonObject scope(const QString& name, const QJsonArray& ids) {
+QJsonObject scope(const QString& name, const QJsonArray& ids)
+{
     return {{QStringLiteral("scope"), name}, {QStringLiteral("target_ids"), ids}};
 }
 
-QJsonObject debugAnswer(const QJsonArray& scopes) {
+QJsonObject debugAnswer(const QJsonArray& scopes)
+{
     return {{QStringLiteral("data"),
              QJsonObject{{QStringLiteral("is_valid"), true}, {QStringLiteral("granular_scopes"), scopes}}}};
 }
 
-QVariant remembered() {
+QVariant remembered()
+{
     return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"))
         .value(QStringLiteral("igUserID"));
 }
 
-void remember(const QVariant& id) {
+void remember(const QVariant& id)
+{
     QSettings settings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
     if (id.isValid())
         settings.setValue(QStringLiteral("igUserID"), id);
@@ -50,7 +55,8 @@ void remember(const QVariant& id) {
         settings.remove(QStringLiteral("igUserID"));
 }
 
-QString failureMessage() {
+QString failureMessage()
+{
     return QStringLiteral("Couldn't find your Instagram account with this token. Details are in %1.")
         .arg(logPathForUser());
 }
@@ -64,7 +70,8 @@ class ResolutionTest : public QObject {
 
     void serve(const QJsonArray& routes) { m_graph.setScenario({{QStringLiteral("routes"), routes}}); }
 
-    QStringList requestedPaths(const QString& host) const {
+    QStringList requestedPaths(const QString& host) const
+    {
         QStringList paths;
         for (const FakeGraph::Request& request : m_graph.requests()) {
             if (request.host == host)
@@ -74,19 +81,22 @@ class ResolutionTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
+    void initTestCase()
+    {
         TestSupport::requireIsolatedHome();
         QVERIFY(m_graph.listen());
         m_graph.exportEnvironment();
     }
 
-    void init() {
+    void init()
+    {
         QFile::remove(logPath());
         m_graph.clearRequests();
         remember({});
     }
 
-    void instagramTokenNeedsOneRequest() {
+    void instagramTokenNeedsOneRequest()
+    {
         remember(QStringLiteral("kept"));
         serve({route(kInstagram, QStringLiteral("/v24.0/me"),
                      object({{QStringLiteral("user_id"), QStringLiteral("1784")},
@@ -105,7 +115,8 @@ private Q_SLOTS:
         QVERIFY(logEntries().at(1).startsWith(QStringLiteral("OK   instagram /me: ")));
     }
 
-    void nullUsernameIsAccepted() {
+    void nullUsernameIsAccepted()
+    {
         serve({route(kInstagram, QStringLiteral("/v24.0/me"),
                      object({{QStringLiteral("username"), QJsonValue::Null}}))});
         const IGAccount account = await(resolveAccount(kToken));
@@ -114,7 +125,8 @@ private Q_SLOTS:
         QCOMPARE(m_graph.requests().size(), 1);
     }
 
-    void linkedPageAfterPagesWithout() {
+    void linkedPageAfterPagesWithout()
+    {
         const QJsonArray pages{
             object({{QStringLiteral("name"), QStringLiteral("No account")}}),
             object({{QStringLiteral("name"), QStringLiteral("No id")},
@@ -141,7 +153,8 @@ private Q_SLOTS:
         QCOMPARE(remembered(), QVariant());
     }
 
-    void candidatesInOrder_data() {
+    void candidatesInOrder_data()
+    {
         QTest::addColumn<QJsonObject>("answerOfA");
         QTest::newRow("A without username") << object({{QStringLiteral("id"), QStringLiteral("A")}});
         QTest::newRow("A with a numeric username")
@@ -150,7 +163,8 @@ private Q_SLOTS:
             {{QStringLiteral("error"), object({{QStringLiteral("message"), QStringLiteral("nope")}})}});
     }
 
-    void candidatesInOrder() {
+    void candidatesInOrder()
+    {
         QFETCH(QJsonObject, answerOfA);
         remember(QStringLiteral("B"));
         const QJsonArray scopes{
@@ -178,7 +192,8 @@ private Q_SLOTS:
         QVERIFY(logEntries().contains(QStringLiteral(R"(OK   facebook /B: {"id":"B","username":"bee"})")));
     }
 
-    void capitalInstagramScopeContributesNothing() {
+    void capitalInstagramScopeContributesNothing()
+    {
         serve({route(kFacebook, QStringLiteral("/v24.0/debug_token"),
                      debugAnswer({scope(QStringLiteral("Instagram_basic"), {QStringLiteral("X")})})),
                route(kFacebook, QStringLiteral("/v24.0/X"),
@@ -195,7 +210,8 @@ private Q_SLOTS:
         QCOMPARE(remembered(), QVariant());
     }
 
-    void acceptedCandidateIsRemembered() {
+    void acceptedCandidateIsRemembered()
+    {
         remember(QStringLiteral("old"));
         serve({route(kFacebook, QStringLiteral("/v24.0/debug_token"),
                      debugAnswer({scope(QStringLiteral("instagram_basic"), {QStringLiteral("D")})})),
@@ -207,7 +223,8 @@ private Q_SLOTS:
         QVERIFY(!requestedPaths(kFacebook).contains(QStringLiteral("/v24.0/old")));
     }
 
-    void rememberedIdIsOneSegment() {
+    void rememberedIdIsOneSegment()
+    {
         remember(QStringLiteral("../me"));
         serve({});
         QVERIFY_THROWS_EXCEPTION(APIError, await(resolveAccount(kToken)));
@@ -216,7 +233,8 @@ private Q_SLOTS:
             "FAIL facebook /../me: Unsupported get request. Please read the Graph API documentation")));
     }
 
-    void everyStepFailing() {
+    void everyStepFailing()
+    {
         serve({});
         try {
             await(resolveAccount(kToken));
@@ -237,7 +255,8 @@ private Q_SLOTS:
         QCOMPARE(m_graph.requests().size(), 5);
     }
 
-    void shortTokenIsLoggedWhole() {
+    void shortTokenIsLoggedWhole()
+    {
         serve({});
         QVERIFY_THROWS_EXCEPTION(APIError, await(resolveAccount(QStringLiteral("ab"))));
         QCOMPARE(logEntries().first(), QStringLiteral("--- resolving account (token type ab..., length 2)"));
@@ -245,7 +264,8 @@ private Q_SLOTS:
 
     // Transport failures, echoing error messages and echoing answers: the token reaches neither
     // the log nor the error.
-    void tokenNeverLogged() {
+    void tokenNeverLogged()
+    {
         QJsonObject silent = route(kInstagram, QStringLiteral("/v24.0/me"), QJsonObject());
         silent.insert(QStringLiteral("hang"), true);
         QJsonObject huge = route(kFacebook, QStringLiteral("/v24.0/me/accounts"), QJsonObject());

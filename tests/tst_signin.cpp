@@ -46,7 +46,10 @@ Outcome run(QCoro::Task<SignIn::Result> task)
     return outcome;
 }
 
-QString stateOf(const QUrl& login) { return QUrlQuery(login).queryItemValue(QStringLiteral("state")); }
+QString stateOf(const QUrl& login)
+{
+    return QUrlQuery(login).queryItemValue(QStringLiteral("state"));
+}
 
 } // namespace
 

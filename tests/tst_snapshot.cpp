@@ -16,16 +16,19 @@
 
 namespace {
 
-QString snapshotPath() {
+QString snapshotPath()
+{
     return Thumbnails::dir() + QStringLiteral("/snapshot.json");
 }
 
-QByteArray readSnapshot() {
+QByteArray readSnapshot()
+{
     QFile file(snapshotPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-Post makePost(const QString& id, std::optional<qint64> views) {
+Post makePost(const QString& id, std::optional<qint64> views)
+{
     Post post;
     post.id = id;
     post.caption = QStringLiteral("caption of ") + id;
@@ -39,7 +42,8 @@ Post makePost(const QString& id, std::optional<qint64> views) {
     return post;
 }
 
-QList<Post> somePosts(int count) {
+QList<Post> somePosts(int count)
+{
     QList<Post> posts;
     for (int i = 0; i < count; ++i)
         posts << makePost(QString::number(17900 + i), i % 2 ? std::nullopt : std::optional<qint64>(1000 + i));
@@ -52,14 +56,16 @@ class TestSnapshot : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
+    void initTestCase()
+    {
         TestSupport::requireIsolatedHome();
         QVERIFY(QFileInfo(Thumbnails::dir()).isDir());
     }
 
     void cleanup() { QFile::remove(snapshotPath()); }
 
-    void writesOneCompactObject_data() {
+    void writesOneCompactObject_data()
+    {
         QTest::addColumn<QList<Post>>("posts");
         QTest::addColumn<std::optional<qint64>>("followers");
         QTest::addColumn<QByteArray>("followersText"); // as it must appear in the file
@@ -73,7 +79,8 @@ private Q_SLOTS:
             << QByteArray("\"followers\":9007199254740993");
     }
 
-    void writesOneCompactObject() {
+    void writesOneCompactObject()
+    {
         QFETCH(QList<Post>, posts);
         QFETCH(std::optional<qint64>, followers);
         QFETCH(QByteArray, followersText);
@@ -97,7 +104,8 @@ private Q_SLOTS:
             QVERIFY2(bytes.contains(followersText), bytes.constData());
     }
 
-    void postWithoutViewsHasNoViewsKey() {
+    void postWithoutViewsHasNoViewsKey()
+    {
         saveSnapshot(QStringLiteral("demo"), {makePost(QStringLiteral("1"), std::nullopt), makePost("2", 7)},
                      {});
         const QJsonArray posts =
@@ -107,7 +115,8 @@ private Q_SLOTS:
         QCOMPARE(posts[1].toObject().value(QStringLiteral("views")).toInteger(), 7);
     }
 
-    void updatedIsTheTimeOfWriting() {
+    void updatedIsTheTimeOfWriting()
+    {
         const double before = secondsSinceReferenceDate(QDateTime::currentDateTimeUtc());
         saveSnapshot(QStringLiteral("demo"), somePosts(3), 10);
         const double after = secondsSinceReferenceDate(QDateTime::currentDateTimeUtc());
@@ -122,7 +131,8 @@ private Q_SLOTS:
         QVERIFY(qAbs(decoded.secsTo(QDateTime::currentDateTimeUtc())) < 60);
     }
 
-    void earlierSnapshotIsReplacedWhole() {
+    void earlierSnapshotIsReplacedWhole()
+    {
         saveSnapshot(QStringLiteral("first"), somePosts(2), 1);
         QFile earlier(snapshotPath());
         QVERIFY(earlier.open(QIODevice::ReadOnly));
@@ -137,7 +147,8 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("snapshot.json")});
     }
 
-    void missingFolderIsNotCreated() {
+    void missingFolderIsNotCreated()
+    {
         QVERIFY(QDir(Thumbnails::dir()).removeRecursively());
         saveSnapshot(QStringLiteral("demo"), somePosts(1), 1);
         QVERIFY(!QFileInfo::exists(Thumbnails::dir()));

@@ -8,7 +8,8 @@
 
 namespace {
 
-Post postWith(qint64 likes, std::optional<qint64> views = std::nullopt, std::optional<double> skip = std::nullopt)
+Post postWith(qint64 likes, std::optional<qint64> views = std::nullopt,
+              std::optional<double> skip = std::nullopt)
 {
     Post post{.id = QString::number(likes), .mediaType = QStringLiteral("VIDEO")};
     post.likes = likes;
@@ -47,9 +48,10 @@ private Q_SLOTS:
         QTest::newRow("single") << likesOnly({7}) << 7.0;
         QTest::newRow("odd") << likesOnly({5, 1, 3}) << 3.0;
         QTest::newRow("even") << likesOnly({4, 1, 3, 2}) << 2.5;
-        QTest::newRow("views win over likes") << QList<Post>{postWith(1000, 10), postWith(1), postWith(3)} << 3.0;
-        QTest::newRow("huge values do not overflow") << likesOnly({4'000'000'000'000'000'000, 4'000'000'000'000'000'000})
-                                                     << 4e18;
+        QTest::newRow("views win over likes")
+            << QList<Post>{postWith(1000, 10), postWith(1), postWith(3)} << 3.0;
+        QTest::newRow("huge values do not overflow")
+            << likesOnly({4'000'000'000'000'000'000, 4'000'000'000'000'000'000}) << 4e18;
     }
     void median()
     {
@@ -66,7 +68,8 @@ private Q_SLOTS:
         QTest::newRow("skips posts without a rate")
             << QList<Post>{postWith(1, {}, 40), postWith(2), postWith(3, {}, 10), postWith(4, {}, 20)}
             << std::optional<double>(20);
-        QTest::newRow("even") << QList<Post>{postWith(1, {}, 30), postWith(2, {}, 45)} << std::optional<double>(37.5);
+        QTest::newRow("even") << QList<Post>{postWith(1, {}, 30), postWith(2, {}, 45)}
+                              << std::optional<double>(37.5);
     }
     void medianSkip()
     {

@@ -14,7 +14,8 @@ QList<Post> numberedPosts(int n, QSet<int> trials = {})
 {
     QList<Post> posts;
     for (int i = 0; i < n; ++i)
-        posts.append(Post{.id = QStringLiteral("p%1").arg(i), .mediaType = "VIDEO", .isTrial = trials.contains(i)});
+        posts.append(
+            Post{.id = QStringLiteral("p%1").arg(i), .mediaType = "VIDEO", .isTrial = trials.contains(i)});
     return posts;
 }
 
@@ -74,8 +75,8 @@ private Q_SLOTS:
         QStringList first12;
         for (int i : {0, 1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13})
             first12.append(QStringLiteral("p%1").arg(i));
-        QTest::newRow("40 posts, 3 trials") << numberedPosts(40, {4, 10, 39}) << first12
-                                            << QStringList{"p4", "p10", "p39"};
+        QTest::newRow("40 posts, 3 trials")
+            << numberedPosts(40, {4, 10, 39}) << first12 << QStringList{"p4", "p10", "p39"};
         QStringList twelve;
         for (int i = 0; i < 12; ++i)
             twelve.append(QStringLiteral("p%1").arg(i));
@@ -142,7 +143,7 @@ private Q_SLOTS:
         QSignalSpy destroyed(store, &QObject::destroyed);
         delete store;
         QCOMPARE(destroyed.count(), 1);
-        QVERIFY(!timer); // the repeating timer went with the store
+        QVERIFY(!timer);  // the repeating timer went with the store
         QTest::qWait(20); // the pending first refresh must not touch the released store
     }
 };

@@ -18,7 +18,10 @@ using TestSupport::await;
 
 namespace {
 
-QSettings settings() { return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")); }
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
+}
 
 } // namespace
 
@@ -35,7 +38,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestSupport::requireIsolatedHome();
-        m_server = new FakeGraph(FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"), this);
+        m_server = new FakeGraph(
+            FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"), this);
         QVERIFY(m_server->listen());
         m_server->exportEnvironment();
         qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
@@ -45,7 +49,8 @@ private Q_SLOTS:
             const QString state = QUrlQuery(login).queryItemValue("state");
             QString fragment = m_fragment;
             fragment.replace("{state}", state);
-            QTimer::singleShot(0, this, [fragment] { SignIn::deliverCallback(QUrl("tallywick://cb#" + fragment)); });
+            QTimer::singleShot(0, this,
+                               [fragment] { SignIn::deliverCallback(QUrl("tallywick://cb#" + fragment)); });
             return true;
         });
     }
@@ -67,10 +72,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fragment");
         QTest::addColumn<QString>("logLine");
         QTest::addColumn<QString>("igUserID");
-        QTest::newRow("with account id") << "state={state}&token=IGAAsigned-in&ig_user_id=1789" << "included" << "1789";
-        QTest::newRow("without account id") << "state={state}&token=IGAAsigned-in" << "missing" << "17841400000000999";
-        QTest::newRow("empty account id") << "state={state}&token=IGAAsigned-in&ig_user_id=" << "missing"
-                                         << "17841400000000999";
+        QTest::newRow("with account id") << "state={state}&token=IGAAsigned-in&ig_user_id=1789"
+                                         << "included"
+                                         << "1789";
+        QTest::newRow("without account id") << "state={state}&token=IGAAsigned-in"
+                                            << "missing"
+                                            << "17841400000000999";
+        QTest::newRow("empty account id") << "state={state}&token=IGAAsigned-in&ig_user_id="
+                                          << "missing"
+                                          << "17841400000000999";
     }
     void successStoresTokenAndRefreshes()
     {
@@ -102,10 +112,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fragment");
         QTest::addColumn<QString>("message");
-        QTest::newRow("relay error") << "error=Access%20denied%20by%20user&state={state}" << "Access denied by user";
+        QTest::newRow("relay error") << "error=Access%20denied%20by%20user&state={state}"
+                                     << "Access denied by user";
         QTest::newRow("wrong state") << "state=00000000-0000-0000-0000-000000000000&token=IGAAx"
                                      << "Sign-in didn't match. Please try again.";
-        QTest::newRow("no token") << "state={state}&token=" << "Sign-in didn't return a token.";
+        QTest::newRow("no token") << "state={state}&token="
+                                  << "Sign-in didn't return a token.";
     }
     void failureChangesNothing()
     {

@@ -25,31 +25,36 @@ namespace {
 // Set in the child that runs with a cache folder that cannot be resolved.
 constexpr const char* kProbeVariable = "TALLYWICK_THUMBNAILS_PROBE";
 
-Post post(const QString& id, std::optional<QUrl> thumbURL) {
+Post post(const QString& id, std::optional<QUrl> thumbURL)
+{
     Post p;
     p.id = id;
     p.thumbURL = std::move(thumbURL);
     return p;
 }
 
-QString cacheRoot() {
+QString cacheRoot()
+{
     return qEnvironmentVariable("XDG_CACHE_HOME");
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("could not write %s", qPrintable(path));
 }
 
-QByteArray readFile(const QString& path) {
+QByteArray readFile(const QString& path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Every file and folder below `folder`, relative to it, with its size: what a stray write would change.
-QStringList treeListing(const QString& folder) {
+QStringList treeListing(const QString& folder)
+{
     QStringList entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -62,7 +67,8 @@ QStringList treeListing(const QString& folder) {
     return entries;
 }
 
-QStringList cacheEntries() {
+QStringList cacheEntries()
+{
     QStringList names = QDir(Thumbnails::dir())
                             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
@@ -70,7 +76,8 @@ QStringList cacheEntries() {
 }
 
 // The child's part: prune everything, and say whether a folder was resolved.
-int runProbe() {
+int runProbe()
+{
     Thumbnails::prune({});
     std::printf("%s\n", Thumbnails::dir().isEmpty() ? "unresolved" : "resolved");
     return 0;
@@ -85,19 +92,22 @@ private Q_SLOTS:
     void initTestCase() { TestSupport::requireIsolatedHome(); }
 
     // Runs first: nothing before it may have asked for the folder.
-    void emptyListTouchesNothing() {
+    void emptyListTouchesNothing()
+    {
         const QStringList before = treeListing(cacheRoot());
         QVERIFY(await(Thumbnails::load({})).isEmpty());
         QCOMPARE(treeListing(cacheRoot()), before);
         QVERIFY(!QFileInfo::exists(cacheRoot() + QStringLiteral("/Tallywick")));
     }
 
-    void dirIsCreatedUnderTheCacheHome() {
+    void dirIsCreatedUnderTheCacheHome()
+    {
         QCOMPARE(Thumbnails::dir(), cacheRoot() + QStringLiteral("/Tallywick"));
         QVERIFY(QFileInfo(Thumbnails::dir()).isDir());
     }
 
-    void cleanup() {
+    void cleanup()
+    {
         // Empty the folder but keep it: it is created once per process.
         for (const QString& name : cacheEntries()) {
             const QString path = Thumbnails::dir() + u'/' + name;
@@ -108,13 +118,15 @@ private Q_SLOTS:
         }
     }
 
-    void cachedFileIsServedWithoutRequest_data() {
+    void cachedFileIsServedWithoutRequest_data()
+    {
         QTest::addColumn<bool>("withURL");
         QTest::newRow("URL changed since") << true;
         QTest::newRow("no URL any more") << false;
     }
 
-    void cachedFileIsServedWithoutRequest() {
+    void cachedFileIsServedWithoutRequest()
+    {
         QFETCH(bool, withURL);
         ImageServer server;
         server.serve(QStringLiteral("/new.jpg"), TestSupport::twoToneImage({300, 200}));
@@ -126,7 +138,8 @@ private Q_SLOTS:
         QCOMPARE(server.requestCount(), 0);
     }
 
-    void unreadableCachedFileIsDownloadedAgain() {
+    void unreadableCachedFileIsDownloadedAgain()
+    {
         ImageServer server;
         server.serve(QStringLiteral("/p.jpg"), TestSupport::twoToneImage({300, 200}));
         const QString file = Thumbnails::dir() + QStringLiteral("/broken.jpg");
@@ -137,13 +150,15 @@ private Q_SLOTS:
         QCOMPARE(QImageReader(file).size(), QSize(300, 200));
     }
 
-    void noURLAndNoFileIsAbsent() {
+    void noURLAndNoFileIsAbsent()
+    {
         const auto images = await(Thumbnails::load({post(QStringLiteral("bare"), std::nullopt)}));
         QVERIFY(images.isEmpty());
         QCOMPARE(cacheEntries(), QStringList());
     }
 
-    void bodyThatIsNoPicture_data() {
+    void bodyThatIsNoPicture_data()
+    {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::newRow("error page") << QByteArray("<html><body>Not Found</body></html>") << 404;
@@ -152,7 +167,8 @@ private Q_SLOTS:
         QTest::newRow("server error") << QByteArray("oops") << 500;
     }
 
-    void bodyThatIsNoPicture() {
+    void bodyThatIsNoPicture()
+    {
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         ImageServer server;
@@ -166,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(server.requestCount(), 2);
     }
 
-    void downloadIsShrunkAndStored_data() {
+    void downloadIsShrunkAndStored_data()
+    {
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<QSize>("expected");
         QTest::newRow("portrait 4000x5000") << TestSupport::twoToneImage({4000, 5000}) << QSize(288, 360);
@@ -178,7 +195,8 @@ private Q_SLOTS:
         QTest::newRow("png 800x600") << TestSupport::twoToneImage({800, 600}, "png") << QSize(360, 270);
     }
 
-    void downloadIsShrunkAndStored() {
+    void downloadIsShrunkAndStored()
+    {
         QFETCH(QByteArray, source);
         QFETCH(QSize, expected);
         ImageServer server;
@@ -194,7 +212,8 @@ private Q_SLOTS:
         QCOMPARE(cacheEntries(), QStringList{QStringLiteral("17890.jpg")});
     }
 
-    void orientationIsApplied_data() {
+    void orientationIsApplied_data()
+    {
         QTest::addColumn<quint16>("orientation");
         QTest::addColumn<QSize>("expected");
         QTest::addColumn<QPoint>("redAt");
@@ -208,7 +227,8 @@ private Q_SLOTS:
         QTest::newRow("1: as stored") << quint16(1) << QSize(360, 288) << QPoint(180, 28) << QPoint(180, 260);
     }
 
-    void orientationIsApplied() {
+    void orientationIsApplied()
+    {
         QFETCH(quint16, orientation);
         QFETCH(QSize, expected);
         QFETCH(QPoint, redAt);
@@ -227,7 +247,8 @@ private Q_SLOTS:
         QVERIFY2(qBlue(stored.pixel(blueAt)) > 200 && qRed(stored.pixel(blueAt)) < 60, "blue side");
     }
 
-    void downloadsOverlap() {
+    void downloadsOverlap()
+    {
         ImageServer server;
         QList<Post> posts;
         for (int i = 0; i < 4; ++i) {
@@ -242,7 +263,8 @@ private Q_SLOTS:
         QCOMPARE(images.value(QStringLiteral("p3")).size(), QSize(43, 30));
     }
 
-    void unsafeIdIsShownButNeverOnDisk_data() {
+    void unsafeIdIsShownButNeverOnDisk_data()
+    {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("decoy"); // where a naive cache would read and write, from the cache home
         QTest::newRow("parent folder") << QStringLiteral("../x") << QStringLiteral("x.jpg");
@@ -254,7 +276,8 @@ private Q_SLOTS:
         QTest::newRow("NUL inside") << QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("c") << QString();
     }
 
-    void unsafeIdIsShownButNeverOnDisk() {
+    void unsafeIdIsShownButNeverOnDisk()
+    {
         QFETCH(QString, id);
         QFETCH(QString, decoy);
         ImageServer server;
@@ -275,14 +298,16 @@ private Q_SLOTS:
         }
     }
 
-    void oversizedBodyIsAbandoned_data() {
+    void oversizedBodyIsAbandoned_data()
+    {
         QTest::addColumn<qint64>("bodySize");
         QTest::addColumn<bool>("kept");
         QTest::newRow("exactly 32 MiB") << qint64(32) * 1024 * 1024 << true;
         QTest::newRow("one byte more") << qint64(32) * 1024 * 1024 + 1 << false;
     }
 
-    void oversizedBodyIsAbandoned() {
+    void oversizedBodyIsAbandoned()
+    {
         QFETCH(qint64, bodySize);
         QFETCH(bool, kept);
         // A real picture with padding after its end marker: only the size can make it fail.
@@ -296,7 +321,8 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(Thumbnails::dir() + QStringLiteral("/big.jpg")), kept);
     }
 
-    void pictureOverHundredMegapixelsIsRefused_data() {
+    void pictureOverHundredMegapixelsIsRefused_data()
+    {
         QTest::addColumn<QSize>("claimed");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("100 000 000 pixels") << QSize(10000, 10000) << true;
@@ -304,7 +330,8 @@ private Q_SLOTS:
         QTest::newRow("65535 x 65535") << QSize(65535, 65535) << false;
     }
 
-    void pictureOverHundredMegapixelsIsRefused() {
+    void pictureOverHundredMegapixelsIsRefused()
+    {
         QFETCH(QSize, claimed);
         QFETCH(bool, accepted);
         // A small file whose header claims the size: libjpeg would decode it (padding the missing data).
@@ -313,7 +340,8 @@ private Q_SLOTS:
         QCOMPARE(shrunk.has_value(), accepted);
     }
 
-    void prune_data() {
+    void prune_data()
+    {
         QTest::addColumn<QStringList>("entries"); // a trailing "/" makes a folder with a file inside
         QTest::addColumn<QStringList>("keeping");
         QTest::addColumn<QStringList>("remaining");
@@ -337,7 +365,8 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("snapshot.json")};
     }
 
-    void prune() {
+    void prune()
+    {
         QFETCH(QStringList, entries);
         QFETCH(QStringList, keeping);
         QFETCH(QStringList, remaining);
@@ -351,7 +380,8 @@ private Q_SLOTS:
         QCOMPARE(cacheEntries(), remaining);
     }
 
-    void pruneRemovesLinksNotTheirTargets() {
+    void pruneRemovesLinksNotTheirTargets()
+    {
         const QString outside = qEnvironmentVariable("HOME") + QStringLiteral("/precious");
         writeFile(outside + QStringLiteral("/keep.jpg"), "x");
         QVERIFY(QFile::link(outside, Thumbnails::dir() + QStringLiteral("/linked-folder")));
@@ -363,7 +393,8 @@ private Q_SLOTS:
         QCOMPARE(readFile(outside + QStringLiteral("/keep.jpg")), QByteArray("x"));
     }
 
-    void pruneWithoutResolvableFolderRemovesNothing() {
+    void pruneWithoutResolvableFolderRemovesNothing()
+    {
         // A relative HOME and cache home leave no absolute folder; the child runs in a folder where
         // the relative one would point, so a prune that followed it would show.
         const QString workDir = qEnvironmentVariable("HOME") + QStringLiteral("/relative-run");
@@ -388,7 +419,8 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(kProbeVariable))
         return runProbe();

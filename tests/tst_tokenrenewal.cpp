@@ -16,7 +16,10 @@ namespace {
 const QString kOld = QStringLiteral("IGAAold-token");
 const QString kNew = QStringLiteral("IGAAnew-token");
 
-QSettings settings() { return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")); }
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
+}
 
 QJsonObject refreshScenario(int status, const QJsonObject& body)
 {

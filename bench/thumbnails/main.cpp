@@ -32,7 +32,8 @@ namespace {
 constexpr int kPictures = 40;
 
 // CPU seconds (user and system) of this process or of its waited-for children.
-double cpuSeconds(int who) {
+double cpuSeconds(int who)
+{
     rusage usage{};
     getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -46,7 +47,8 @@ struct Timing {
 
 // Photo-like content (gradients, texture and grain), so that the entropy decoding costs what a real
 // photo costs; flat test patterns decode unrealistically fast.
-QByteArray photoLikeJpeg(QSize size, quint32 seed) {
+QByteArray photoLikeJpeg(QSize size, quint32 seed)
+{
     QImage image(size, QImage::Format_RGB32);
     std::array<int, 256> wave{};
     for (int i = 0; i < 256; ++i)
@@ -74,12 +76,14 @@ QByteArray photoLikeJpeg(QSize size, quint32 seed) {
     return bytes;
 }
 
-QString pictureName(int i) {
+QString pictureName(int i)
+{
     return QStringLiteral("photo%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
 }
 
 // Generates the pictures that are not in the folder yet.
-QStringList generatePictures(const QString& folder) {
+QStringList generatePictures(const QString& folder)
+{
     std::vector<int> indices(kPictures);
     for (int i = 0; i < kPictures; ++i)
         indices[size_t(i)] = i;
@@ -101,7 +105,8 @@ QStringList generatePictures(const QString& folder) {
 }
 
 // Reads, shrinks and writes every picture, as the cache does with a download.
-Timing timeOurs(const QStringList& files, const QString& output) {
+Timing timeOurs(const QStringList& files, const QString& output)
+{
     const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
@@ -118,7 +123,8 @@ Timing timeOurs(const QStringList& files, const QString& output) {
     return {timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_SELF) - cpuBefore};
 }
 
-Timing timeVips(const QStringList& files, const QString& output) {
+Timing timeVips(const QStringList& files, const QString& output)
+{
     const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     QProcess vips;
     vips.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -134,7 +140,8 @@ Timing timeVips(const QStringList& files, const QString& output) {
 }
 
 // Every output is there and no side is over 360.
-void checkOutputs(const QString& output) {
+void checkOutputs(const QString& output)
+{
     const QStringList names = QDir(output).entryList(QDir::Files);
     if (names.size() != kPictures)
         qFatal("%lld outputs in %s", qlonglong(names.size()), qPrintable(output));
@@ -147,12 +154,14 @@ void checkOutputs(const QString& output) {
 }
 
 // The machine is shared: the load shows how much of the second core the pool could have had.
-QByteArray loadAverage() {
+QByteArray loadAverage()
+{
     QFile file(QStringLiteral("/proc/loadavg"));
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("unknown");
 }
 
-double median(std::vector<Timing> timings, double Timing::*field) {
+double median(std::vector<Timing> timings, double Timing::*field)
+{
     std::vector<double> values;
     for (const Timing& timing : timings)
         values.push_back(timing.*field);
@@ -162,7 +171,8 @@ double median(std::vector<Timing> timings, double Timing::*field) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
 

@@ -17,8 +17,14 @@ Q_LOGGING_CATEGORY(lcApp, "tallywick.app")
 // Characters after which an Exec argument must be quoted.
 constexpr QStringView kReserved = u" \t\"'\\><~|&;$*?#()`";
 
-bool isTrue(QStringView value) { return value.trimmed() == u"true"; }
-bool isFalse(QStringView value) { return value.trimmed() == u"false"; }
+bool isTrue(QStringView value)
+{
+    return value.trimmed() == u"true";
+}
+bool isFalse(QStringView value)
+{
+    return value.trimmed() == u"false";
+}
 
 } // namespace
 

@@ -22,8 +22,14 @@ bool openUrl(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
-void setUrlOpener(UrlOpener replacement) { opener() = std::move(replacement); }
+void setUrlOpener(UrlOpener replacement)
+{
+    opener() = std::move(replacement);
+}
 
-void quit() { QCoreApplication::quit(); }
+void quit()
+{
+    QCoreApplication::quit();
+}
 
 } // namespace DesktopServices

@@ -81,7 +81,10 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::isListening() const { return m_server && m_server->isListening(); }
+bool SingleInstance::isListening() const
+{
+    return m_server && m_server->isListening();
+}
 
 SingleInstance::Claim SingleInstance::claim(const std::optional<QUrl>& callbackUrl)
 {

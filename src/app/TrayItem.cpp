@@ -12,7 +12,10 @@
 
 // Resources live in the static core library; naming the initialiser keeps the linker from
 // dropping them.
-static void initResources() { Q_INIT_RESOURCE(resources); }
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace {
 
@@ -52,7 +55,10 @@ TrayItem::TrayItem(QObject* parent)
 
 TrayItem::~TrayItem() = default;
 
-bool TrayItem::isAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool TrayItem::isAvailable()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 QIcon TrayItem::symbolIcon()
 {
@@ -82,6 +88,12 @@ QString TrayItem::toolTip(std::optional<qint64> headline)
     return text;
 }
 
-void TrayItem::setHeadline(std::optional<qint64> headline) { m_icon->setToolTip(toolTip(headline)); }
+void TrayItem::setHeadline(std::optional<qint64> headline)
+{
+    m_icon->setToolTip(toolTip(headline));
+}
 
-QString TrayItem::toolTip() const { return m_icon->toolTip(); }
+QString TrayItem::toolTip() const
+{
+    return m_icon->toolTip();
+}

@@ -19,7 +19,8 @@ int runWithToken(QIODevice& input)
     }
     if (signOut) {
         // The remembered account belongs to the token that just went.
-        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).remove(QStringLiteral("igUserID"));
+        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"))
+            .remove(QStringLiteral("igUserID"));
         std::printf("Signed out: no token is stored any more.\n");
     } else {
         std::printf("Stored the token in the keyring; Tallywick uses it from its next refresh.\n");

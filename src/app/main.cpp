@@ -23,10 +23,16 @@ QStringList argumentList(int argc, char** argv)
 }
 
 // The panel is drawn offscreen into a PNG; until the panel exists this mode only ends.
-int runSnapshot(const LaunchMode&) { return 0; }
+int runSnapshot(const LaunchMode&)
+{
+    return 0;
+}
 
 // Until the panel controller takes these over.
-void togglePanel() { qCInfo(lcApp) << "panel toggle requested"; }
+void togglePanel()
+{
+    qCInfo(lcApp) << "panel toggle requested";
+}
 
 void explainMissingTray()
 {

@@ -7,7 +7,11 @@
 
 // A failure with a message meant for the user.
 struct APIError : std::exception {
-    explicit APIError(QString text) : message(std::move(text)), m_what(message.toUtf8()) {}
+    explicit APIError(QString text)
+        : message(std::move(text))
+        , m_what(message.toUtf8())
+    {
+    }
     const char* what() const noexcept override { return m_what.constData(); }
 
     QString message;
@@ -19,7 +23,11 @@ private:
 // The network itself failed (no connection, time-out, a body too large, an address that is no URL).
 // The description never carries a token.
 struct TransportError : std::exception {
-    explicit TransportError(QString text) : description(std::move(text)), m_what(description.toUtf8()) {}
+    explicit TransportError(QString text)
+        : description(std::move(text))
+        , m_what(description.toUtf8())
+    {
+    }
     const char* what() const noexcept override { return m_what.constData(); }
 
     QString description;

@@ -10,12 +10,14 @@ namespace {
 
 const QString kRememberedID = QStringLiteral("igUserID");
 
-QString usernameIn(const QJsonObject& object) {
+QString usernameIn(const QJsonObject& object)
+{
     return GraphJson::text(object, QStringLiteral("username")).value_or(QString());
 }
 
 // Ids named by the token's Instagram scopes, then the remembered one; each once, first place kept.
-QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer) {
+QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer)
+{
     QStringList ids;
     if (debugAnswer) {
         const QJsonObject data = debugAnswer->value(QLatin1String("data")).toObject();
@@ -35,7 +37,8 @@ QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer) {
 
 } // namespace
 
-QCoro::Task<IGAccount> resolveAccount(QString token) {
+QCoro::Task<IGAccount> resolveAccount(QString token)
+{
     log(QStringLiteral("--- resolving account (token type %1..., length %2)")
             .arg(token.left(3))
             .arg(token.size()));

@@ -7,7 +7,8 @@
 
 namespace InstagramAPI {
 
-QString logPath() {
+QString logPath()
+{
     // XDG: a relative XDG_STATE_HOME is invalid and must be ignored.
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty() || !QDir::isAbsolutePath(state))
@@ -15,7 +16,8 @@ QString logPath() {
     return QDir::cleanPath(state + QStringLiteral("/Tallywick/Tallywick.log"));
 }
 
-QString logPathForUser() {
+QString logPathForUser()
+{
     const QString path = logPath();
     const QString home = QDir::homePath();
     if (home != QLatin1String("/") && path.startsWith(home + QLatin1Char('/')))
@@ -23,7 +25,8 @@ QString logPathForUser() {
     return path;
 }
 
-void log(const QString& line) {
+void log(const QString& line)
+{
     const QString path = logPath();
     const QString folder = QFileInfo(path).path();
     if (!QFileInfo::exists(folder)) {

@@ -14,13 +14,15 @@
 // Typed reads of Graph API answers: a member of another type counts as absent.
 namespace GraphJson {
 
-inline std::optional<QString> text(const QJsonObject& object, const QString& key) {
+inline std::optional<QString> text(const QJsonObject& object, const QString& key)
+{
     const QJsonValue value = object.value(key);
     return value.isString() ? std::optional(value.toString()) : std::nullopt;
 }
 
 // An array whose elements are all objects; anything else, even one stray element, gives none.
-inline QList<QJsonObject> objects(const QJsonValue& value) {
+inline QList<QJsonObject> objects(const QJsonValue& value)
+{
     QList<QJsonObject> result;
     for (const QJsonValue element : value.toArray()) {
         if (!element.isObject())
@@ -31,7 +33,8 @@ inline QList<QJsonObject> objects(const QJsonValue& value) {
 }
 
 // An array whose elements are all text.
-inline QStringList texts(const QJsonValue& value) {
+inline QStringList texts(const QJsonValue& value)
+{
     QStringList result;
     for (const QJsonValue element : value.toArray()) {
         if (!element.isString())
@@ -42,7 +45,8 @@ inline QStringList texts(const QJsonValue& value) {
 }
 
 // A finite number cut towards zero, when the result fits in 64 bits.
-inline std::optional<qint64> truncated(double number) {
+inline std::optional<qint64> truncated(double number)
+{
     if (!std::isfinite(number))
         return std::nullopt;
     const double whole = std::trunc(number);
@@ -52,7 +56,8 @@ inline std::optional<qint64> truncated(double number) {
 }
 
 // A JSON number with a whole value that fits in 64 bits. Integers the parser kept exact stay exact.
-inline std::optional<qint64> wholeNumber(const QJsonValue& value) {
+inline std::optional<qint64> wholeNumber(const QJsonValue& value)
+{
     if (!value.isDouble())
         return std::nullopt;
     const QVariant exact = value.toVariant();

@@ -40,8 +40,9 @@ QNetworkAccessManager& network()
 
 QString redactSecrets(QString text)
 {
-    static const QRegularExpression secrets(QStringLiteral("((?:access_token|input_token)(?:=|%3D))[^&\\s#\"']*"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression secrets(
+        QStringLiteral("((?:access_token|input_token)(?:=|%3D))[^&\\s#\"']*"),
+        QRegularExpression::CaseInsensitiveOption);
     return text.replace(secrets, QStringLiteral("\\1[redacted]"));
 }
 

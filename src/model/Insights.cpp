@@ -8,7 +8,8 @@ namespace InstagramAPI {
 namespace {
 
 // The metrics of one answer; "total_value" wins over "values", a later name over an earlier one.
-Insights read(const QJsonObject& answer) {
+Insights read(const QJsonObject& answer)
+{
     Insights result;
     for (const QJsonObject& metric : GraphJson::objects(answer.value(QLatin1String("data")))) {
         const auto name = GraphJson::text(metric, QStringLiteral("name"));
@@ -27,12 +28,14 @@ Insights read(const QJsonObject& answer) {
     return result;
 }
 
-std::optional<qint64> count(const Insights& insights, const QString& name) {
+std::optional<qint64> count(const Insights& insights, const QString& name)
+{
     const auto it = insights.constFind(name);
     return it == insights.cend() ? std::nullopt : GraphJson::truncated(*it);
 }
 
-void apply(Post& post, const Insights& insights) {
+void apply(Post& post, const Insights& insights)
+{
     post.views = count(insights, QStringLiteral("views"));
     post.reach = count(insights, QStringLiteral("reach"));
     post.saves = count(insights, QStringLiteral("saved"));
@@ -46,7 +49,8 @@ void apply(Post& post, const Insights& insights) {
 
 } // namespace
 
-QCoro::Task<Insights> insights(QString base, QString mediaID, QString token, bool reel) {
+QCoro::Task<Insights> insights(QString base, QString mediaID, QString token, bool reel)
+{
     QStringList lists{QStringLiteral("views,reach,saved,shares"), QStringLiteral("reach,saved"),
                       QStringLiteral("reach")};
     if (reel)
@@ -64,7 +68,8 @@ QCoro::Task<Insights> insights(QString base, QString mediaID, QString token, boo
     co_return Insights();
 }
 
-QCoro::Task<QList<Post>> withInsights(IGAccount account, QList<Post> posts) {
+QCoro::Task<QList<Post>> withInsights(IGAccount account, QList<Post> posts)
+{
     std::vector<QCoro::Task<Insights>> running;
     running.reserve(posts.size());
     for (const Post& post : posts)
@@ -76,7 +81,8 @@ QCoro::Task<QList<Post>> withInsights(IGAccount account, QList<Post> posts) {
     co_return posts;
 }
 
-QCoro::Task<std::optional<qint64>> followers(IGAccount account) {
+QCoro::Task<std::optional<qint64>> followers(IGAccount account)
+{
     const QString address = endpoint(account.base, {account.userID});
     const Parameters parameters{{QStringLiteral("fields"), QStringLiteral("followers_count")},
                                 {QStringLiteral("access_token"), account.token}};

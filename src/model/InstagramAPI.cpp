@@ -13,7 +13,8 @@ namespace {
 
 constexpr qint64 kMaxBodyBytes = 16 * 1024 * 1024;
 
-QString hostSetting(const char* variable, const QString& fallback) {
+QString hostSetting(const char* variable, const QString& fallback)
+{
     QString host = qEnvironmentVariable(variable);
     if (host.isEmpty())
         host = fallback;
@@ -23,7 +24,8 @@ QString hostSetting(const char* variable, const QString& fallback) {
 }
 
 // The query text, every name and value percent-encoded as a query component ("+", "&", "=" too).
-QString queryText(const Parameters& parameters) {
+QString queryText(const Parameters& parameters)
+{
     QStringList items;
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
         items.append(QString::fromLatin1(QUrl::toPercentEncoding(it.key()) + '=' +
@@ -34,7 +36,8 @@ QString queryText(const Parameters& parameters) {
 // Besides the redaction of secret parameters in URLs, the secret values themselves are hidden
 // wherever an answer or an error might echo them. Short values are left: they cannot be real
 // tokens, and hiding them would garble ordinary words.
-QString hideSecrets(QString text, const Parameters& parameters) {
+QString hideSecrets(QString text, const Parameters& parameters)
+{
     text = Http::redactSecrets(text);
     for (const char* name : {"access_token", "input_token"}) {
         const QString secret = parameters.value(QLatin1String(name));
@@ -44,29 +47,35 @@ QString hideSecrets(QString text, const Parameters& parameters) {
     return text;
 }
 
-QString render(const QJsonObject& object) {
+QString render(const QJsonObject& object)
+{
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
 
-QString instagramHost() {
+QString instagramHost()
+{
     return hostSetting("TALLYWICK_INSTAGRAM_GRAPH_URL", QStringLiteral("https://graph.instagram.com"));
 }
 
-QString facebookHost() {
+QString facebookHost()
+{
     return hostSetting("TALLYWICK_FACEBOOK_GRAPH_URL", QStringLiteral("https://graph.facebook.com"));
 }
 
-QString instagramRoot() {
+QString instagramRoot()
+{
     return instagramHost() + QStringLiteral("/v24.0");
 }
 
-QString facebookRoot() {
+QString facebookRoot()
+{
     return facebookHost() + QStringLiteral("/v24.0");
 }
 
-QString endpoint(const QString& root, const QStringList& ids) {
+QString endpoint(const QString& root, const QStringList& ids)
+{
     QString address = root;
     for (const QString& id : ids) {
         // QUrl decodes "%2E" back to "." and the request would then drop or climb a segment.
@@ -77,7 +86,8 @@ QString endpoint(const QString& root, const QStringList& ids) {
     return address;
 }
 
-QCoro::Task<QJsonObject> get(QString address, Parameters parameters) {
+QCoro::Task<QJsonObject> get(QString address, Parameters parameters)
+{
     QUrl url(address, QUrl::StrictMode);
     if (url.isValid())
         url.setQuery(queryText(parameters), QUrl::StrictMode);
@@ -100,7 +110,8 @@ QCoro::Task<QJsonObject> get(QString address, Parameters parameters) {
     co_return object;
 }
 
-QCoro::Task<std::optional<QJsonObject>> attempt(QString label, QString address, Parameters parameters) {
+QCoro::Task<std::optional<QJsonObject>> attempt(QString label, QString address, Parameters parameters)
+{
     try {
         const QJsonObject object = co_await get(address, parameters);
         QJsonObject shown = object;
@@ -117,7 +128,8 @@ QCoro::Task<std::optional<QJsonObject>> attempt(QString label, QString address, 
     co_return std::nullopt;
 }
 
-QCoro::Task<QString> refreshToken(QString token) {
+QCoro::Task<QString> refreshToken(QString token)
+{
     const Parameters parameters{{QStringLiteral("grant_type"), QStringLiteral("ig_refresh_token")},
                                 {QStringLiteral("access_token"), token}};
     const QJsonObject answer =

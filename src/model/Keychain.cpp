@@ -16,7 +16,8 @@ Q_LOGGING_CATEGORY(lcKeychain, "tallywick.keychain")
 const QString kService = QStringLiteral("Tallywick");
 const QString kKey = QStringLiteral("instagram-token");
 
-template <typename Job> std::unique_ptr<Job> makeJob() {
+template <typename Job> std::unique_ptr<Job> makeJob()
+{
     auto job = std::make_unique<Job>(kService);
     job->setKey(kKey);
     // The job lives in the awaiting coroutine's frame, not until the event loop gets to it.
@@ -27,12 +28,14 @@ template <typename Job> std::unique_ptr<Job> makeJob() {
 }
 
 // Runs a job to its end. start() only queues it, so the wait is in place before it can finish.
-QCoro::Task<void> run(QKeychain::Job* job) {
+QCoro::Task<void> run(QKeychain::Job* job)
+{
     job->start();
     co_await qCoro(job, &QKeychain::Job::finished);
 }
 
-QCoro::Task<void> removeItem() {
+QCoro::Task<void> removeItem()
+{
     const auto job = makeJob<QKeychain::DeletePasswordJob>();
     co_await run(job.get());
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
@@ -43,7 +46,8 @@ QCoro::Task<void> removeItem() {
 
 namespace Keychain {
 
-QCoro::Task<std::optional<QString>> load() {
+QCoro::Task<std::optional<QString>> load()
+{
     const auto job = makeJob<QKeychain::ReadPasswordJob>();
     co_await run(job.get());
     if (job->error() == QKeychain::EntryNotFound)
@@ -64,7 +68,8 @@ QCoro::Task<std::optional<QString>> load() {
     co_return token;
 }
 
-QCoro::Task<bool> save(QString token) {
+QCoro::Task<bool> save(QString token)
+{
     // Replace, never update: at most one item, and a failed add leaves none behind.
     co_await removeItem();
 
@@ -78,7 +83,8 @@ QCoro::Task<bool> save(QString token) {
     co_return true;
 }
 
-QCoro::Task<void> remove() {
+QCoro::Task<void> remove()
+{
     co_await removeItem();
 }
 

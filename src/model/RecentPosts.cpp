@@ -13,14 +13,16 @@ const QString kFullFields =
 const QString kBasicFields = QStringLiteral(
     "id,caption,media_type,media_url,thumbnail_url,permalink,timestamp,like_count,comments_count");
 
-std::optional<QUrl> urlFrom(const std::optional<QString>& text) {
+std::optional<QUrl> urlFrom(const std::optional<QString>& text)
+{
     if (!text || text->isEmpty())
         return std::nullopt;
     QUrl url(*text, QUrl::StrictMode);
     return url.isValid() ? std::optional(url) : std::nullopt;
 }
 
-std::optional<Post> postFrom(const QJsonObject& item, const QDateTime& now) {
+std::optional<Post> postFrom(const QJsonObject& item, const QDateTime& now)
+{
     using GraphJson::text;
     auto id = text(item, QStringLiteral("id"));
     if (!id)
@@ -50,7 +52,8 @@ std::optional<Post> postFrom(const QJsonObject& item, const QDateTime& now) {
 
 } // namespace
 
-std::optional<QDateTime> parseTimestamp(const QString& text) {
+std::optional<QDateTime> parseTimestamp(const QString& text)
+{
     static const QRegularExpression form(
         QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:Z|([+-])(\d{2}):(\d{2}))$)"));
     const QRegularExpressionMatch match = form.match(text);
@@ -68,7 +71,8 @@ std::optional<QDateTime> parseTimestamp(const QString& text) {
     return local.toUTC();
 }
 
-QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit) {
+QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit)
+{
     const QString address = endpoint(account.base, {account.userID}) + QStringLiteral("/media");
     Parameters parameters{{QStringLiteral("fields"), kFullFields},
                           {QStringLiteral("limit"), QString::number(limit)},

@@ -56,9 +56,15 @@ SignIn::SignIn(QObject* parent)
     });
 }
 
-SignIn::~SignIn() { cancel(); }
+SignIn::~SignIn()
+{
+    cancel();
+}
 
-void SignIn::setTimeout(std::chrono::milliseconds timeout) { m_timer->setInterval(timeout); }
+void SignIn::setTimeout(std::chrono::milliseconds timeout)
+{
+    m_timer->setInterval(timeout);
+}
 
 QCoro::Task<SignIn::Result> SignIn::start()
 {
@@ -140,7 +146,10 @@ QString SignIn::service()
     return QStringLiteral(TALLYWICK_RELAY_URL);
 }
 
-QString SignIn::makeState() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+QString SignIn::makeState()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
 
 QUrl SignIn::loginUrl(const QUrl& service, const QString& state)
 {

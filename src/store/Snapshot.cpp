@@ -8,7 +8,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-void saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers) {
+void saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers)
+{
     const QString folder = Thumbnails::dir();
     if (folder.isEmpty())
         return;

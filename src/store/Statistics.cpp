@@ -50,7 +50,8 @@ namespace {
 QString fixed(double value, int decimals, char unit)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::fixed, decimals);
     *result.ptr = unit;
     return QString::fromLatin1(buffer, result.ptr - buffer + 1);
 }

@@ -75,25 +75,55 @@ QList<Post> Store::posts(Tab tab) const
     return shown;
 }
 
-void Store::setTab(Tab tab) { assign(m_tab, tab, &Store::tabChanged); }
-void Store::setPosts(QList<Post> posts) { assign(m_posts, std::move(posts), &Store::postsChanged); }
-void Store::setUsername(QString username) { assign(m_username, std::move(username), &Store::usernameChanged); }
+void Store::setTab(Tab tab)
+{
+    assign(m_tab, tab, &Store::tabChanged);
+}
+void Store::setPosts(QList<Post> posts)
+{
+    assign(m_posts, std::move(posts), &Store::postsChanged);
+}
+void Store::setUsername(QString username)
+{
+    assign(m_username, std::move(username), &Store::usernameChanged);
+}
 void Store::setLastUpdated(std::optional<QDateTime> time)
 {
     assign(m_lastUpdated, std::move(time), &Store::lastUpdatedChanged);
 }
-void Store::setIsLoading(bool loading) { assign(m_isLoading, loading, &Store::isLoadingChanged); }
+void Store::setIsLoading(bool loading)
+{
+    assign(m_isLoading, loading, &Store::isLoadingChanged);
+}
 void Store::setErrorMessage(std::optional<QString> message)
 {
     assign(m_errorMessage, std::move(message), &Store::errorMessageChanged);
 }
-void Store::setIsDemo(bool demo) { assign(m_isDemo, demo, &Store::isDemoChanged); }
-void Store::setIsSigningIn(bool signingIn) { assign(m_isSigningIn, signingIn, &Store::isSigningInChanged); }
-void Store::setThumbs(QHash<QString, QImage> thumbs) { assign(m_thumbs, std::move(thumbs), &Store::thumbsChanged); }
+void Store::setIsDemo(bool demo)
+{
+    assign(m_isDemo, demo, &Store::isDemoChanged);
+}
+void Store::setIsSigningIn(bool signingIn)
+{
+    assign(m_isSigningIn, signingIn, &Store::isSigningInChanged);
+}
+void Store::setThumbs(QHash<QString, QImage> thumbs)
+{
+    assign(m_thumbs, std::move(thumbs), &Store::thumbsChanged);
+}
 
-double Store::median() const { return Statistics::median(posts(m_tab)); }
-std::optional<double> Store::medianSkip() const { return Statistics::medianSkip(posts(m_tab)); }
-bool Store::usesViews() const { return Statistics::usesViews(posts(m_tab)); }
+double Store::median() const
+{
+    return Statistics::median(posts(m_tab));
+}
+std::optional<double> Store::medianSkip() const
+{
+    return Statistics::medianSkip(posts(m_tab));
+}
+bool Store::usesViews() const
+{
+    return Statistics::usesViews(posts(m_tab));
+}
 
 void Store::showDemo()
 {
@@ -104,8 +134,9 @@ void Store::showDemo()
     setLastUpdated(QDateTime::currentDateTimeUtc());
 }
 
-const QString Store::noKeyringMessage = QStringLiteral(
-    "Couldn't store the token: no keyring is available. Start your desktop's keyring (Secret Service) and try again.");
+const QString Store::noKeyringMessage =
+    QStringLiteral("Couldn't store the token: no keyring is available. Start your desktop's keyring (Secret "
+                   "Service) and try again.");
 
 QString Store::userMessage(const QString& failure)
 {
@@ -113,7 +144,8 @@ QString Store::userMessage(const QString& failure)
     if (lower.contains(QLatin1String("expired")) || lower.contains(QLatin1String("validating access token")))
         return QStringLiteral("Your Instagram sign-in has expired. Log in again from Settings.");
     if (lower.contains(QLatin1String("parse")))
-        return failure + QStringLiteral(" Make sure you copied the whole token, then paste it again in Settings.");
+        return failure +
+               QStringLiteral(" Make sure you copied the whole token, then paste it again in Settings.");
     return failure;
 }
 
@@ -272,7 +304,8 @@ QCoro::Task<void> Store::signIn()
     InstagramAPI::log(QStringLiteral("sign-in finished; Instagram account id ") +
                       (result->userID ? QStringLiteral("included") : QStringLiteral("missing")));
     if (result->userID)
-        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).setValue(QStringLiteral("igUserID"), *result->userID);
+        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"))
+            .setValue(QStringLiteral("igUserID"), *result->userID);
     const bool stored = co_await Keychain::save(result->token);
     if (!self)
         co_return;

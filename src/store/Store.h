@@ -105,8 +105,7 @@ Q_SIGNALS:
     void tabChanged();
 
 private:
-    template <typename T, typename Signal>
-    void assign(T& field, T value, Signal changed)
+    template <typename T, typename Signal> void assign(T& field, T value, Signal changed)
     {
         if (field == value)
             return;
@@ -133,7 +132,7 @@ private:
     QTimer* m_timer = nullptr;
     Tab m_tab = Tab::posted;
 
-    QPointer<SignIn> m_signIn; // the attempt waiting for the browser, if any
+    QPointer<SignIn> m_signIn;    // the attempt waiting for the browser, if any
     quint64 m_refreshCount = 0;   // numbers every refresh
     quint64 m_loadingRefresh = 0; // the newest refresh that set isLoading
 };

@@ -17,7 +17,9 @@ const QString kRefreshedAtKey = QStringLiteral("tokenRefreshedAt");
 // Missing or not a date: the distant past, so the token is due at once.
 std::optional<QDateTime> refreshedAt()
 {
-    const QDateTime time = QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).value(kRefreshedAtKey).toDateTime();
+    const QDateTime time = QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"))
+                               .value(kRefreshedAtKey)
+                               .toDateTime();
     return time.isValid() ? std::optional(time) : std::nullopt;
 }
 
@@ -25,7 +27,8 @@ std::optional<QDateTime> refreshedAt()
 
 void recordRefreshedAt(const QDateTime& time)
 {
-    QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).setValue(kRefreshedAtKey, time.toUTC());
+    QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"))
+        .setValue(kRefreshedAtKey, time.toUTC());
 }
 
 QCoro::Task<QString> refreshTokenIfDue(QString token, QDateTime now)

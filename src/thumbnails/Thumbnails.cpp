@@ -33,12 +33,14 @@ const QString kSnapshotFileName = QStringLiteral("snapshot.json");
 
 // Only a plain name may become a file name: anything else could reach outside the cache folder or
 // collide with entries that are not thumbnails.
-bool isPlainName(const QString& id) {
+bool isPlainName(const QString& id)
+{
     return !id.isEmpty() && !id.startsWith(u'.') && !id.contains(u'/') && !id.contains(QChar(u'\0'));
 }
 
 // Empty when the post has no place on disk.
-QString cacheFile(const QString& folder, const QString& id) {
+QString cacheFile(const QString& folder, const QString& id)
+{
     if (folder.isEmpty() || !isPlainName(id))
         return {};
     return folder + u'/' + id + QStringLiteral(".jpg");
@@ -46,7 +48,8 @@ QString cacheFile(const QString& folder, const QString& id) {
 
 // The longer side at most kMaxSide, never enlarged, proportions kept. Symmetric in width and height,
 // so it gives the same answer before and after a 90° turn.
-QSize fitted(QSize size) {
+QSize fitted(QSize size)
+{
     const int longer = std::max(size.width(), size.height());
     if (longer <= kMaxSide)
         return size;
@@ -57,14 +60,16 @@ QSize fitted(QSize size) {
                                          : QSize(shorterSide(size.width()), kMaxSide);
 }
 
-QImage readCached(const QString& file) {
+QImage readCached(const QString& file)
+{
     QImageReader reader(file);
     return reader.read();
 }
 
 // Shrinks a downloaded body, stores it when the post has a file, and hands out the stored bytes'
 // image so that a fresh thumbnail and a cached one look the same.
-std::optional<QImage> keep(const QByteArray& body, const QString& file) {
+std::optional<QImage> keep(const QByteArray& body, const QString& file)
+{
     const std::optional<QByteArray> jpeg = Thumbnails::shrink(body);
     if (!jpeg)
         return std::nullopt;
@@ -80,7 +85,8 @@ std::optional<QImage> keep(const QByteArray& body, const QString& file) {
     return image;
 }
 
-QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url) {
+QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url)
+{
     if (!file.isEmpty()) {
         QImage cached = co_await QtConcurrent::run(readCached, file);
         if (!cached.isNull())
@@ -103,7 +109,8 @@ QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url
 
 namespace Thumbnails {
 
-QString dir() {
+QString dir()
+{
     // Thread-safe initialisation: the first caller works it out and creates it, everyone else waits.
     static const QString folder = [] {
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -116,7 +123,8 @@ QString dir() {
     return folder;
 }
 
-QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts) {
+QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts)
+{
     QHash<QString, QImage> images;
     if (posts.isEmpty())
         co_return images;
@@ -135,7 +143,8 @@ QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts) {
     co_return images;
 }
 
-void prune(const QSet<QString>& keeping) {
+void prune(const QSet<QString>& keeping)
+{
     const QString folder = dir();
     // Without a resolved absolute folder there is nothing that is safe to delete.
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
@@ -159,7 +168,8 @@ void prune(const QSet<QString>& keeping) {
     }
 }
 
-std::optional<QByteArray> shrink(const QByteArray& bytes) {
+std::optional<QByteArray> shrink(const QByteArray& bytes)
+{
     QBuffer source;
     source.setData(bytes);
     if (!source.open(QIODevice::ReadOnly))

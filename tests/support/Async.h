@@ -13,8 +13,7 @@ namespace TestSupport {
 
 // Runs a coroutine to its end in a local event loop; fails the test when it takes longer than
 // timeoutMs (a hang guard, not a speed check). Exceptions from the task propagate.
-template <typename T>
-T await(QCoro::Task<T> task, int timeoutMs = 30'000)
+template <typename T> T await(QCoro::Task<T> task, int timeoutMs = 30'000)
 {
     QEventLoop loop;
     bool timedOut = false;

@@ -6,14 +6,16 @@
 
 namespace TestSupport {
 
-QJsonObject route(const QString& host, const QString& path, const QJsonValue& body, int status) {
+QJsonObject route(const QString& host, const QString& path, const QJsonValue& body, int status)
+{
     QJsonObject route{
         {QStringLiteral("host"), host}, {QStringLiteral("path"), path}, {QStringLiteral("status"), status}};
     route.insert(body.isString() ? QStringLiteral("text") : QStringLiteral("body"), body);
     return route;
 }
 
-QStringList logEntries() {
+QStringList logEntries()
+{
     QFile file(InstagramAPI::logPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};

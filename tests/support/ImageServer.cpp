@@ -5,7 +5,8 @@
 
 namespace TestSupport {
 
-ImageServer::ImageServer() {
+ImageServer::ImageServer()
+{
     m_server.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         const QString path = request.url().path();
         ++m_counts[path];
@@ -26,26 +27,31 @@ ImageServer::ImageServer() {
         qFatal("ImageServer could not listen on 127.0.0.1");
 }
 
-void ImageServer::serve(const QString& path, QByteArray body, int status, QByteArray contentType) {
+void ImageServer::serve(const QString& path, QByteArray body, int status, QByteArray contentType)
+{
     m_replies.insert(path, Reply{std::move(body), status, std::move(contentType)});
 }
 
-QUrl ImageServer::url(const QString& path) const {
+QUrl ImageServer::url(const QString& path) const
+{
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
 }
 
-int ImageServer::requestCount() const {
+int ImageServer::requestCount() const
+{
     int total = 0;
     for (const int count : m_counts)
         total += count;
     return total;
 }
 
-int ImageServer::requestCount(const QString& path) const {
+int ImageServer::requestCount(const QString& path) const
+{
     return m_counts.value(path);
 }
 
-void ImageServer::answer(const QString& path, QHttpServerResponder& responder) const {
+void ImageServer::answer(const QString& path, QHttpServerResponder& responder) const
+{
     const auto reply = m_replies.constFind(path);
     if (reply == m_replies.cend()) {
         responder.write(QHttpServerResponder::StatusCode::NotFound);

@@ -9,7 +9,8 @@ void requireIsolatedHome()
 {
     const QString home = qEnvironmentVariable("HOME");
     if (!home.contains(QStringLiteral("tallywick-test.")))
-        qFatal("tests must run in a throwaway tree (tests/support/run-isolated.sh); HOME is %s", qPrintable(home));
+        qFatal("tests must run in a throwaway tree (tests/support/run-isolated.sh); HOME is %s",
+               qPrintable(home));
 }
 
 QString dataPath(const QString& name)

@@ -10,12 +10,14 @@ namespace TestSupport {
 
 namespace {
 
-quint16 bigEndian16(const QByteArray& bytes, qsizetype at) {
+quint16 bigEndian16(const QByteArray& bytes, qsizetype at)
+{
     return quint16(quint8(bytes[at]) << 8 | quint8(bytes[at + 1]));
 }
 
 // Offset of the first marker segment with this code after SOI; -1 when there is none.
-qsizetype findSegment(const QByteArray& jpeg, quint8 code) {
+qsizetype findSegment(const QByteArray& jpeg, quint8 code)
+{
     qsizetype at = 2;
     while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF) {
         if (quint8(jpeg[at + 1]) == code)
@@ -27,7 +29,8 @@ qsizetype findSegment(const QByteArray& jpeg, quint8 code) {
 
 } // namespace
 
-QByteArray twoToneImage(QSize size, const char* format, QColor top, QColor bottom) {
+QByteArray twoToneImage(QSize size, const char* format, QColor top, QColor bottom)
+{
     QImage image(size, QImage::Format_RGB32);
     image.fill(bottom);
     {
@@ -44,7 +47,8 @@ QByteArray twoToneImage(QSize size, const char* format, QColor top, QColor botto
     return bytes;
 }
 
-QByteArray withExifOrientation(const QByteArray& jpeg, quint16 orientation) {
+QByteArray withExifOrientation(const QByteArray& jpeg, quint16 orientation)
+{
     QByteArray tiff;
     {
         QDataStream out(&tiff, QIODevice::WriteOnly);
@@ -67,7 +71,8 @@ QByteArray withExifOrientation(const QByteArray& jpeg, quint16 orientation) {
     return jpeg.left(at) + segment + jpeg.mid(at);
 }
 
-QByteArray withClaimedSize(const QByteArray& jpeg, QSize claimed) {
+QByteArray withClaimedSize(const QByteArray& jpeg, QSize claimed)
+{
     const qsizetype frame = findSegment(jpeg, 0xC0); // baseline frame header
     if (frame < 0)
         qFatal("no baseline frame header in the test picture");

@@ -19,17 +19,20 @@ namespace {
 const QStringList kPrefixes{QStringLiteral("instagram"), QStringLiteral("facebook"),
                             QStringLiteral("images")};
 
-QByteArray json(const QJsonObject& object) {
+QByteArray json(const QJsonObject& object)
+{
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject graphError(const QString& message, const QString& type, int code) {
+QJsonObject graphError(const QString& message, const QString& type, int code)
+{
     return {{QStringLiteral("error"), QJsonObject{{QStringLiteral("message"), message},
                                                   {QStringLiteral("type"), type},
                                                   {QStringLiteral("code"), code}}}};
 }
 
-QByteArray reasonPhrase(int status) {
+QByteArray reasonPhrase(int status)
+{
     const char* key = QMetaEnum::fromType<QHttpServerResponder::StatusCode>().valueToKey(status);
     return key ? QByteArray(key) : QByteArrayLiteral("Status");
 }
@@ -37,7 +40,8 @@ QByteArray reasonPhrase(int status) {
 // Written by hand: the responder of Qt 6.4 only knows registered status codes, and tests need
 // others (399).
 void send(const QPointer<QTcpSocket>& socket, int status, const QByteArray& contentType,
-          const QByteArray& body) {
+          const QByteArray& body)
+{
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
     socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
@@ -50,7 +54,8 @@ void send(const QPointer<QTcpSocket>& socket, int status, const QByteArray& cont
 FakeGraph::FakeGraph(QJsonObject scenario, QObject* parent)
     : QObject(parent)
     , m_server(std::make_unique<QHttpServer>())
-    , m_scenario(std::move(scenario)) {
+    , m_scenario(std::move(scenario))
+{
     m_server->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         handle(request, std::move(responder));
     });
@@ -58,7 +63,8 @@ FakeGraph::FakeGraph(QJsonObject scenario, QObject* parent)
 
 FakeGraph::~FakeGraph() = default;
 
-QJsonObject FakeGraph::loadScenario(const QString& path, QString* error) {
+QJsonObject FakeGraph::loadScenario(const QString& path, QString* error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -73,39 +79,47 @@ QJsonObject FakeGraph::loadScenario(const QString& path, QString* error) {
     return document.object();
 }
 
-bool FakeGraph::listen(quint16 port) {
+bool FakeGraph::listen(quint16 port)
+{
     m_port = m_server->listen(QHostAddress::LocalHost, port);
     return m_port != 0;
 }
 
-QString FakeGraph::url() const {
+QString FakeGraph::url() const
+{
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
 }
 
-QString FakeGraph::instagramURL() const {
+QString FakeGraph::instagramURL() const
+{
     return url() + QStringLiteral("/instagram");
 }
 
-QString FakeGraph::facebookURL() const {
+QString FakeGraph::facebookURL() const
+{
     return url() + QStringLiteral("/facebook");
 }
 
-void FakeGraph::exportEnvironment() const {
+void FakeGraph::exportEnvironment() const
+{
     qputenv("TALLYWICK_INSTAGRAM_GRAPH_URL", instagramURL().toUtf8());
     qputenv("TALLYWICK_FACEBOOK_GRAPH_URL", facebookURL().toUtf8());
 }
 
-void FakeGraph::setScenario(QJsonObject scenario) {
+void FakeGraph::setScenario(QJsonObject scenario)
+{
     m_scenario = std::move(scenario);
     m_images.clear();
 }
 
-qsizetype FakeGraph::requestCount(const QString& host) const {
+qsizetype FakeGraph::requestCount(const QString& host) const
+{
     return std::count_if(m_requests.cbegin(), m_requests.cend(),
                          [&host](const Request& r) { return r.host == host; });
 }
 
-void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&& responder)
+{
     Request recorded{QString(), request.url().path(QUrl::FullyEncoded), request.query()};
     for (const QString& host : kPrefixes) {
         if (recorded.path.startsWith(QLatin1Char('/') + host + QLatin1Char('/'))) {
@@ -137,7 +151,8 @@ void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&&
         QTimer::singleShot(answer.delay, this, reply);
 }
 
-int FakeGraph::delayFor(const Request& request) const {
+int FakeGraph::delayFor(const Request& request) const
+{
     const QJsonValue perPath = m_scenario.value(QLatin1String("delays"))
                                    .toObject()
                                    .value(QLatin1Char('/') + request.host + request.path);
@@ -146,7 +161,8 @@ int FakeGraph::delayFor(const Request& request) const {
     return m_delay >= 0 ? m_delay : m_scenario.value(QLatin1String("delayMs")).toInt();
 }
 
-FakeGraph::Answer FakeGraph::answer(const Request& request) {
+FakeGraph::Answer FakeGraph::answer(const Request& request)
+{
     static const QRegularExpression picture(QStringLiteral("^/([^/]+)\\.jpg$"));
     if (request.host == QLatin1String("images"))
         return image(picture.match(request.path).captured(1));
@@ -155,7 +171,8 @@ FakeGraph::Answer FakeGraph::answer(const Request& request) {
     return graphAnswer(request);
 }
 
-FakeGraph::Answer FakeGraph::graphAnswer(const Request& request) const {
+FakeGraph::Answer FakeGraph::graphAnswer(const Request& request) const
+{
     const QJsonValue tokens = m_scenario.value(QLatin1String("tokens"));
     if (tokens.isArray() && !tokens.toArray().contains(request.value(QStringLiteral("access_token"))))
         return {400, json(graphError(QStringLiteral("Invalid OAuth access token - Cannot parse access token"),
@@ -192,7 +209,8 @@ FakeGraph::Answer FakeGraph::graphAnswer(const Request& request) const {
                      QStringLiteral("GraphMethodException"), 100))};
 }
 
-FakeGraph::Answer FakeGraph::mediaAnswer(const Request& request, const QJsonObject& media) const {
+FakeGraph::Answer FakeGraph::mediaAnswer(const Request& request, const QJsonObject& media) const
+{
     const QStringList fields = request.value(QStringLiteral("fields")).split(QLatin1Char(','));
     const bool placement = fields.contains(QLatin1String("media_product_type")) ||
                            fields.contains(QLatin1String("is_shared_to_feed"));
@@ -226,7 +244,8 @@ FakeGraph::Answer FakeGraph::mediaAnswer(const Request& request, const QJsonObje
     return {200, json({{QStringLiteral("data"), page}, {QStringLiteral("paging"), paging}})};
 }
 
-FakeGraph::Answer FakeGraph::insightsAnswer(const Request& request, const QJsonObject& item) const {
+FakeGraph::Answer FakeGraph::insightsAnswer(const Request& request, const QJsonObject& item) const
+{
     const QString list = request.value(QStringLiteral("metric"));
     const QJsonValue fixed = item.value(QLatin1String("answers")).toObject().value(list);
     if (fixed.isObject())
@@ -258,7 +277,8 @@ FakeGraph::Answer FakeGraph::insightsAnswer(const Request& request, const QJsonO
     return {200, json({{QStringLiteral("data"), data}})};
 }
 
-FakeGraph::Answer FakeGraph::answerFrom(const QJsonObject& spec) const {
+FakeGraph::Answer FakeGraph::answerFrom(const QJsonObject& spec) const
+{
     Answer answer;
     answer.status = spec.value(QLatin1String("status")).toInt(200);
     answer.delay = spec.value(QLatin1String("delayMs")).toInt(-1);
@@ -279,7 +299,8 @@ FakeGraph::Answer FakeGraph::answerFrom(const QJsonObject& spec) const {
     return answer;
 }
 
-FakeGraph::Answer FakeGraph::image(const QString& name) {
+FakeGraph::Answer FakeGraph::image(const QString& name)
+{
     const QJsonValue spec = m_scenario.value(QLatin1String("images")).toObject().value(name);
     if (!spec.isObject())
         return {404, "no such image", "text/plain"};

@@ -54,7 +54,8 @@ public:
     // The requests' full paths in the order their answers went out.
     const QStringList& answered() const { return m_answered; }
     qsizetype requestCount(const QString& host) const;
-    void clearRequests() {
+    void clearRequests()
+    {
         m_requests.clear();
         m_answered.clear();
     }
