@@ -62,16 +62,6 @@ class InsightsTest : public QObject {
     FakeGraph m_graph;
     IGAccount m_account;
 
-    QList<FakeGraph::Request> insightsRequests() const
-    {
-        QList<FakeGraph::Request> requests;
-        for (const FakeGraph::Request& request : m_graph.requests()) {
-            if (request.path.endsWith(QStringLiteral("/insights")))
-                requests.append(request);
-        }
-        return requests;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -112,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(posts.size(), 1);
         const Post& post = posts.first();
         QVERIFY(!post.views && !post.reach && !post.saves && !post.shares && !post.skipRate);
-        const QList<FakeGraph::Request> requests = insightsRequests();
+        const QList<FakeGraph::Request> requests = m_graph.requestsEndingWith(QStringLiteral("/insights"));
         QStringList sent;
         for (const FakeGraph::Request& request : requests) {
             QCOMPARE(request.host, QStringLiteral("instagram"));
@@ -133,7 +123,7 @@ private Q_SLOTS:
                      {{QStringLiteral("1"),
                        QJsonObject{{QStringLiteral("answers"), QJsonObject{{kReelLists, empty}}}}}}));
         const QList<Post> posts = await(recentPosts(m_account, 40));
-        QCOMPARE(insightsRequests().size(), 1);
+        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/insights")).size(), 1);
         QVERIFY(!posts.first().views && !posts.first().reach && !posts.first().skipRate);
     }
 
@@ -153,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(post.saves, 2);
         QCOMPARE(post.shares, 1);
         QCOMPARE(post.skipRate, std::nullopt);
-        QCOMPARE(insightsRequests().size(), 2);
+        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/insights")).size(), 2);
         QCOMPARE(logEntries().last(), QStringLiteral("skip rate available on 0 of 1 reels"));
     }
 
@@ -243,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(post.skipRate.has_value(), skipRate.isValid());
         if (post.skipRate)
             QCOMPARE(*post.skipRate, skipRate.toDouble());
-        QCOMPARE(insightsRequests().size(), 1);
+        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/insights")).size(), 1);
     }
 
     // The fake answers the first post last; every post must still get its own numbers.
@@ -281,7 +271,7 @@ private Q_SLOTS:
             QCOMPARE(post.shares, 3 * i);
             QCOMPARE(post.skipRate, i % 3 == 0 ? std::optional<double>(10 + i) : std::nullopt);
         }
-        QCOMPARE(insightsRequests().size(), 40);
+        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/insights")).size(), 40);
         QCOMPARE(logEntries().last(), QStringLiteral("skip rate available on 14 of 14 reels"));
         QStringList inListOrder = m_graph.answered().filter(QStringLiteral("/insights"));
         std::sort(inListOrder.begin(), inListOrder.end(), [](const QString& a, const QString& b) {

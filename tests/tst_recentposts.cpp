@@ -67,16 +67,6 @@ class RecentPostsTest : public QObject {
         m_graph.setScenario({{QStringLiteral("media"), media}});
     }
 
-    QList<FakeGraph::Request> mediaRequests() const
-    {
-        QList<FakeGraph::Request> requests;
-        for (const FakeGraph::Request& request : m_graph.requests()) {
-            if (request.path.endsWith(QStringLiteral("/media")))
-                requests.append(request);
-        }
-        return requests;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -240,7 +230,7 @@ private Q_SLOTS:
             (QStringList{QStringLiteral("fetched 3 posts: 1 not shared to feed (trial), 3 with feed info"),
                          QStringLiteral("skip rate available on 0 of 2 reels")}));
 
-        const QList<FakeGraph::Request> requests = mediaRequests();
+        const QList<FakeGraph::Request> requests = m_graph.requestsEndingWith(QStringLiteral("/media"));
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().host, QStringLiteral("instagram"));
         QCOMPARE(requests.first().path, QStringLiteral("/v24.0/me/media"));
@@ -299,7 +289,7 @@ private Q_SLOTS:
             (QStringList{QStringLiteral("reel placement fields unavailable; trial reels can't be told apart"),
                          QStringLiteral("fetched 1 posts: 0 not shared to feed (trial), 0 with feed info"),
                          QStringLiteral("skip rate available on 0 of 1 reels")}));
-        const QList<FakeGraph::Request> requests = mediaRequests();
+        const QList<FakeGraph::Request> requests = m_graph.requestsEndingWith(QStringLiteral("/media"));
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.at(0).value(QStringLiteral("fields")), kFull);
         QCOMPARE(requests.at(1).value(QStringLiteral("fields")), kBasic);
@@ -317,8 +307,9 @@ private Q_SLOTS:
         } catch (const APIError& error) {
             QCOMPARE(error.message, QStringLiteral("Instagram returned HTTP 500"));
         }
-        QCOMPARE(mediaRequests().size(), 2);
-        QCOMPARE(mediaRequests().at(1).value(QStringLiteral("limit")), QStringLiteral("25"));
+        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/media")).size(), 2);
+        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/media")).at(1).value(QStringLiteral("limit")),
+                 QStringLiteral("25"));
         QCOMPARE(logEntries(), QStringList{QStringLiteral(
                                    "reel placement fields unavailable; trial reels can't be told apart")});
     }

@@ -52,14 +52,6 @@ QString snapshotPath()
     return Thumbnails::dir() + QStringLiteral("/snapshot.json");
 }
 
-qsizetype countPath(const FakeGraph& server, const QString& path)
-{
-    qsizetype n = 0;
-    for (const FakeGraph::Request& request : server.requests())
-        n += request.path == path;
-    return n;
-}
-
 } // namespace
 
 class RefreshTest : public QObject {
@@ -179,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(await(Keychain::save(token)));
         Store store(false);
         await(store.refresh());
-        QCOMPARE(countPath(*m_server, "/refresh_access_token"), renewed ? 1 : 0);
+        QCOMPARE(m_server->requestsEndingWith("/refresh_access_token").size(), renewed ? 1 : 0);
         const std::optional<QString> stored = await(Keychain::load());
         QVERIFY(stored);
         QCOMPARE(*stored != token, renewed);

@@ -112,6 +112,16 @@ void FakeGraph::setScenario(QJsonObject scenario)
     m_images.clear();
 }
 
+QList<FakeGraph::Request> FakeGraph::requestsEndingWith(const QString& suffix) const
+{
+    QList<Request> matching;
+    for (const Request& request : m_requests) {
+        if (request.path.endsWith(suffix))
+            matching.append(request);
+    }
+    return matching;
+}
+
 qsizetype FakeGraph::requestCount(const QString& host) const
 {
     return std::count_if(m_requests.cbegin(), m_requests.cend(),

@@ -54,6 +54,8 @@ public:
     // The requests' full paths in the order their answers went out.
     const QStringList& answered() const { return m_answered; }
     qsizetype requestCount(const QString& host) const;
+    // The recorded requests whose path ends with `suffix`, e.g. "/insights".
+    QList<Request> requestsEndingWith(const QString& suffix) const;
     void clearRequests()
     {
         m_requests.clear();
