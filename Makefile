@@ -16,6 +16,9 @@ build: configure
 run: build
 	@$(BUILD_DIR)/bin/tallywick
 
+demo: build
+	@BUILD_DIR=$(BUILD_DIR) sh scripts/demo.sh
+
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
