@@ -17,6 +17,9 @@ run: build
 	@sh scripts/register-desktop-entry.sh $(BUILD_DIR)/bin/tallywick || true
 	@$(BUILD_DIR)/bin/tallywick
 
+demo: build
+	@BUILD_DIR=$(BUILD_DIR) sh scripts/demo.sh
+
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
