@@ -20,6 +20,10 @@ run: build
 demo: build
 	@BUILD_DIR=$(BUILD_DIR) sh scripts/demo.sh
 
+bench: build
+	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_refresh
+	@$(BUILD_DIR)/bin/bench_thumbnails
+
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
