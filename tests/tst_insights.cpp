@@ -66,17 +66,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestSupport::requireIsolatedHome();
-        QVERIFY(m_graph.listen());
-        m_graph.exportEnvironment();
+        QVERIFY(TestSupport::serve(m_graph));
         m_account = {instagramRoot(), QStringLiteral("me"), QStringLiteral("creator"),
                      QStringLiteral("IGtoken")};
     }
 
-    void init()
-    {
-        QFile::remove(logPath());
-        m_graph.clearRequests();
-    }
+    void init() { TestSupport::resetGraph(m_graph); }
 
     void metricListsWhenEveryRequestFails_data()
     {

@@ -64,20 +64,18 @@ private Q_SLOTS:
     {
         TestSupport::requireIsolatedHome();
         m_server = new FakeGraph(sampleScenario(), this);
-        QVERIFY(m_server->listen());
-        m_server->exportEnvironment();
+        QVERIFY(TestSupport::serve(*m_server));
     }
 
     void init()
     {
         m_server->setScenario(sampleScenario());
         m_server->setDelay(-1);
-        m_server->clearRequests();
+        TestSupport::resetGraph(*m_server);
         await(Keychain::remove());
         QSettings s = settings();
         s.clear();
         s.sync();
-        QFile::remove(InstagramAPI::logPath());
         // The cache folder is made once per process: empty it, keep it.
         QDir cache(Thumbnails::dir());
         for (const QString& name : cache.entryList(QDir::Files | QDir::Hidden))

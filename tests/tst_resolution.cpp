@@ -84,14 +84,12 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestSupport::requireIsolatedHome();
-        QVERIFY(m_graph.listen());
-        m_graph.exportEnvironment();
+        QVERIFY(TestSupport::serve(m_graph));
     }
 
     void init()
     {
-        QFile::remove(logPath());
-        m_graph.clearRequests();
+        TestSupport::resetGraph(m_graph);
         remember({});
     }
 

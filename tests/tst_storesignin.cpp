@@ -40,8 +40,7 @@ private Q_SLOTS:
         TestSupport::requireIsolatedHome();
         m_server = new FakeGraph(
             FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"), this);
-        QVERIFY(m_server->listen());
-        m_server->exportEnvironment();
+        QVERIFY(TestSupport::serve(*m_server));
         qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
         DesktopServices::setUrlOpener([this](const QUrl& login) {
             if (!m_answer)
@@ -57,14 +56,13 @@ private Q_SLOTS:
 
     void init()
     {
-        m_server->clearRequests();
+        TestSupport::resetGraph(*m_server);
         m_answer = true;
         QVERIFY(await(Keychain::save("EAAprevious")));
         QSettings s = settings();
         s.clear();
         s.setValue("igUserID", "17841400000000999");
         s.sync();
-        QFile::remove(InstagramAPI::logPath());
     }
 
     void successStoresTokenAndRefreshes_data()

@@ -40,8 +40,7 @@ private Q_SLOTS:
     {
         TestSupport::requireIsolatedHome();
         m_server = new FakeGraph({}, this);
-        QVERIFY(m_server->listen());
-        m_server->exportEnvironment();
+        QVERIFY(TestSupport::serve(*m_server));
     }
 
     void init()

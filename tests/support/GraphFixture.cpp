@@ -1,5 +1,6 @@
 #include "support/GraphFixture.h"
 
+#include "FakeGraph.h"
 #include "model/InstagramAPI.h"
 
 #include <QFile>
@@ -12,6 +13,20 @@ QJsonObject route(const QString& host, const QString& path, const QJsonValue& bo
         {QStringLiteral("host"), host}, {QStringLiteral("path"), path}, {QStringLiteral("status"), status}};
     route.insert(body.isString() ? QStringLiteral("text") : QStringLiteral("body"), body);
     return route;
+}
+
+bool serve(FakeGraph& graph)
+{
+    if (!graph.listen())
+        return false;
+    graph.exportEnvironment();
+    return true;
+}
+
+void resetGraph(FakeGraph& graph)
+{
+    graph.clearRequests();
+    QFile::remove(InstagramAPI::logPath());
 }
 
 QStringList logEntries()
