@@ -220,6 +220,8 @@ private Q_SLOTS:
                               << "https://127.0.0.1/a/b/login?state=S";
         QTest::newRow("path with slash") << "https://127.0.0.1/a/"
                                          << "https://127.0.0.1/a/login?state=S";
+        QTest::newRow("escaped slash kept") << "https://127.0.0.1/a%2Fb"
+                                            << "https://127.0.0.1/a%2Fb/login?state=S";
         QTest::newRow("query replaced") << "https://127.0.0.1:8443/a?x=1&state=old"
                                         << "https://127.0.0.1:8443/a/login?state=S";
     }

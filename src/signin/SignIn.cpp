@@ -154,10 +154,11 @@ QString SignIn::makeState()
 QUrl SignIn::loginUrl(const QUrl& service, const QString& state)
 {
     QUrl url = service;
-    QString path = url.path();
+    // Encoded: decoding would turn an escaped "/" in the relay's path into a separator.
+    QString path = url.path(QUrl::FullyEncoded);
     if (!path.endsWith(u'/'))
         path += u'/';
-    url.setPath(path + QStringLiteral("login"));
+    url.setPath(path + QStringLiteral("login"), QUrl::TolerantMode);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("state"), state);
     url.setQuery(query);
