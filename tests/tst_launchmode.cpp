@@ -63,6 +63,39 @@ private Q_SLOTS:
         if (mode.callbackUrl)
             QCOMPARE(*mode.callbackUrl, QUrl(callback));
     }
+
+    void snapshotWords_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("trials");
+        QTest::addColumn<bool>("collapsed");
+
+        const QString app = QStringLiteral("/usr/bin/tallywick");
+        QTest::newRow("neither") << QStringList{app, "--snapshot", "out.png"} << false << false;
+        QTest::newRow("both after the path")
+            << QStringList{app, "--snapshot", "out.png", "trials", "collapsed"} << true << true;
+        QTest::newRow("before --snapshot")
+            << QStringList{app, "collapsed", "--snapshot", "out.png"} << false << true;
+        QTest::newRow("as the output path") << QStringList{app, "--snapshot", "trials"} << true << false;
+        QTest::newRow("as the program path")
+            << QStringList{"collapsed", "--snapshot", "out.png"} << false << true;
+        QTest::newRow("case-sensitive")
+            << QStringList{app, "--snapshot", "out.png", "Trials", "COLLAPSED"} << false << false;
+        QTest::newRow("no partial match")
+            << QStringList{app, "--snapshot", "out.png", "trials2", "--collapsed"} << false << false;
+    }
+
+    void snapshotWords()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, trials);
+        QFETCH(bool, collapsed);
+
+        const LaunchMode mode = LaunchMode::fromArguments(arguments);
+        QCOMPARE(mode.kind, LaunchMode::Kind::snapshot);
+        QCOMPARE(mode.trials, trials);
+        QCOMPARE(mode.collapsed, collapsed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLaunchMode)

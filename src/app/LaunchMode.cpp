@@ -10,6 +10,8 @@ LaunchMode LaunchMode::fromArguments(const QStringList& arguments)
         mode.kind = Kind::snapshot;
         mode.snapshotIndex = snapshot;
         mode.snapshotPath = arguments.at(snapshot + 1);
+        mode.trials = arguments.contains(QStringLiteral("trials"));
+        mode.collapsed = arguments.contains(QStringLiteral("collapsed"));
         return mode;
     }
 

@@ -18,6 +18,9 @@ struct LaunchMode {
     // Snapshot: index of the first "--snapshot", and the argument after it.
     qsizetype snapshotIndex = -1;
     QString snapshotPath;
+    // Snapshot: "trials" / "collapsed" anywhere in the list, the path and program path included.
+    bool trials = false;
+    bool collapsed = false;
     // Instance: the first tallywick: URL among the arguments, a sign-in callback. Without one the
     // running instance is asked to toggle its panel.
     std::optional<QUrl> callbackUrl;
