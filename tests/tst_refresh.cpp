@@ -297,6 +297,7 @@ private Q_SLOTS:
 
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM"); // as from a script on a server: no display at all
         if (!keyring)
             environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QDir::tempPath() + "/no-such-bus");
         process.setProcessEnvironment(environment);

@@ -78,8 +78,10 @@ int runInstance(const LaunchMode& mode)
 int main(int argc, char** argv)
 {
     const LaunchMode mode = LaunchMode::fromArguments(argumentList(argc, argv));
-    if (mode.kind == LaunchMode::Kind::snapshot)
-        qputenv("QT_QPA_PLATFORM", "offscreen"); // no window, no display needed
+    // Neither opens a window, so neither needs a display: --with-token also runs from scripts
+    // and on servers.
+    if (mode.kind != LaunchMode::Kind::instance)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallywick"));
