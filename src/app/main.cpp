@@ -82,6 +82,11 @@ int main(int argc, char** argv)
     // and on servers.
     if (mode.kind != LaunchMode::Kind::instance)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // With no display at all (a server, an ssh session) the instance still refreshes; it says on
+    // stderr that there is no tray to show.
+    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallywick"));
