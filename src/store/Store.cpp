@@ -208,15 +208,19 @@ QCoro::Task<void> Store::refresh()
     }
 
     // A sign-out, a pasted token or a sign-in while this run was away makes its result stale:
-    // it must not put the previous account back on screen.
-    const bool current = co_await tokenUnchanged(*stored, token);
-    if (!self)
-        co_return;
-    if (!current) {
+    // it must not put the previous account back on screen. Checked before each step that shows
+    // or stores something, since the token may change at any suspension.
+    const auto dropStale = [this, run](bool current) {
+        if (current)
+            return false;
         qCInfo(lcStore) << "the stored token changed during a refresh; its result is dropped";
         finishLoading(run);
+        return true;
+    };
+
+    const bool current = co_await tokenUnchanged(*stored, token);
+    if (!self || dropStale(current))
         co_return;
-    }
     if (failure) {
         setErrorMessage(userMessage(*failure));
         finishLoading(run);
@@ -224,7 +228,8 @@ QCoro::Task<void> Store::refresh()
     }
 
     QHash<QString, QImage> thumbs = co_await Thumbnails::load(posts);
-    if (!self)
+    const bool currentForThumbs = co_await tokenUnchanged(*stored, token);
+    if (!self || dropStale(currentForThumbs))
         co_return;
     const qsizetype imageCount = thumbs.size();
     setThumbs(std::move(thumbs));
@@ -237,7 +242,8 @@ QCoro::Task<void> Store::refresh()
     InstagramAPI::log(QStringLiteral("thumbnails ready: %1 of %2").arg(imageCount).arg(posts.size()));
 
     const std::optional<qint64> followers = co_await InstagramAPI::followers(account);
-    if (!self)
+    const bool currentForSnapshot = co_await tokenUnchanged(*stored, token);
+    if (!self || dropStale(currentForSnapshot))
         co_return;
     saveSnapshot(account.username, posts, followers);
 
