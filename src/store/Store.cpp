@@ -298,7 +298,9 @@ QCoro::Task<void> Store::signIn()
     }
     if (!self)
         co_return;
-    m_signIn = nullptr;
+    // A newer attempt may have replaced this one meanwhile; it stays cancellable.
+    if (m_signIn == &attempt)
+        m_signIn = nullptr;
 
     if (!result) {
         if (failure)
