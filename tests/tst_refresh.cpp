@@ -333,6 +333,8 @@ private Q_SLOTS:
         QTest::newRow("empty signs out") << QByteArray("\n") << true << 0 << std::optional<QString>();
         QTest::newRow("no keyring") << QByteArray("IGAAfrom-stdin") << false << 1
                                     << std::optional<QString>("IGAAold");
+        QTest::newRow("sign out without keyring")
+            << QByteArray("\n") << false << 1 << std::optional<QString>("IGAAold");
     }
     void withTokenCommand()
     {
@@ -347,6 +349,10 @@ private Q_SLOTS:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (!keyring)
             environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QDir::tempPath() + "/no-such-bus");
+        // A server: no display and no platform chosen for it.
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
         process.setProcessEnvironment(environment);
         process.start(TALLYWICK_BINARY, {"--with-token"});
         process.write(input);

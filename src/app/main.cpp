@@ -78,8 +78,9 @@ int runInstance(const LaunchMode& mode)
 int main(int argc, char** argv)
 {
     const LaunchMode mode = LaunchMode::fromArguments(argumentList(argc, argv));
-    if (mode.kind == LaunchMode::Kind::snapshot)
-        qputenv("QT_QPA_PLATFORM", "offscreen"); // no window, no display needed
+    // No window, so no display needed (--with-token is meant for servers and scripts).
+    if (mode.kind == LaunchMode::Kind::snapshot || mode.kind == LaunchMode::Kind::withToken)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallywick"));
