@@ -71,7 +71,9 @@ int runProbe()
 {
     const std::optional<QString> loaded = await(Keychain::load());
     const bool saved = await(Keychain::save(kFallbackProbeToken));
-    std::printf("load=%s save=%s\n", loaded ? "token" : "none", saved ? "true" : "false");
+    const bool removed = await(Keychain::remove());
+    std::printf("load=%s save=%s remove=%s\n", loaded ? "token" : "none", saved ? "true" : "false",
+                removed ? "true" : "false");
     return 0;
 }
 
@@ -125,8 +127,8 @@ private Q_SLOTS:
     {
         QVERIFY(await(Keychain::save(QStringLiteral("to-be-removed"))));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
-        await(Keychain::remove());
-        await(Keychain::remove());
+        QVERIFY(await(Keychain::remove()));
+        QVERIFY(await(Keychain::remove())); // nothing left to remove is no failure
         QCOMPARE(storedItemCount(), 0);
         QCOMPARE(await(Keychain::load()), std::nullopt);
     }
@@ -168,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(child.waitForFinished(20'000));
         const QByteArray errors = child.readAllStandardError();
         QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(child.readAllStandardOutput(), QByteArray("load=none save=false\n"));
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("load=none save=false remove=false\n"));
         QVERIFY2(errors.contains("tallywick.keychain: the keyring could not be reached"), errors.constData());
         QVERIFY2(errors.contains("tallywick.keychain: could not store the token"), errors.constData());
 

@@ -259,6 +259,54 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(snapshotPath()));
     }
 
+    // Later steps too: the old account must not come back after its images or follower count.
+    void signOutLateInRefreshWins_data()
+    {
+        QTest::addColumn<QString>("slowStep");
+        QTest::newRow("while thumbnails download") << "thumbnails";
+        QTest::newRow("while followers are read") << "followers";
+    }
+    void signOutLateInRefreshWins()
+    {
+        QFETCH(QString, slowStep);
+        QJsonObject scenario = sampleScenario();
+        const auto reached = [this, slowStep] {
+            for (const FakeGraph::Request& request : m_server->requests()) {
+                if (slowStep == "thumbnails" ? request.host == "images"
+                                             : request.value("fields") == "followers_count")
+                    return true;
+            }
+            return false;
+        };
+        if (slowStep == "thumbnails") {
+            const QString firstId = scenario.value("media")["items"][0]["id"].toString();
+            scenario.insert("delays", QJsonObject{{"/images/" + firstId + ".jpg", 800}});
+        } else {
+            QJsonArray routes = scenario.value("routes").toArray();
+            for (qsizetype i = 0; i < routes.size(); ++i) {
+                QJsonObject route = routes[i].toObject();
+                if (route.value("query")["fields"] == "followers_count")
+                    route.insert("delayMs", 800);
+                routes[i] = route;
+            }
+            scenario.insert("routes", routes);
+        }
+        m_server->setScenario(scenario);
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        QCoro::Task<void> slow = store.refresh();
+        QTRY_VERIFY(reached());
+
+        QVERIFY(await(store.setToken("")));
+        QTRY_VERIFY(store.isDemo());
+        await(std::move(slow));
+
+        QCOMPARE(store.username(), QString("demo"));
+        QCOMPARE(store.posts().first().id, QString("demo0"));
+        QVERIFY(!store.isLoading());
+        QVERIFY(!QFile::exists(snapshotPath()));
+    }
+
     void setTokenTrimsAndRestartsTheClock()
     {
         Store store(false);
@@ -285,6 +333,8 @@ private Q_SLOTS:
         QTest::newRow("empty signs out") << QByteArray("\n") << true << 0 << std::optional<QString>();
         QTest::newRow("no keyring") << QByteArray("IGAAfrom-stdin") << false << 1
                                     << std::optional<QString>("IGAAold");
+        QTest::newRow("sign out without keyring")
+            << QByteArray("\n") << false << 1 << std::optional<QString>("IGAAold");
     }
     void withTokenCommand()
     {
@@ -297,9 +347,12 @@ private Q_SLOTS:
 
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("QT_QPA_PLATFORM"); // as from a script on a server: no display at all
         if (!keyring)
             environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QDir::tempPath() + "/no-such-bus");
+        // A server: no display and no platform chosen for it.
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
         process.setProcessEnvironment(environment);
         process.start(TALLYWICK_BINARY, {"--with-token"});
         process.write(input);

@@ -145,6 +145,21 @@ private Q_SLOTS:
         QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAprevious"));
         QVERIFY(m_server->requests().isEmpty());
     }
+
+    void newerAttemptStaysCancellable()
+    {
+        m_answer = false;
+        Store store(false);
+        QCoro::Task<void> first = store.signIn();
+        QTRY_VERIFY(store.isSigningIn());
+        QCoro::Task<void> second = store.signIn(); // ends the first one
+        await(std::move(first));
+        store.cancelSignIn();
+        await(std::move(second), 5'000);
+        QVERIFY(!store.isSigningIn());
+        QVERIFY(!store.errorMessage());
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAprevious"));
+    }
 };
 
 QTEST_MAIN(StoreSignInTest)

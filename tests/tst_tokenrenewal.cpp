@@ -60,6 +60,8 @@ private Q_SLOTS:
         QTest::newRow("an hour old") << QVariant(m_now.addSecs(-3600)) << false;
         QTest::newRow("never recorded") << QVariant() << true;
         QTest::newRow("not a date") << QVariant("last tuesday") << true;
+        QTest::newRow("text that reads like a date")
+            << QVariant(m_now.addSecs(-3600).toString(Qt::ISODate)) << true;
     }
     void dueAfterMoreThanAWeek()
     {

@@ -14,7 +14,11 @@ int runWithToken(QIODevice& input)
     const QString text = QString::fromUtf8(input.readAll());
     const bool signOut = text.trimmed().isEmpty();
     if (!QCoro::waitFor(Store::storeToken(text))) {
-        std::fprintf(stderr, "tallywick: %s\n", qPrintable(Store::noKeyringMessage));
+        const QString message =
+            signOut ? QStringLiteral("Couldn't remove the token: no keyring is available. Start your "
+                                     "desktop's keyring (Secret Service) and try again.")
+                    : Store::noKeyringMessage;
+        std::fprintf(stderr, "tallywick: %s\n", qPrintable(message));
         return 1;
     }
     if (signOut) {

@@ -34,12 +34,15 @@ QCoro::Task<void> run(QKeychain::Job* job)
     co_await qCoro(job, &QKeychain::Job::finished);
 }
 
-QCoro::Task<void> removeItem()
+QCoro::Task<bool> removeItem()
 {
     const auto job = makeJob<QKeychain::DeletePasswordJob>();
     co_await run(job.get());
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
         qCWarning(lcKeychain) << "could not remove the token from the keyring:" << job->errorString();
+        co_return false;
+    }
+    co_return true;
 }
 
 } // namespace
@@ -83,9 +86,9 @@ QCoro::Task<bool> save(QString token)
     co_return true;
 }
 
-QCoro::Task<void> remove()
+QCoro::Task<bool> remove()
 {
-    co_await removeItem();
+    co_return co_await removeItem();
 }
 
 } // namespace Keychain

@@ -13,7 +13,8 @@ namespace Keychain {
 QCoro::Task<std::optional<QString>> load();
 // Replaces the stored token. False when it could not be stored.
 QCoro::Task<bool> save(QString token);
-// Removes the token; a missing item is not an error.
-QCoro::Task<void> remove();
+// Removes the token; a missing item is not an error. False when the keyring could not be reached
+// or would not remove it.
+QCoro::Task<bool> remove();
 
 } // namespace Keychain

@@ -208,15 +208,19 @@ QCoro::Task<void> Store::refresh()
     }
 
     // A sign-out, a pasted token or a sign-in while this run was away makes its result stale:
-    // it must not put the previous account back on screen.
-    const bool current = co_await tokenUnchanged(*stored, token);
-    if (!self)
-        co_return;
-    if (!current) {
+    // it must not put the previous account back on screen. Checked before each step that shows
+    // or stores something, since the token may change at any suspension.
+    const auto dropStale = [this, run](bool current) {
+        if (current)
+            return false;
         qCInfo(lcStore) << "the stored token changed during a refresh; its result is dropped";
         finishLoading(run);
+        return true;
+    };
+
+    const bool current = co_await tokenUnchanged(*stored, token);
+    if (!self || dropStale(current))
         co_return;
-    }
     if (failure) {
         setErrorMessage(userMessage(*failure));
         finishLoading(run);
@@ -224,7 +228,8 @@ QCoro::Task<void> Store::refresh()
     }
 
     QHash<QString, QImage> thumbs = co_await Thumbnails::load(posts);
-    if (!self)
+    const bool currentForThumbs = co_await tokenUnchanged(*stored, token);
+    if (!self || dropStale(currentForThumbs))
         co_return;
     const qsizetype imageCount = thumbs.size();
     setThumbs(std::move(thumbs));
@@ -237,7 +242,8 @@ QCoro::Task<void> Store::refresh()
     InstagramAPI::log(QStringLiteral("thumbnails ready: %1 of %2").arg(imageCount).arg(posts.size()));
 
     const std::optional<qint64> followers = co_await InstagramAPI::followers(account);
-    if (!self)
+    const bool currentForSnapshot = co_await tokenUnchanged(*stored, token);
+    if (!self || dropStale(currentForSnapshot))
         co_return;
     saveSnapshot(account.username, posts, followers);
 
@@ -250,9 +256,9 @@ QCoro::Task<void> Store::refresh()
 QCoro::Task<bool> Store::storeToken(QString text)
 {
     const QString token = text.trimmed();
-    bool stored = true;
+    bool stored = false;
     if (token.isEmpty())
-        co_await Keychain::remove();
+        stored = co_await Keychain::remove();
     else
         stored = co_await Keychain::save(token);
     if (stored)
@@ -263,10 +269,13 @@ QCoro::Task<bool> Store::storeToken(QString text)
 QCoro::Task<bool> Store::setToken(QString text)
 {
     QPointer<Store> self(this);
+    const bool signOut = text.trimmed().isEmpty();
     const bool stored = co_await storeToken(std::move(text));
     if (!self)
         co_return stored;
-    if (!stored) {
+    // A keyring that would not let go of the token cannot hand it out either: the refresh shows
+    // the demo posts all the same.
+    if (!stored && !signOut) {
         setErrorMessage(noKeyringMessage);
         co_return false;
     }
@@ -292,7 +301,9 @@ QCoro::Task<void> Store::signIn()
     }
     if (!self)
         co_return;
-    m_signIn = nullptr;
+    // A newer attempt may have replaced this one meanwhile; it stays cancellable.
+    if (m_signIn == &attempt)
+        m_signIn = nullptr;
 
     if (!result) {
         if (failure)

@@ -85,7 +85,8 @@ public:
     QCoro::Task<bool> setToken(QString text);
 
     // Stores a pasted token without refreshing: trims it, saves it (or deletes the stored one when
-    // nothing remains) and restarts the renewal clock. False when a token could not be stored.
+    // nothing remains) and restarts the renewal clock. False when the keyring would not store the
+    // token, or would not remove it.
     static QCoro::Task<bool> storeToken(QString text);
 
     // What the user reads after a failed refresh, from the failure's own text.

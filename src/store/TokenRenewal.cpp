@@ -17,9 +17,12 @@ const QString kRefreshedAtKey = QStringLiteral("tokenRefreshedAt");
 // Missing or not a date: the distant past, so the token is due at once.
 std::optional<QDateTime> refreshedAt()
 {
-    const QDateTime time = QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"))
-                               .value(kRefreshedAtKey)
-                               .toDateTime();
+    const QVariant value =
+        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).value(kRefreshedAtKey);
+    // Only a stored date counts: text that merely parses as one (a hand edit) does not.
+    if (value.typeId() != QMetaType::QDateTime)
+        return std::nullopt;
+    const QDateTime time = value.toDateTime();
     return time.isValid() ? std::optional(time) : std::nullopt;
 }
 
