@@ -140,6 +140,8 @@ private Q_SLOTS:
                                  "20240305T070809Z", " 2024-03-05T07:08:09Z", "2024-03-05T07:08:60Z", ""})
             QTest::addRow("unparsable time \"%s\"", text)
                 << item({{stamp, QString::fromLatin1(text)}}) << Expected{};
+        QTest::newRow("unparsable time with a trailing line feed")
+            << item({{stamp, QStringLiteral("2024-03-05T07:08:09Z\n")}}) << Expected{};
         QTest::newRow("time as a number") << item({{stamp, 1709622489}}) << Expected{};
 
         // Counts

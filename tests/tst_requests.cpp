@@ -14,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace InstagramAPI;
@@ -244,6 +245,43 @@ private Q_SLOTS:
         } catch (const TransportError& error) {
             QCOMPARE(error.description, QStringLiteral("The request timed out"));
         }
+    }
+
+    // Headers arrive and then the transfer fails: a cut-off or refused answer is no answer,
+    // whatever its status.
+    void transferFailingAfterHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("close"); // else the server goes silent until the time-out
+        const QByteArray cut = "Content-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"data\":";
+        QTest::newRow("connection closed mid-body") << "HTTP/1.1 200 OK\r\n" + cut << true;
+        QTest::newRow("silence mid-body") << "HTTP/1.1 200 OK\r\n" + cut << false;
+        QTest::newRow("silence mid-body after 302") << "HTTP/1.1 302 Found\r\n" + cut << false;
+        QTest::newRow("endless redirects")
+            << QByteArray("HTTP/1.1 302 Found\r\nLocation: /v24.0/me\r\nContent-Length: 2\r\n\r\n{}")
+            << false;
+    }
+
+    void transferFailingAfterHeaders()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, close);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, &server, [&server, head, close] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, head, close] {
+                    socket->readAll();
+                    socket->write(head);
+                    if (close)
+                        socket->disconnectFromHost();
+                });
+            }
+        });
+        Http::network().setTransferTimeout(300);
+        auto restore = qScopeGuard([] { Http::network().setTransferTimeout(60'000); });
+        const QString address = QStringLiteral("http://127.0.0.1:%1/v24.0/me").arg(server.serverPort());
+        QVERIFY_THROWS_EXCEPTION(TransportError, await(get(address, {}), 10'000));
     }
 
     void bodyOver16MiB()

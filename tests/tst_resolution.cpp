@@ -253,11 +253,23 @@ private Q_SLOTS:
         QCOMPARE(m_graph.requests().size(), 5);
     }
 
-    void shortTokenIsLoggedWhole()
+    void tokenTypeLine_data()
     {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("two characters")
+            << QStringLiteral("ab") << QStringLiteral("--- resolving account (token type ab..., length 2)");
+        QTest::newRow("placeholder-like start")
+            << QStringLiteral("%2%1token")
+            << QStringLiteral("--- resolving account (token type %2%..., length 9)");
+    }
+
+    void tokenTypeLine()
+    {
+        QFETCH(QString, token);
         serve({});
-        QVERIFY_THROWS_EXCEPTION(APIError, await(resolveAccount(QStringLiteral("ab"))));
-        QCOMPARE(logEntries().first(), QStringLiteral("--- resolving account (token type ab..., length 2)"));
+        QVERIFY_THROWS_EXCEPTION(APIError, await(resolveAccount(token)));
+        QTEST(logEntries().first(), "line");
     }
 
     // Transport failures, echoing error messages and echoing answers: the token reaches neither

@@ -39,9 +39,9 @@ QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer)
 
 QCoro::Task<IGAccount> resolveAccount(QString token)
 {
+    // One arg() call: a "%2" among the token's first characters must stay text.
     log(QStringLiteral("--- resolving account (token type %1..., length %2)")
-            .arg(token.left(3))
-            .arg(token.size()));
+            .arg(token.left(3), QString::number(token.size())));
     const QString fields = QStringLiteral("fields");
     const QString accessToken = QStringLiteral("access_token");
 

@@ -74,7 +74,13 @@ QCoro::Task<Response> get(QUrl url, qint64 maxBytes)
     if (tooLarge)
         throw TransportError(QStringLiteral("The response was larger than %1 bytes").arg(maxBytes));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
+    // Headers may have come before the transfer broke off (time-out, closed connection, refused
+    // redirect): a cut-off body is no answer. Errors Qt derives from an HTTP status of 400 or
+    // more are left to the caller, who reads the status and the body.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool brokenOff = error != QNetworkReply::NoError &&
+                           (error <= QNetworkReply::UnknownNetworkError || status.toInt() < 400);
+    if (!status.isValid() || brokenOff) {
         const QString reason = reply->error() == QNetworkReply::OperationCanceledError
                                    ? QStringLiteral("The request timed out")
                                    : reply->errorString();
