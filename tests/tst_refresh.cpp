@@ -330,6 +330,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("stored");
         QTest::newRow("stores") << QByteArray("  IGAAfrom-stdin\n") << true << 0
                                 << std::optional<QString>("IGAAfrom-stdin");
+        QTest::newRow("byte order mark dropped") << QByteArray("\xEF\xBB\xBFIGAAfrom-stdin\r\n") << true << 0
+                                                 << std::optional<QString>("IGAAfrom-stdin");
         QTest::newRow("empty signs out") << QByteArray("\n") << true << 0 << std::optional<QString>();
         QTest::newRow("no keyring") << QByteArray("IGAAfrom-stdin") << false << 1
                                     << std::optional<QString>("IGAAold");

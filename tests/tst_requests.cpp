@@ -408,6 +408,19 @@ private Q_SLOTS:
         QTEST(path, "path");
         QTEST(forUser, "forUser");
     }
+
+    void onlyHttpAddresses_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("local file") << QUrl(QStringLiteral("file:///etc/hostname"));
+        QTest::newRow("data") << QUrl(QStringLiteral("data:text/plain,hello"));
+        QTest::newRow("no scheme") << QUrl(QStringLiteral("//127.0.0.1/x"));
+    }
+    void onlyHttpAddresses()
+    {
+        QFETCH(QUrl, url);
+        QVERIFY_THROWS_EXCEPTION(TransportError, TestSupport::await(Http::get(url, 1024)));
+    }
 };
 
 QTEST_MAIN(RequestsTest)

@@ -3,7 +3,6 @@
 #include "store/Store.h"
 
 #include <QSettings>
-#include <QTextStream>
 
 #include <QCoro/QCoroTask>
 
@@ -11,7 +10,9 @@
 
 int runWithToken(QIODevice& input)
 {
-    const QString text = QString::fromUtf8(input.readAll());
+    QString text = QString::fromUtf8(input.readAll());
+    if (text.startsWith(QChar::ByteOrderMark)) // some editors save one in front of the token
+        text.remove(0, 1);
     const bool signOut = text.trimmed().isEmpty();
     if (!QCoro::waitFor(Store::storeToken(text))) {
         const QString message =

@@ -48,7 +48,9 @@ QString redactSecrets(QString text)
 
 QCoro::Task<Response> get(QUrl url, qint64 maxBytes)
 {
-    if (!url.isValid() || url.scheme().isEmpty())
+    // Addresses come from the network (thumbnail URLs): never let one read a local file.
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         throw TransportError(QStringLiteral("Invalid request address"));
 
     // The reply finishes inside its own signals (time-out, abort), and this coroutine resumes right
