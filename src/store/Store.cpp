@@ -167,14 +167,20 @@ QString describe(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-// Whether the keyring still holds the token a refresh started with (or the one it renewed to).
-QCoro::Task<bool> tokenUnchanged(QString started, QString inUse)
-{
-    const std::optional<QString> now = co_await Keychain::load();
-    co_return now && (*now == started || *now == inUse);
-}
-
 } // namespace
+
+QCoro::Task<bool> Store::abandoned(quint64 run, QString started, QString inUse)
+{
+    QPointer<Store> self(this);
+    const std::optional<QString> now = co_await Keychain::load();
+    if (!self)
+        co_return true;
+    if (now && (*now == started || *now == inUse))
+        co_return false;
+    qCInfo(lcStore) << "the stored token changed during a refresh; its result is dropped";
+    finishLoading(run);
+    co_return true;
+}
 
 QCoro::Task<void> Store::refresh()
 {
@@ -207,19 +213,9 @@ QCoro::Task<void> Store::refresh()
         failure = describe(error);
     }
 
-    // A sign-out, a pasted token or a sign-in while this run was away makes its result stale:
-    // it must not put the previous account back on screen. Checked before each step that shows
-    // or stores something, since the token may change at any suspension.
-    const auto dropStale = [this, run](bool current) {
-        if (current)
-            return false;
-        qCInfo(lcStore) << "the stored token changed during a refresh; its result is dropped";
-        finishLoading(run);
-        return true;
-    };
-
-    const bool current = co_await tokenUnchanged(*stored, token);
-    if (!self || dropStale(current))
+    // The token may change at any suspension (sign-out, pasted token, sign-in): checked before
+    // each step that shows or stores something.
+    if (co_await abandoned(run, *stored, token))
         co_return;
     if (failure) {
         setErrorMessage(userMessage(*failure));
@@ -228,8 +224,7 @@ QCoro::Task<void> Store::refresh()
     }
 
     QHash<QString, QImage> thumbs = co_await Thumbnails::load(posts);
-    const bool currentForThumbs = co_await tokenUnchanged(*stored, token);
-    if (!self || dropStale(currentForThumbs))
+    if (co_await abandoned(run, *stored, token))
         co_return;
     const qsizetype imageCount = thumbs.size();
     setThumbs(std::move(thumbs));
@@ -242,8 +237,7 @@ QCoro::Task<void> Store::refresh()
     InstagramAPI::log(QStringLiteral("thumbnails ready: %1 of %2").arg(imageCount).arg(posts.size()));
 
     const std::optional<qint64> followers = co_await InstagramAPI::followers(account);
-    const bool currentForSnapshot = co_await tokenUnchanged(*stored, token);
-    if (!self || dropStale(currentForSnapshot))
+    if (co_await abandoned(run, *stored, token))
         co_return;
     saveSnapshot(account.username, posts, followers);
 

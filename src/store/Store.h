@@ -116,6 +116,10 @@ private:
 
     void showDemo();
     void finishLoading(quint64 refresh);
+    // True, with loading handed back, when the keyring no longer holds the token a refresh started
+    // with (or renewed to), or the store is gone: the run must not show or store anything more,
+    // or it would put the previous account back on screen.
+    QCoro::Task<bool> abandoned(quint64 refresh, QString started, QString inUse);
     void setIsLoading(bool loading);
     void setErrorMessage(std::optional<QString> message);
     void setIsDemo(bool demo);
