@@ -67,8 +67,7 @@ private Q_SLOTS:
     {
         TestSupport::requireIsolatedHome();
         QVERIFY(TestSupport::serve(m_graph));
-        m_account = {instagramRoot(), QStringLiteral("me"), QStringLiteral("creator"),
-                     QStringLiteral("IGtoken")};
+        m_account = TestSupport::creatorAccount();
     }
 
     void init() { TestSupport::resetGraph(m_graph); }

@@ -2,6 +2,7 @@
 #include "model/Keychain.h"
 
 #include "support/Async.h"
+#include "support/Probe.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -157,8 +158,7 @@ private Q_SLOTS:
         // A child process, because libsecret keeps its bus connection for the life of the process.
         // Its bus address leads nowhere, so every call fails at once instead of waiting for D-Bus.
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kProbeVariable), QStringLiteral("1"));
+        QProcessEnvironment environment = TestSupport::probeEnvironment(kProbeVariable);
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                            QStringLiteral("unix:path=") + qEnvironmentVariable("XDG_RUNTIME_DIR") +
                                QStringLiteral("/no-such-bus"));
@@ -205,12 +205,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet(kProbeVariable))
-        return runProbe();
-    TestKeychain test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return TestSupport::runSuiteOrProbe<TestKeychain>(argc, argv, kProbeVariable, runProbe);
 }
 
 #include "tst_keychain.moc"

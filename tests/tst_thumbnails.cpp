@@ -3,6 +3,7 @@
 
 #include "support/Async.h"
 #include "support/ImageServer.h"
+#include "support/Probe.h"
 #include "support/TestEnvironment.h"
 #include "support/TestImages.h"
 
@@ -404,8 +405,7 @@ private Q_SLOTS:
         writeFile(staleToo, "x");
 
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kProbeVariable), QStringLiteral("1"));
+        QProcessEnvironment environment = TestSupport::probeEnvironment(kProbeVariable);
         environment.insert(QStringLiteral("HOME"), QStringLiteral("home"));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("cache"));
         child.setProcessEnvironment(environment);
@@ -421,12 +421,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet(kProbeVariable))
-        return runProbe();
-    TestThumbnails test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return TestSupport::runSuiteOrProbe<TestThumbnails>(argc, argv, kProbeVariable, runProbe);
 }
 
 #include "tst_thumbnails.moc"

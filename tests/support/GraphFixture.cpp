@@ -29,6 +29,12 @@ void resetGraph(FakeGraph& graph)
     QFile::remove(InstagramAPI::logPath());
 }
 
+IGAccount creatorAccount()
+{
+    return {InstagramAPI::instagramRoot(), QStringLiteral("me"), QStringLiteral("creator"),
+            QStringLiteral("IGtoken")};
+}
+
 QStringList logEntries()
 {
     QFile file(InstagramAPI::logPath());

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class FakeGraph;
+struct IGAccount;
 
 // Small pieces shared by the suites that talk to the fake Graph API.
 namespace TestSupport {
@@ -17,6 +18,9 @@ QJsonObject route(const QString& host, const QString& path, const QJsonValue& bo
 bool serve(FakeGraph& graph);
 // A clean slate between test functions: no recorded requests, no diagnostic log.
 void resetGraph(FakeGraph& graph);
+
+// A creator account on the Instagram root ("me", token "IGtoken"), as resolution would give.
+IGAccount creatorAccount();
 
 // The diagnostic log's entries without their timestamps; empty when there is no log.
 QStringList logEntries();
