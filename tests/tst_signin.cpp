@@ -1,4 +1,4 @@
-#include "app/DesktopServices.h"
+#include "desktop/DesktopServices.h"
 #include "app/SingleInstance.h"
 #include "model/APIError.h"
 #include "signin/SignIn.h"

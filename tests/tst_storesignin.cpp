@@ -1,5 +1,5 @@
 #include "FakeGraph.h"
-#include "app/DesktopServices.h"
+#include "desktop/DesktopServices.h"
 #include "model/InstagramAPI.h"
 #include "model/Keychain.h"
 #include "signin/SignIn.h"

@@ -1,6 +1,6 @@
 #include "signin/SignIn.h"
 
-#include "app/DesktopServices.h"
+#include "desktop/DesktopServices.h"
 #include "model/APIError.h"
 
 #include <QCoreApplication>

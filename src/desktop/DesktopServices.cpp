@@ -1,4 +1,4 @@
-#include "app/DesktopServices.h"
+#include "desktop/DesktopServices.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
