@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev
-  qcoro-qt6-dev qtkeychain-qt6-dev libicu-dev
+  qcoro-qt6-dev libsecret-1-dev libicu-dev
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   fonts-noto-core
   libsecret-1-0 dbus dbus-x11 gnome-keyring libsecret-tools

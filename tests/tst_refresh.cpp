@@ -5,6 +5,7 @@
 #include "store/Store.h"
 #include "support/Async.h"
 #include "support/GraphFixture.h"
+#include "support/Keyring.h"
 #include "support/TestEnvironment.h"
 #include "thumbnails/Thumbnails.h"
 
@@ -91,8 +92,8 @@ private Q_SLOTS:
     void noTokenShowsDemoWithoutAnyRequest()
     {
         QFETCH(std::optional<QString>, stored);
-        if (stored)
-            QVERIFY(await(Keychain::save(*stored)));
+        if (stored) // planted: Keychain::save never stores an empty token
+            QVERIFY(TestSupport::plantKeyringItem(stored->toUtf8(), QStringLiteral("plaintext")));
         Store store(false);
         QSignalSpy loading(&store, &Store::isLoadingChanged);
         await(store.refresh());
@@ -337,6 +338,19 @@ private Q_SLOTS:
                                     << std::optional<QString>("IGAAold");
         QTest::newRow("sign out without keyring")
             << QByteArray("\n") << false << 1 << std::optional<QString>("IGAAold");
+        // Refused before the keyring is touched: the stored token stays.
+        QTest::newRow("over 64 KiB") << QByteArray(64 * 1024 + 1, 'x') << true << 1
+                                     << std::optional<QString>("IGAAold");
+        QTest::newRow("many megabytes")
+            << QByteArray(8 * 1024 * 1024, 'x') << true << 1 << std::optional<QString>("IGAAold");
+        QTest::newRow("NUL byte") << QByteArray("IGAA\0from-stdin", 15) << true << 1
+                                  << std::optional<QString>("IGAAold");
+        QTest::newRow("not UTF-8") << QByteArray("IGAA\xff") << true << 1
+                                   << std::optional<QString>("IGAAold");
+        QTest::newRow("two lines") << QByteArray("IGAAfrom-stdin\nsecond\n") << true << 1
+                                   << std::optional<QString>("IGAAold");
+        QTest::newRow("blank lines around") << QByteArray("\n  \nIGAAfrom-stdin\n\n") << true << 0
+                                            << std::optional<QString>("IGAAfrom-stdin");
     }
     void withTokenCommand()
     {
@@ -366,7 +380,7 @@ private Q_SLOTS:
         QVERIFY(!said.trimmed().isEmpty());
         QCOMPARE(await(Keychain::load()), stored);
         if (exitCode == 1)
-            QVERIFY(said.contains("keyring"));
+            QVERIFY2(said.contains(keyring ? "Nothing was stored" : "keyring"), said.constData());
     }
 };
 

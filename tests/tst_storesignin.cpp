@@ -8,6 +8,7 @@
 #include "support/GraphFixture.h"
 #include "support/TestEnvironment.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -112,8 +113,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("relay error") << "error=Access%20denied%20by%20user&state={state}"
                                      << "Access denied by user";
-        QTest::newRow("wrong state") << "state=00000000-0000-0000-0000-000000000000&token=IGAAx"
-                                     << "Sign-in didn't match. Please try again.";
         QTest::newRow("no token") << "state={state}&token="
                                   << "Sign-in didn't return a token.";
     }
@@ -130,6 +129,33 @@ private Q_SLOTS:
         QVERIFY(m_server->requests().isEmpty()); // no refresh
         QVERIFY(TestSupport::logEntries().isEmpty());
         QVERIFY(!settings().contains("tokenRefreshedAt"));
+    }
+
+    // Any web page can open a tallywick: link: one without the state shows nothing and ends nothing.
+    void forgedCallbackIsIgnored_data()
+    {
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("error text")
+            << "error=Your%20account%20is%20locked.%20Call%20us&state=00000000-0000-0000-0000-000000000000";
+        QTest::newRow("error without state") << "error=Your%20account%20is%20locked";
+        QTest::newRow("foreign token") << "state=00000000-0000-0000-0000-000000000000&token=IGAAforeign";
+    }
+    void forgedCallbackIsIgnored()
+    {
+        QFETCH(QString, fragment);
+        m_fragment = fragment;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("state does not match"));
+        Store store(false);
+        QCoro::Task<void> waiting = store.signIn();
+        QTRY_VERIFY(store.isSigningIn());
+        QTest::qWait(100); // the callback arrives from the event loop
+        QVERIFY(store.isSigningIn());
+        QVERIFY(!store.errorMessage());
+        store.cancelSignIn();
+        await(std::move(waiting));
+        QVERIFY(!store.errorMessage());
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAprevious"));
+        QVERIFY(m_server->requests().isEmpty());
     }
 
     void cancelShowsNothing()

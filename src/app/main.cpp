@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <cstdio>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcApp, "tallywick.app")
@@ -78,6 +80,14 @@ int runInstance(const LaunchMode& mode)
 int main(int argc, char** argv)
 {
     const LaunchMode mode = LaunchMode::fromArguments(argumentList(argc, argv));
+    if (mode.kind == LaunchMode::Kind::help) {
+        std::fputs(qPrintable(LaunchMode::usage()), stdout);
+        return 0;
+    }
+    if (mode.kind == LaunchMode::Kind::version) {
+        std::printf("tallywick %s\n", TALLYWICK_VERSION);
+        return 0;
+    }
     // Neither opens a window, so neither needs a display: --with-token also runs from scripts
     // and on servers.
     if (mode.kind != LaunchMode::Kind::instance)
@@ -95,6 +105,9 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("tallywick"));
 
     switch (mode.kind) {
+    case LaunchMode::Kind::help:
+    case LaunchMode::Kind::version:
+        break; // answered above
     case LaunchMode::Kind::snapshot:
         return runSnapshot(mode);
     case LaunchMode::Kind::withToken: {

@@ -67,8 +67,10 @@ private:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
-        int delay = -1;    // milliseconds; -1: as the scenario's delays say
-        bool hang = false; // never answers, for time-outs
+        int delay = -1;       // milliseconds; -1: as the scenario's delays say
+        bool hang = false;    // never answers, for time-outs
+        qint64 cutAfter = -1; // sends only this many bytes of the body, without a length, then hangs up
+        bool endless = false; // a chunked body that never ends (until the client hangs up)
     };
 
     void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
