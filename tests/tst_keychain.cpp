@@ -222,14 +222,7 @@ private Q_SLOTS:
     void lockedKeyringIsNoSuccess()
     {
         QVERIFY(await(Keychain::save(QStringLiteral("before-lock"))));
-        QProcess lock;
-        lock.start(QStringLiteral("dbus-send"),
-                   {QStringLiteral("--session"), QStringLiteral("--dest=org.freedesktop.secrets"),
-                    QStringLiteral("--print-reply"), QStringLiteral("/org/freedesktop/secrets"),
-                    QStringLiteral("org.freedesktop.Secret.Service.Lock"),
-                    QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")});
-        QVERIFY(lock.waitForFinished(10'000));
-        QCOMPARE(lock.exitCode(), 0);
+        QVERIFY(TestSupport::lockKeyring());
 
         // The unlock prompt cannot be shown here, so the keyring stays locked: told apart from an
         // empty keyring, and the item stays.

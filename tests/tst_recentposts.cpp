@@ -273,7 +273,9 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(APIError, await(recentPosts(m_account, 40)));
         QCOMPARE(logEntries(), QStringList{QStringLiteral(
                                    "reel placement fields unavailable; trial reels can't be told apart")});
-        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/media")).size(), 2);
+        // Qt may send a request again on a connection that broke off: only the last list counts.
+        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/media")).last().value(QStringLiteral("fields")),
+                 kBasic);
     }
 
     // The fall-back list is read when only the first answer is garbled.

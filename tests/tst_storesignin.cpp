@@ -8,6 +8,7 @@
 #include "support/GraphFixture.h"
 #include "support/TestEnvironment.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -35,14 +36,8 @@ class StoreSignInTest : public QObject {
     QString m_fragment; // what the "relay" answers; "{state}" becomes the state it was sent
     bool m_answer = true;
 
-private Q_SLOTS:
-    void initTestCase()
+    void installBrowser()
     {
-        TestSupport::requireIsolatedHome();
-        m_server = new FakeGraph(
-            FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"), this);
-        QVERIFY(TestSupport::serve(*m_server));
-        qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
         DesktopServices::setUrlOpener([this](const QUrl& login) {
             if (!m_answer)
                 return true;
@@ -53,6 +48,17 @@ private Q_SLOTS:
                                [fragment] { SignIn::deliverCallback(QUrl("tallywick://cb#" + fragment)); });
             return true;
         });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestSupport::requireIsolatedHome();
+        m_server = new FakeGraph(
+            FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"), this);
+        QVERIFY(TestSupport::serve(*m_server));
+        qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
+        installBrowser();
     }
 
     void init()
@@ -156,6 +162,44 @@ private Q_SLOTS:
         QVERIFY(!store.errorMessage());
         QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAprevious"));
         QVERIFY(m_server->requests().isEmpty());
+    }
+
+    // The store may go (the app quits) at any suspension of a sign-in; the run then touches
+    // nothing of it. AddressSanitizer tells when it does.
+    void storeDeletedDuringSignIn_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("waiting for the browser") << "waiting";
+        QTest::newRow("as the callback arrives") << "callback";
+        QTest::newRow("refreshing") << "refreshing";
+    }
+    void storeDeletedDuringSignIn()
+    {
+        QFETCH(QString, when);
+        m_answer = when != "waiting";
+        m_fragment = "state={state}&token=IGAAsigned-in";
+        QPointer<Store> store = new Store(false);
+        if (when == "callback") // queued behind the callback the browser sends
+            DesktopServices::setUrlOpener([this, &store](const QUrl& login) {
+                const QString state = QUrlQuery(login).queryItemValue("state");
+                QTimer::singleShot(0, this, [state] {
+                    SignIn::deliverCallback(QUrl("tallywick://cb#state=" + state + "&token=IGAAsigned-in"));
+                });
+                QTimer::singleShot(0, this, [&store] { delete store; });
+                return true;
+            });
+        connect(m_server, &FakeGraph::requested, store, [&store, when] {
+            if (when == "refreshing")
+                delete store;
+        });
+        QCoro::Task<void> signIn = store->signIn();
+        if (when == "waiting") {
+            QTRY_VERIFY(store && store->isSigningIn());
+            delete store;
+        }
+        await(std::move(signIn));
+        QVERIFY(!store);
+        installBrowser();
     }
 
     void cancelShowsNothing()

@@ -59,7 +59,11 @@ Store::Store(bool autoload, QObject* parent)
     m_timer->start();
 }
 
-Store::~Store() = default;
+Store::~Store()
+{
+    // Its sign-in waits inside a run that can no longer show anything.
+    cancelSignIn();
+}
 
 QList<Post> Store::posts(Tab tab) const
 {

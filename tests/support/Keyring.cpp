@@ -51,4 +51,15 @@ int keyringItemCount()
     return items;
 }
 
+bool lockKeyring()
+{
+    QProcess lock;
+    lock.start(QStringLiteral("dbus-send"),
+               {QStringLiteral("--session"), QStringLiteral("--dest=org.freedesktop.secrets"),
+                QStringLiteral("--print-reply"), QStringLiteral("/org/freedesktop/secrets"),
+                QStringLiteral("org.freedesktop.Secret.Service.Lock"),
+                QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")});
+    return lock.waitForFinished(10'000) && lock.exitStatus() == QProcess::NormalExit && lock.exitCode() == 0;
+}
+
 } // namespace TestSupport

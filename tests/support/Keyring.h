@@ -13,5 +13,8 @@ bool plantKeyringItem(const QByteArray& secret, const QString& type);
 QByteArray lookUpKeyringItem();
 // Items stored for the service, counted by `secret-tool search --all`.
 int keyringItemCount();
+// Locks the login collection. No unlock prompt can be shown in the test session, so it stays
+// locked for the rest of the process: call it last.
+bool lockKeyring();
 
 } // namespace TestSupport

@@ -61,7 +61,8 @@ void sendCut(const QPointer<QTcpSocket>& socket, int status, const QByteArray& c
 }
 
 // Chunks as fast as the client takes them, until it hangs up; bounded all the same, at 4 GiB.
-void sendEndless(const QPointer<QTcpSocket>& socket, int status, const QByteArray& contentType)
+void sendEndless(const QPointer<QTcpSocket>& socket, int status, const QByteArray& contentType,
+                 std::shared_ptr<qint64> sent)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
@@ -69,10 +70,10 @@ void sendEndless(const QPointer<QTcpSocket>& socket, int status, const QByteArra
                   "\r\nContent-Type: " + contentType + "\r\nTransfer-Encoding: chunked\r\n\r\n");
     static const QByteArray chunk =
         QByteArray::number(64 * 1024, 16) + "\r\n" + QByteArray(64 * 1024, '[') + "\r\n";
-    auto sent = std::make_shared<qint64>(0);
-    const auto more = [socket, sent] {
+    const qint64 start = *sent;
+    const auto more = [socket, sent, start] {
         while (socket && socket->state() == QAbstractSocket::ConnectedState &&
-               socket->bytesToWrite() < 1024 * 1024 && *sent < (qint64(4) << 30)) {
+               socket->bytesToWrite() < 1024 * 1024 && *sent - start < (qint64(4) << 30)) {
             socket->write(chunk);
             *sent += chunk.size();
         }
@@ -170,6 +171,7 @@ void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&&
         }
     }
     m_requests.append(recorded);
+    Q_EMIT requested(QLatin1Char('/') + recorded.host + recorded.path);
 
     Answer answer = this->answer(recorded);
     answer.body.replace("{server}", url().toUtf8());
@@ -185,7 +187,7 @@ void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&&
     const auto reply = [this, held, socket, answer, path] {
         m_answered.append(path);
         if (answer.endless)
-            sendEndless(socket, answer.status, answer.contentType);
+            sendEndless(socket, answer.status, answer.contentType, m_endlessBytes);
         else if (answer.cutAfter >= 0)
             sendCut(socket, answer.status, answer.contentType, answer.body, answer.cutAfter);
         else
