@@ -3,18 +3,16 @@
 #include "app/SingleInstance.h"
 #include "app/TrayItem.h"
 #include "app/WithToken.h"
+#include "desktop/Logging.h"
 #include "signin/SignIn.h"
 #include "store/Store.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLoggingCategory>
 
 #include <cstdio>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcApp, "tallywick.app")
 
 QStringList argumentList(int argc, char** argv)
 {
