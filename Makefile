@@ -2,13 +2,20 @@
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test demo bench clean
+# Extra CMake arguments, e.g. CMAKE_ARGS=-DTALLYWICK_WERROR=ON as CI passes.
+CMAKE_ARGS ?=
+# Leaks in our code fail a run; the suppressions name only what system libraries keep for good.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: deps configure build run test test-asan demo bench clean
 
 deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake --preset dev -G Ninja >/dev/null
+	@cmake --preset dev -G Ninja $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -27,5 +34,11 @@ bench: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Every suite again under AddressSanitizer and UndefinedBehaviorSanitizer, leaks included.
+test-asan: deps
+	@cmake --preset asan -G Ninja $(CMAKE_ARGS) >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan

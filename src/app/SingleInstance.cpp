@@ -58,7 +58,7 @@ bool readLine(QLocalSocket& socket, QByteArray& line)
 {
     while (!socket.canReadLine()) {
         if (socket.bytesAvailable() > SingleInstance::maxMessageBytes ||
-            !socket.waitForReadyRead(SingleInstance::answerTimeoutMs))
+            !socket.waitForReadyRead(int(SingleInstance::answerTimeout.count())))
             return false;
     }
     line = socket.readLine(SingleInstance::maxMessageBytes + 1);
@@ -91,12 +91,12 @@ SingleInstance::Claim SingleInstance::claim(const std::optional<QUrl>& callbackU
 {
     // Two starts at once must not both find the socket stale and both replace it.
     QLockFile lock(m_serverName + QStringLiteral(".lock"));
-    if (!lock.tryLock(2 * answerTimeoutMs))
+    if (!lock.tryLock(int(2 * answerTimeout.count())))
         qCWarning(lcApp) << "could not lock" << lock.fileName() << "- starting without it";
 
     // A running instance may be busy with other clients for a moment (it keeps a few at once and
-    // drops silent ones after answerTimeoutMs): asked again until that has passed twice.
-    QDeadlineTimer patience(2 * answerTimeoutMs);
+    // drops silent ones after answerTimeout): asked again until that has passed twice.
+    QDeadlineTimer patience(2 * answerTimeout);
     HandOff outcome = handOff(callbackUrl);
     while (outcome == HandOff::noAnswer && !patience.hasExpired()) {
         QThread::msleep(200);
@@ -123,7 +123,7 @@ SingleInstance::HandOff SingleInstance::handOff(const std::optional<QUrl>& callb
 {
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(answerTimeoutMs))
+    if (!socket.waitForConnected(int(answerTimeout.count())))
         return HandOff::noInstance; // nothing there, or a socket left by a crashed instance
 
     if (!peerIsSameUser(socket.socketDescriptor())) {
@@ -132,7 +132,8 @@ SingleInstance::HandOff SingleInstance::handOff(const std::optional<QUrl>& callb
     }
     socket.write(requestLine(callbackUrl));
     QByteArray answer;
-    if (!socket.waitForBytesWritten(answerTimeoutMs) || !readLine(socket, answer) || answer != kAnswer)
+    if (!socket.waitForBytesWritten(int(answerTimeout.count())) || !readLine(socket, answer) ||
+        answer != kAnswer)
         return HandOff::noAnswer;
     return HandOff::delivered;
 }
@@ -161,7 +162,7 @@ void SingleInstance::accept()
             continue;
         }
         // A client that says nothing is dropped rather than kept forever.
-        QTimer::singleShot(answerTimeoutMs, client, &QLocalSocket::abort);
+        QTimer::singleShot(answerTimeout, client, &QLocalSocket::abort);
         connect(client, &QLocalSocket::readyRead, this, [this, client] { read(client); });
         if (client->bytesAvailable() > 0)
             read(client);

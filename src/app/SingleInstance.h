@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <optional>
 
 class QLocalServer;
@@ -22,7 +23,7 @@ public:
     };
 
     static constexpr qsizetype maxMessageBytes = 16 * 1024;
-    static constexpr int answerTimeoutMs = 5000;
+    static constexpr std::chrono::milliseconds answerTimeout{5000};
 
     // $XDG_RUNTIME_DIR/tallywick.socket; a per-user name in the temporary folder without it.
     static QString defaultServerName();

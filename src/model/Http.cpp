@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 
+#include <chrono>
 #include <memory>
 
 namespace Http {
@@ -16,6 +17,7 @@ namespace Http {
 namespace {
 
 constexpr qint64 kReadChunk = 256 * 1024;
+constexpr std::chrono::milliseconds kTransferTimeout = std::chrono::seconds(60);
 
 // Only deleteLater: the reply may be inside its own abort() right now, and cutting all of its
 // connections there would also cut Qt's own to the network thread, which then never frees the
@@ -31,7 +33,7 @@ QNetworkAccessManager& network()
     // Deliberately never destroyed: replies may outlive static destruction order.
     static QNetworkAccessManager* manager = [] {
         auto* nam = new QNetworkAccessManager;
-        nam->setTransferTimeout(60'000);
+        nam->setTransferTimeout(int(kTransferTimeout.count()));
         nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         return nam;
     }();
