@@ -159,6 +159,54 @@ private Q_SLOTS:
         QVERIFY(!log.join('\n').contains(kToken));
     }
 
+    // The thumbnails and the follower count are asked for alongside the insights; what the user
+    // sees is what one step after another would show.
+    void overlappedRefreshPublishesWhatASerialOneWould()
+    {
+        QVERIFY(await(Keychain::save("EAAfacebook-token"))); // no renewal
+        const IGAccount account = await(InstagramAPI::resolveAccount("EAAfacebook-token"));
+        const QList<Post> posts = await(InstagramAPI::recentPosts(account, Store::postCount));
+        const QHash<QString, QImage> thumbs = await(Thumbnails::load(posts));
+        const std::optional<qint64> followers = await(InstagramAPI::followers(account));
+        const QStringList serialLog =
+            TestSupport::logEntries()
+            << QStringLiteral("thumbnails ready: %1 of %2").arg(thumbs.size()).arg(posts.size());
+        init(); // an empty cache and log again
+        QVERIFY(await(Keychain::save("EAAfacebook-token")));
+
+        Store store(false);
+        await(store.refresh());
+        QCOMPARE(store.posts(), posts);
+        QCOMPARE(store.thumbs().keys().size(), thumbs.size());
+        for (auto it = thumbs.begin(); it != thumbs.end(); ++it)
+            QCOMPARE(store.thumbs().value(it.key()), it.value());
+        QCOMPARE(TestSupport::logEntries(), serialLog);
+        QFile file(snapshotPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject snapshot = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(snapshot.value("posts").toArray().size(), posts.size());
+        QCOMPARE(snapshot.value("posts").toArray().first().toObject(), posts.first().toJson());
+        QCOMPARE(snapshot.value("followers").toInteger(-1), followers.value_or(-2));
+    }
+
+    // Thumbnails that arrive for a refresh that was given up are never shown.
+    void abandonedRefreshPublishesNoThumbnail()
+    {
+        QVERIFY(await(Keychain::save(kToken)));
+        m_server->setDelay(200);
+        Store store(false);
+        QSignalSpy thumbs(&store, &Store::thumbsChanged);
+        QCoro::Task<void> slow = store.refresh();
+        QTRY_VERIFY(m_server->requestCount("images") > 0); // thumbnails on their way, insights too
+
+        QVERIFY(await(store.setToken("")));
+        await(std::move(slow));
+        QVERIFY(store.isDemo());
+        QVERIFY(store.thumbs().isEmpty());
+        QCOMPARE(thumbs.count(), 0);
+        QVERIFY(!QFile::exists(snapshotPath()));
+    }
+
     void renewalOnlyForDueIGTokens_data()
     {
         QTest::addColumn<QString>("token");

@@ -1,6 +1,7 @@
 // Times Store::refresh() on the 40-post sample account of the in-process fake Graph API, every answer
-// delayed by 50 ms, against the least time its requests need: the requests on its critical path
-// times 50 ms. Cold rounds start with an empty thumbnail cache, warm rounds with a full one.
+// delayed by 50 ms, against the least time its requests need: the answers on its critical path
+// times 50 ms. The pictures come from a second fake on its own port, as they come from a CDN host
+// of their own. Cold rounds start with an empty thumbnail cache, warm rounds with a full one.
 // Usage, always inside a throwaway tree with its own bus and keyring:
 //   tests/support/run-isolated.sh build/bin/bench_refresh [cold rounds] [warm rounds] [delay ms]
 // A delay of 0 shows the refresh's own cost without waiting.
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThreadPool>
@@ -37,8 +39,8 @@ using TestSupport::await;
 namespace {
 
 int kDelayMs = 50; // the answers' delay; the command line may change it
-// QNetworkAccessManager's HTTP/1.1 connections per host (Qt 6.4). The fake serves every host from
-// one port, but the phases never overlap, so this is also what separate hosts would allow.
+// QNetworkAccessManager's HTTP/1.1 connections per host and port (Qt 6.4): the Graph API fake and the
+// picture fake get six each.
 constexpr int kConnections = 6;
 const QString kToken = QStringLiteral("IGAAbench-token");
 
@@ -128,13 +130,16 @@ int waves(const std::vector<int>& chains, int connections)
     return count;
 }
 
-// What the requests of one refresh need at the least, in answer times.
+// What the requests of one refresh need at the least, in answer times: renewal, resolution and the
+// media list one after another, then the Graph API requests (the follower count and one insights
+// chain per post) beside the picture downloads.
 struct CriticalPath {
     std::map<Step, int> requests;
     int renewal = 0, resolution = 0, media = 0, insightsWaves = 0, thumbnailWaves = 0, followers = 0;
     int insightsChains = 0, longestChain = 0;
 
-    int units() const { return renewal + resolution + media + insightsWaves + thumbnailWaves + followers; }
+    int serial() const { return renewal + resolution + media; }
+    int units() const { return serial() + std::max(insightsWaves, thumbnailWaves); }
     int total() const
     {
         int sum = 0;
@@ -144,25 +149,28 @@ struct CriticalPath {
     }
     int unitsUpTo(Step last) const
     {
-        const std::map<Step, int> perStep{{Step::renewal, renewal},
-                                          {Step::resolution, resolution},
-                                          {Step::media, media},
-                                          {Step::insights, insightsWaves},
-                                          {Step::thumbnails, thumbnailWaves},
-                                          {Step::followers, followers}};
-        int sum = 0;
-        for (Step step : kSteps) {
-            sum += perStep.at(step);
-            if (step == last)
-                break;
+        switch (last) {
+        case Step::renewal:
+            return renewal;
+        case Step::resolution:
+            return renewal + resolution;
+        case Step::media:
+            return serial();
+        case Step::insights:
+        case Step::followers:
+            return serial() + insightsWaves;
+        case Step::thumbnails:
+            return serial() + thumbnailWaves;
+        case Step::other:
+            break;
         }
-        return sum;
+        return units();
     }
 };
 
-// From the requests the fake recorded: renewal, probes, the media list and the follower count go one
-// after another; the insights run as one chain per post (a smaller metric list after a failed one),
-// the thumbnails as one download per post, both all at once.
+// From the requests the fakes recorded: renewal, probes and the media list go one after another; then
+// the follower count, and the insights as one chain per post (a smaller metric list after a failed
+// one), share the Graph API's connections, while the thumbnails download one per post beside them.
 CriticalPath criticalPath(const QList<FakeGraph::Request>& requests)
 {
     CriticalPath path;
@@ -201,7 +209,10 @@ CriticalPath criticalPath(const QList<FakeGraph::Request>& requests)
     }
     path.insightsChains = int(chains.size());
     path.longestChain = chains.empty() ? 0 : *std::max_element(chains.begin(), chains.end());
-    path.insightsWaves = waves(chains, kConnections);
+    // The follower count is asked for first, then the insights.
+    std::vector<int> graphChains(size_t(path.followers), 1);
+    graphChains.insert(graphChains.end(), chains.begin(), chains.end());
+    path.insightsWaves = waves(graphChains, kConnections);
     path.thumbnailWaves = waves(std::vector<int>(size_t(images), 1), kConnections);
     return path;
 }
@@ -240,11 +251,12 @@ void clearThumbnails()
         folder.remove(name);
 }
 
-Round measure(FakeGraph& server, bool cold)
+Round measure(FakeGraph& server, FakeGraph& pictures, bool cold)
 {
     if (cold)
         clearThumbnails();
     server.clearRequests();
+    pictures.clearRequests();
 
     Round round;
     round.cold = cold;
@@ -279,7 +291,7 @@ Round measure(FakeGraph& server, bool cold)
         qFatal("the refresh did not load the sample account: %s, %lld posts, %lld thumbnails",
                qPrintable(store.errorMessage().value_or(QStringLiteral("no error"))),
                qlonglong(store.posts().size()), qlonglong(store.thumbs().size()));
-    round.path = criticalPath(server.requests());
+    round.path = criticalPath(server.requests() + pictures.requests());
     return round;
 }
 
@@ -294,14 +306,15 @@ void printPath(const CriticalPath& path, bool cold)
     std::printf("critical path (%s cache), in answers of %d ms:\n", cold ? "cold" : "warm", kDelayMs);
     std::printf("  %d token renewal + %d account resolution + %d media list (one after another)\n",
                 path.renewal, path.resolution, path.media);
-    std::printf("  + %d insights waves: %d requests in %d chains (one per post, the longest %d deep),\n"
-                "    at most %d at a time, a chain's next request queued behind the ones waiting\n",
-                path.insightsWaves,
+    std::printf("  + the longer of\n");
+    std::printf("    %d Graph API waves: %d follower count, then %d insights requests in %d chains (one per\n"
+                "    post, the longest %d deep), at most %d at a time, a chain's next request queued\n"
+                "    behind the ones waiting\n",
+                path.insightsWaves, path.followers,
                 path.requests.count(Step::insights) ? path.requests.at(Step::insights) : 0,
                 path.insightsChains, path.longestChain, kConnections);
-    std::printf("  + %d thumbnail waves: %d downloads, at most %d at a time\n", path.thumbnailWaves,
+    std::printf("    and %d thumbnail waves: %d downloads, at most %d at a time\n", path.thumbnailWaves,
                 path.requests.count(Step::thumbnails) ? path.requests.at(Step::thumbnails) : 0, kConnections);
-    std::printf("  + %d follower count\n", path.followers);
     std::printf("  = %d answers x %d ms = %d ms (%d requests in all)\n", path.units(), kDelayMs,
                 path.units() * kDelayMs, path.total());
 }
@@ -336,11 +349,18 @@ int main(int argc, char** argv)
     if (argc > 3)
         kDelayMs = std::max(0, QByteArray(argv[3]).toInt());
 
-    FakeGraph server(FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json")));
-    if (!server.listen())
+    const QJsonObject sample = FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json"));
+    FakeGraph pictures(sample);
+    FakeGraph server;
+    if (!pictures.listen() || !server.listen())
         qFatal("the fake Graph API could not listen");
+    // The media list points at the picture fake.
+    QByteArray text = QJsonDocument(sample).toJson(QJsonDocument::Compact);
+    text.replace("{server}/images/", (pictures.url() + QStringLiteral("/images/")).toUtf8());
+    server.setScenario(QJsonDocument::fromJson(text).object());
     server.exportEnvironment();
     server.setDelay(kDelayMs);
+    pictures.setDelay(kDelayMs);
     // Recorded as just renewed, so the refresh does not renew it.
     if (!await(StoredToken::replace(kToken)))
         qFatal("the keyring would not store the token");
@@ -350,7 +370,7 @@ int main(int argc, char** argv)
     std::printf("load average before: %s\n", loadAverage().constData());
 
     // Untimed: the fake makes its pictures on first request, the keyring opens its session.
-    measure(server, /*cold=*/true);
+    measure(server, pictures, /*cold=*/true);
 
     std::vector<Round> cold;
     std::vector<Round> warm;
@@ -358,7 +378,7 @@ int main(int argc, char** argv)
                 "ratio");
     for (int i = 0; i < coldRounds + warmRounds; ++i) {
         const bool isCold = i < coldRounds;
-        const Round round = measure(server, isCold);
+        const Round round = measure(server, pictures, isCold);
         (isCold ? cold : warm).push_back(round);
         std::printf("%-6d %-5s %7.1f ms %6.1f ms %9d %6.0f ms %6.2f\n", i + 1, isCold ? "cold" : "warm",
                     round.ms, round.cpu, round.path.total(), round.ideal(), round.ratio());

@@ -18,7 +18,12 @@ namespace InstagramAPI {
 using Insights = QHash<QString, double>; // metric name -> value
 
 QCoro::Task<IGAccount> resolveAccount(QString token);
+// The media list, then each post's numbers: mediaList and withNumbers one after the other.
 QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit);
+// At most `limit` of the newest posts with their likes and comments, trial reels told apart.
+QCoro::Task<QList<Post>> mediaList(IGAccount account, int limit);
+// The posts with the numbers their insights give, as far as Instagram answers.
+QCoro::Task<QList<Post>> withNumbers(IGAccount account, QList<Post> posts);
 QCoro::Task<Insights> insights(QString base, QString mediaID, QString token, bool reel);
 // One insights request chain per post, all in flight at once; each result lands on its own post.
 QCoro::Task<QList<Post>> withInsights(IGAccount account, QList<Post> posts);

@@ -87,7 +87,7 @@ std::optional<QDateTime> parseTimestamp(const QString& text)
     return local.toUTC();
 }
 
-QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit)
+QCoro::Task<QList<Post>> mediaList(IGAccount account, int limit)
 {
     const QString address = endpoint(account.base, {account.userID}) + QStringLiteral("/media");
     Parameters parameters{{QStringLiteral("fields"), kFullFields},
@@ -123,7 +123,11 @@ QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit)
                              .arg(posts.size())
                              .arg(trials)
                              .arg(withFeedInfo));
+    co_return posts;
+}
 
+QCoro::Task<QList<Post>> withNumbers(IGAccount account, QList<Post> posts)
+{
     posts = co_await withInsights(account, posts);
 
     const auto withSkipRate =
@@ -133,6 +137,11 @@ QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit)
     DiagnosticLog::write(
         QStringLiteral("skip rate available on %1 of %2 reels").arg(withSkipRate).arg(reels));
     co_return posts;
+}
+
+QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit)
+{
+    co_return co_await withNumbers(account, co_await mediaList(account, limit));
 }
 
 } // namespace InstagramAPI

@@ -233,9 +233,16 @@ QCoro::Task<void> Store::refresh()
     IGAccount account;
     QList<Post> posts;
     std::optional<QString> failure;
+    // Started as soon as their addresses are known, alongside the insights; what they bring counts
+    // only once the posts have their numbers and the run is still the one to publish.
+    std::optional<QCoro::Task<QHash<QString, QImage>>> thumbnails;
+    std::optional<QCoro::Task<std::optional<qint64>>> followerCount;
     try {
         account = co_await InstagramAPI::resolveAccount(token);
-        posts = co_await InstagramAPI::recentPosts(account, postCount);
+        posts = co_await InstagramAPI::mediaList(account, postCount);
+        thumbnails.emplace(Thumbnails::load(posts));
+        followerCount.emplace(InstagramAPI::followers(account));
+        posts = co_await InstagramAPI::withNumbers(account, posts);
     } catch (const std::exception& error) {
         failure = describe(error);
     }
@@ -250,7 +257,7 @@ QCoro::Task<void> Store::refresh()
         co_return;
     }
 
-    QHash<QString, QImage> thumbs = co_await Thumbnails::load(posts);
+    QHash<QString, QImage> thumbs = co_await std::move(*thumbnails);
     if (co_await abandoned(self, run, *stored, token))
         co_return;
     const qsizetype imageCount = thumbs.size();
@@ -264,7 +271,7 @@ QCoro::Task<void> Store::refresh()
     Thumbnails::prune(ids);
     DiagnosticLog::write(QStringLiteral("thumbnails ready: %1 of %2").arg(imageCount).arg(posts.size()));
 
-    const std::optional<qint64> followers = co_await InstagramAPI::followers(account);
+    const std::optional<qint64> followers = co_await std::move(*followerCount);
     if (co_await abandoned(self, run, *stored, token))
         co_return;
     saveSnapshot(account.username, posts, followers);
