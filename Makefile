@@ -29,6 +29,7 @@ demo: build
 
 bench: build
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_refresh
+	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_refresh 3 2 --http2
 	@$(BUILD_DIR)/bin/bench_thumbnails
 
 test: build

@@ -11,7 +11,7 @@ packages=(
   fonts-noto-core
   libsecret-1-0 dbus dbus-x11 gnome-keyring libsecret-tools
   desktop-file-utils xdg-utils locales
-  libvips-tools
+  libvips-tools nghttp2-proxy openssl
 )
 
 missing=()

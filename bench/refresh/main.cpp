@@ -3,7 +3,8 @@
 // times 50 ms. The pictures come from a second fake on its own port, as they come from a CDN host
 // of their own. Cold rounds start with an empty thumbnail cache, warm rounds with a full one.
 // Usage, always inside a throwaway tree with its own bus and keyring:
-//   tests/support/run-isolated.sh build/bin/bench_refresh [cold rounds] [warm rounds] [delay ms]
+//   tests/support/run-isolated.sh build/bin/bench_refresh [cold rounds] [warm rounds] [delay ms] [--http2]
+// With --http2 each fake sits behind a TLS front (nghttpx) that speaks HTTP/2 to the client.
 // A delay of 0 shows the refresh's own cost without waiting.
 #include "FakeGraph.h"
 #include "desktop/Paths.h"
@@ -21,6 +22,12 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QThreadPool>
 #include <QUrlQuery>
 
@@ -32,6 +39,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 using TestSupport::await;
@@ -40,8 +48,9 @@ namespace {
 
 int kDelayMs = 50; // the answers' delay; the command line may change it
 // QNetworkAccessManager's HTTP/1.1 connections per host and port (Qt 6.4): the Graph API fake and the
-// picture fake get six each.
-constexpr int kConnections = 6;
+// picture fake get six each. Over HTTP/2 one connection carries every request at once.
+int kConnections = 6;
+constexpr int kMultiplexed = 1000;
 const QString kToken = QStringLiteral("IGAAbench-token");
 
 // The requests of a refresh by the step that sends them, in the order the steps run.
@@ -217,6 +226,10 @@ CriticalPath criticalPath(const QList<FakeGraph::Request>& requests)
     return path;
 }
 
+int g_answers = 0;
+int g_http2Answers = 0;
+int g_handshakes = 0;
+
 double cpuMs()
 {
     rusage usage{};
@@ -278,6 +291,8 @@ Round measure(FakeGraph& server, FakeGraph& pictures, bool cold)
         &Http::network(), &QNetworkAccessManager::finished, &store, [&](QNetworkReply* reply) {
             double& end = round.ends[classify(reply->url())];
             end = std::max(end, double(timer.nsecsElapsed()) / 1e6);
+            ++g_answers;
+            g_http2Answers += reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool() ? 1 : 0;
         });
 
     const double cpuBefore = cpuMs();
@@ -293,6 +308,81 @@ Round measure(FakeGraph& server, FakeGraph& pictures, bool cold)
                qlonglong(store.posts().size()), qlonglong(store.thumbs().size()));
     round.path = criticalPath(server.requests() + pictures.requests());
     return round;
+}
+
+// A TLS front that speaks HTTP/2 to the client and HTTP/1.1 to one fake, on 127.0.0.1 only.
+class Http2Front {
+public:
+    explicit Http2Front(quint16 backend)
+    {
+        QTcpServer probe; // a free port for the front
+        probe.listen(QHostAddress::LocalHost);
+        m_port = probe.serverPort();
+        probe.close();
+        const QString folder = certificateFolder();
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("nghttpx"),
+                        {QStringLiteral("--conf=/dev/null"),
+                         QStringLiteral("--frontend=127.0.0.1,%1").arg(m_port),
+                         QStringLiteral("--backend=127.0.0.1,%1").arg(backend), QStringLiteral("--workers=1"),
+                         QStringLiteral("--backend-connections-per-host=100"), QStringLiteral("--no-ocsp"),
+                         QStringLiteral("--log-level=WARN"), QStringLiteral("--accesslog-file=/dev/null"),
+                         QStringLiteral("--errorlog-file=") + folder + QStringLiteral("/nghttpx.log"),
+                         QStringLiteral("--no-via"), folder + QStringLiteral("/key.pem"),
+                         folder + QStringLiteral("/cert.pem")});
+        m_started = m_process.waitForStarted(10'000) && waitForPort();
+    }
+    ~Http2Front()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5'000))
+            m_process.kill();
+        m_process.waitForFinished(5'000);
+    }
+    bool started() const { return m_started; }
+    QString url() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_port); }
+
+    static QString certificateFolder() { return qEnvironmentVariable("HOME") + QStringLiteral("/tls"); }
+
+private:
+    bool waitForPort()
+    {
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            if (socket.waitForConnected(100))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    QProcess m_process;
+    quint16 m_port = 0;
+    bool m_started = false;
+};
+
+// A self-signed certificate for 127.0.0.1 that only this process trusts; the product's own
+// certificate checks are left as they are.
+bool trustThrowawayCertificate()
+{
+    const QString folder = Http2Front::certificateFolder();
+    QDir().mkpath(folder);
+    QProcess openssl;
+    openssl.start(
+        QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+         QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+         QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+         QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+         folder + QStringLiteral("/key.pem"), QStringLiteral("-out"), folder + QStringLiteral("/cert.pem")});
+    if (!openssl.waitForFinished(30'000) || openssl.exitCode() != 0)
+        return false;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(QSslCertificate::fromPath(folder + QStringLiteral("/cert.pem")));
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    return true;
 }
 
 const Round& medianRound(std::vector<Round>& rounds)
@@ -344,29 +434,48 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // Never against the real home or keyring.
     TestSupport::requireIsolatedHome();
-    const int coldRounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
-    const int warmRounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
-    if (argc > 3)
-        kDelayMs = std::max(0, QByteArray(argv[3]).toInt());
+    QStringList arguments = app.arguments().mid(1);
+    const bool http2 = arguments.removeAll(QStringLiteral("--http2")) > 0;
+    const int coldRounds = arguments.size() > 0 ? std::max(1, arguments[0].toInt()) : 5;
+    const int warmRounds = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 3;
+    if (arguments.size() > 2)
+        kDelayMs = std::max(0, arguments[2].toInt());
 
     const QJsonObject sample = FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json"));
     FakeGraph pictures(sample);
     FakeGraph server;
     if (!pictures.listen() || !server.listen())
         qFatal("the fake Graph API could not listen");
+    // Over HTTP/2 each fake sits behind its own TLS front.
+    std::optional<Http2Front> graphFront, picturesFront;
+    if (http2) {
+        if (!trustThrowawayCertificate())
+            qFatal("could not make a throwaway certificate with openssl");
+        graphFront.emplace(server.port());
+        picturesFront.emplace(pictures.port());
+        if (!graphFront->started() || !picturesFront->started())
+            qFatal("nghttpx did not start (Debian's nghttp2-proxy)");
+        kConnections = kMultiplexed;
+    }
+    QObject::connect(&Http::network(), &QNetworkAccessManager::encrypted,
+                     [](QNetworkReply*) { ++g_handshakes; });
+    const QString graphURL = http2 ? graphFront->url() : server.url();
+    const QString picturesURL = http2 ? picturesFront->url() : pictures.url();
     // The media list points at the picture fake.
     QByteArray text = QJsonDocument(sample).toJson(QJsonDocument::Compact);
-    text.replace("{server}/images/", (pictures.url() + QStringLiteral("/images/")).toUtf8());
+    text.replace("{server}/images/", (picturesURL + QStringLiteral("/images/")).toUtf8());
     server.setScenario(QJsonDocument::fromJson(text).object());
-    server.exportEnvironment();
+    qputenv("TALLYWICK_INSTAGRAM_GRAPH_URL", (graphURL + QStringLiteral("/instagram")).toUtf8());
+    qputenv("TALLYWICK_FACEBOOK_GRAPH_URL", (graphURL + QStringLiteral("/facebook")).toUtf8());
     server.setDelay(kDelayMs);
     pictures.setDelay(kDelayMs);
     // Recorded as just renewed, so the refresh does not renew it.
     if (!await(StoredToken::replace(kToken)))
         qFatal("the keyring would not store the token");
 
-    std::printf("bench_refresh: sample account (40 posts), every answer %d ms late, %d pool threads\n",
-                kDelayMs, QThreadPool::globalInstance()->maxThreadCount());
+    std::printf("bench_refresh: sample account (40 posts), every answer %d ms late, %d pool threads, %s\n",
+                kDelayMs, QThreadPool::globalInstance()->maxThreadCount(),
+                http2 ? "HTTP/2 over TLS through nghttpx" : "HTTP/1.1");
     std::printf("load average before: %s\n", loadAverage().constData());
 
     // Untimed: the fake makes its pictures on first request, the keyring opens its session.
@@ -410,6 +519,8 @@ int main(int argc, char** argv)
                 coldMedian.ratio());
     std::printf("median warm: %.1f ms against %.0f ms, ratio %.2f\n", warmMedian.ms, warmMedian.ideal(),
                 warmMedian.ratio());
+    std::printf("answers over HTTP/2: %d of %d; TLS handshakes: %d\n", g_http2Answers, g_answers,
+                g_handshakes);
     std::printf("load average after: %s\n", loadAverage().constData());
     return 0;
 }
