@@ -12,7 +12,7 @@ packages=(
   libsecret-1-0 dbus dbus-x11 gnome-keyring libsecret-tools
   desktop-file-utils xdg-utils locales
   libvips-tools
-  libxcb1-dev
+  libxcb1-dev libxcb-shape0-dev
   xvfb openbox trayer xdotool x11-apps
 )
 

@@ -77,6 +77,10 @@ void NotchPanel::markSkipTaskbarAndPager()
                                  atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, atom(connection, "_NET_WM_STATE"),
                         XCB_ATOM_ATOM, 32, 2, states);
+    // Qt asks tool windows to save what is under them; servers without a compositor then leave
+    // stale pixels where the shaped window shrinks.
+    const uint32_t noSaveUnder = 0;
+    xcb_change_window_attributes(connection, window, XCB_CW_SAVE_UNDER, &noSaveUnder);
     xcb_flush(connection);
 }
 
