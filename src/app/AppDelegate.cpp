@@ -7,6 +7,7 @@
 #include "store/Store.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
 #include <QtMath>
@@ -15,6 +16,8 @@
 #include <cmath>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPanel, "tallywick.panel")
 
 // A tray click within this time of a close by deactivation is the click that closed it.
 constexpr qint64 kSameClickMs = 300;
@@ -76,6 +79,7 @@ QRect AppDelegate::panelFrame(QSizeF size, const QRect& screenFrame)
 
 void AppDelegate::togglePanel()
 {
+    qCDebug(lcPanel) << "panel toggle requested";
     if (m_panel && m_panel->isVisible() && m_panelState.expanded()) {
         hidePanel();
         return;
