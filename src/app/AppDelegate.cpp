@@ -3,8 +3,8 @@
 #include "app/NotchContainer.h"
 #include "app/NotchPanel.h"
 #include "app/TrayItem.h"
-#include "app/ViewsStandIn.h"
 #include "store/Store.h"
+#include "views/PanelView.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -126,7 +126,7 @@ void AppDelegate::showPanel()
 
     // Fresh content on every opening: hover, open settings and the like start over.
     auto* container = new NotchContainer(inset, notchWidth, m_panelState,
-                                         ViewsStandIn::makePanelContent(*m_store));
+                                         new PanelView(*m_store));
     QPointer<AppDelegate> self(this);
     container->setOnSize([self](QSize size) {
         if (self)

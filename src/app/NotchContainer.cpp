@@ -4,7 +4,7 @@
 #include "app/NotchShape.h"
 #include "app/PanelState.h"
 #include "app/SpringAnimation.h"
-#include "app/ViewsStandIn.h"
+#include "views/Animation.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -44,7 +44,7 @@ NotchContainer::~NotchContainer() = default;
 
 bool NotchContainer::animationsInstant()
 {
-    return ViewsStandIn::instantAnimations();
+    return Animations::instant();
 }
 
 QSize NotchContainer::measuredSize() const

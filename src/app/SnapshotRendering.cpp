@@ -2,9 +2,11 @@
 
 #include "app/NotchContainer.h"
 #include "app/PanelState.h"
-#include "app/ViewsStandIn.h"
 #include "model/Demo.h"
 #include "store/Store.h"
+#include "views/Animation.h"
+#include "views/PanelView.h"
+#include "views/Render.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -59,7 +61,7 @@ namespace SnapshotRendering {
 QImage render(const LaunchMode& mode)
 {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-    ViewsStandIn::setInstantAnimations(true);
+    Animations::setInstant(true);
 
     Store store(/*autoload=*/false);
     store.setPosts(Demo::posts());
@@ -74,8 +76,8 @@ QImage render(const LaunchMode& mode)
         state.setExpanded(false);
 
     Backdrop backdrop(
-        new NotchContainer(topInset, notchWidth, state, ViewsStandIn::makePanelContent(store)));
-    return ViewsStandIn::renderWidget(backdrop, scale);
+        new NotchContainer(topInset, notchWidth, state, new PanelView(store)));
+    return renderWidget(backdrop, scale);
 }
 
 int run(const LaunchMode& mode)
