@@ -137,7 +137,6 @@ void AppDelegate::showPanel()
 
     m_panel->setWindowOpacity(1);
     m_panel->show();
-    m_panel->raise();
     m_panel->activateWindow();
 
     QTimer::singleShot(0, this, [this] { m_panelState.setExpanded(true, openSpring); });

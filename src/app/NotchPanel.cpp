@@ -53,7 +53,7 @@ bool NotchPanel::compositorRunning()
 {
     xcb_connection_t* connection = xcbConnection();
     if (!connection)
-        return QGuiApplication::platformName() != u"offscreen"; // Wayland always composites
+        return true; // Wayland always composites; offscreen has no screen to show corners on
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(0);
     const xcb_atom_t selection = atom(connection, name.constData());
     if (selection == XCB_ATOM_NONE)
