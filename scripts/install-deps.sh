@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev
-  qcoro-qt6-dev qtkeychain-qt6-dev libicu-dev
+  qcoro-qt6-dev libsecret-1-dev libicu-dev
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   # Noto Sans Regular and Bold come with -core, its Medium and SemiBold with -extra.
   fonts-noto-core fonts-noto-extra
@@ -14,7 +14,7 @@ packages=(
   desktop-file-utils xdg-utils locales
   libvips-tools
   libxcb1-dev libxcb-shape0-dev
-  xvfb openbox trayer xdotool x11-apps
+  xvfb openbox trayer xdotool x11-apps x11-utils
 )
 
 missing=()

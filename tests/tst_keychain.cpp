@@ -2,6 +2,7 @@
 #include "model/Keychain.h"
 
 #include "support/Async.h"
+#include "support/Keyring.h"
 #include "support/Probe.h"
 #include "support/TestEnvironment.h"
 
@@ -11,10 +12,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-
-#include <QCoro/QCoroSignal>
-
-#include <qt6keychain/keychain.h>
 
 #include <cstdio>
 #include <memory>
@@ -26,32 +23,9 @@ namespace {
 // Set in the child that runs without any Secret Service.
 constexpr const char* kProbeVariable = "TALLYWICK_KEYCHAIN_PROBE";
 
-// Items stored for the service, counted by libsecret's own client. QtKeychain keeps the service in
-// the attribute "server" and the key in "user".
-int storedItemCount()
-{
-    QProcess tool;
-    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("search"), QStringLiteral("--all"),
-                                               QStringLiteral("server"), QStringLiteral("Tallywick")});
-    if (!tool.waitForFinished(10'000) || tool.exitStatus() != QProcess::NormalExit)
-        qFatal("secret-tool did not finish");
-    int items = 0;
-    for (const QByteArray& line : tool.readAllStandardOutput().split('\n'))
-        items += line.startsWith('[') ? 1 : 0;
-    return items;
-}
-
-// Puts raw bytes into the item, bypassing Keychain::save, to play a foreign or damaged entry.
-QCoro::Task<bool> storeRawBytes(QByteArray bytes)
-{
-    QKeychain::WritePasswordJob job(QStringLiteral("Tallywick"));
-    job.setAutoDelete(false);
-    job.setKey(QStringLiteral("instagram-token"));
-    job.setBinaryData(bytes);
-    job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
-    co_return job.error() == QKeychain::NoError;
-}
+using TestSupport::keyringItemCount;
+using TestSupport::lookUpKeyringItem;
+using TestSupport::plantKeyringItem;
 
 // Whether any file under the folder holds the bytes.
 bool treeContains(const QString& folder, const QByteArray& needle)
@@ -113,14 +87,14 @@ private Q_SLOTS:
         QFETCH(QString, token);
         QVERIFY(await(Keychain::save(token)));
         QCOMPARE(await(Keychain::load()), std::optional<QString>(token));
-        QCOMPARE(storedItemCount(), 1);
+        QCOMPARE(keyringItemCount(), 1);
     }
 
     void secondSaveLeavesOneItem()
     {
         QVERIFY(await(Keychain::save(QStringLiteral("first-token"))));
         QVERIFY(await(Keychain::save(QStringLiteral("second-t\u00f6ken"))));
-        QCOMPARE(storedItemCount(), 1);
+        QCOMPARE(keyringItemCount(), 1);
         QCOMPARE(await(Keychain::load()), std::optional<QString>(QStringLiteral("second-t\u00f6ken")));
     }
 
@@ -130,7 +104,7 @@ private Q_SLOTS:
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         QVERIFY(await(Keychain::remove()));
         QVERIFY(await(Keychain::remove())); // nothing left to remove is no failure
-        QCOMPARE(storedItemCount(), 0);
+        QCOMPARE(keyringItemCount(), 0);
         QCOMPARE(await(Keychain::load()), std::nullopt);
     }
 
@@ -148,9 +122,69 @@ private Q_SLOTS:
     void invalidUtf8IsNone()
     {
         QFETCH(QByteArray, bytes);
-        QVERIFY(await(storeRawBytes(bytes)));
-        QCOMPARE(storedItemCount(), 1);
+        QVERIFY(plantKeyringItem(bytes.toBase64(), QStringLiteral("base64")));
+        QCOMPARE(keyringItemCount(), 1);
         QCOMPARE(await(Keychain::load()), std::nullopt);
+        QVERIFY(await(Keychain::remove()));
+        QVERIFY(plantKeyringItem(bytes, QStringLiteral("plaintext")));
+        QCOMPARE(await(Keychain::load()), std::nullopt);
+    }
+
+    void storedAsText()
+    {
+        const QString token = QStringLiteral("IGQWRt\u00f6ken+/=");
+        QVERIFY(await(Keychain::save(token)));
+        QCOMPARE(QString::fromUtf8(lookUpKeyringItem()), token);
+    }
+
+    // Items that earlier versions and other tools leave: read, then replaced by one text item.
+    void foreignItemsRead_data()
+    {
+        QTest::addColumn<QByteArray>("secret");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("earlier version, base64") << QByteArray("SUdvbGQtdMO2a2Vu") << "base64";
+        QTest::newRow("secret-tool, no type") << QByteArray("IGold-t\xc3\xb6ken") << QString();
+        QTest::newRow("plain text") << QByteArray("IGold-t\xc3\xb6ken") << "plaintext";
+    }
+
+    void foreignItemsRead()
+    {
+        QFETCH(QByteArray, secret);
+        QFETCH(QString, type);
+        QVERIFY(plantKeyringItem(secret, type));
+        QCOMPARE(await(Keychain::load()), std::optional<QString>(QStringLiteral("IGold-t\u00f6ken")));
+
+        QVERIFY(await(Keychain::save(QStringLiteral("IGnew"))));
+        QCOMPARE(keyringItemCount(), 1);
+        QCOMPARE(await(Keychain::load()), std::optional<QString>(QStringLiteral("IGnew")));
+        QCOMPARE(lookUpKeyringItem(), QByteArray("IGnew"));
+    }
+
+    void textItemWinsOverOlderOnes()
+    {
+        QVERIFY(plantKeyringItem(QByteArray("IGold").toBase64(), QStringLiteral("base64")));
+        QVERIFY(plantKeyringItem("IGcurrent", QStringLiteral("plaintext")));
+        QCOMPARE(await(Keychain::load()), std::optional<QString>(QStringLiteral("IGcurrent")));
+        QVERIFY(await(Keychain::remove()));
+        QCOMPARE(keyringItemCount(), 0);
+    }
+
+    // Nothing is deleted before the new token is in: a refused save keeps the old one.
+    void refusedSaveKeepsTheToken_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blank") << QStringLiteral(" \t\n");
+        QTest::newRow("NUL inside") << QStringLiteral("IGab") + QChar(u'\0') + QStringLiteral("cd");
+    }
+
+    void refusedSaveKeepsTheToken()
+    {
+        QFETCH(QString, token);
+        QVERIFY(await(Keychain::save(QStringLiteral("IGkept"))));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused to store"));
+        QVERIFY(!await(Keychain::save(token)));
+        QCOMPARE(await(Keychain::load()), std::optional<QString>(QStringLiteral("IGkept")));
     }
 
     void noSecretServiceAtAll()
@@ -188,18 +222,16 @@ private Q_SLOTS:
     void lockedKeyringIsNoSuccess()
     {
         QVERIFY(await(Keychain::save(QStringLiteral("before-lock"))));
-        QProcess lock;
-        lock.start(QStringLiteral("dbus-send"),
-                   {QStringLiteral("--session"), QStringLiteral("--dest=org.freedesktop.secrets"),
-                    QStringLiteral("--print-reply"), QStringLiteral("/org/freedesktop/secrets"),
-                    QStringLiteral("org.freedesktop.Secret.Service.Lock"),
-                    QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")});
-        QVERIFY(lock.waitForFinished(10'000));
-        QCOMPARE(lock.exitCode(), 0);
+        QVERIFY(TestSupport::lockKeyring());
 
-        // The unlock prompt cannot be shown here, so the keyring stays locked.
+        // The unlock prompt cannot be shown here, so the keyring stays locked: told apart from an
+        // empty keyring, and the item stays.
         QVERIFY(!await(Keychain::save(QStringLiteral("after-lock"))));
+        const Keychain::Lookup lookup = await(Keychain::read());
+        QCOMPARE(lookup.outcome, Keychain::Lookup::Outcome::unreadable);
+        QVERIFY2(lookup.problem.contains(QLatin1String("locked")), qPrintable(lookup.problem));
         QCOMPARE(await(Keychain::load()), std::nullopt);
+        QCOMPARE(keyringItemCount(), 1);
     }
 };
 

@@ -33,6 +33,13 @@ private Q_SLOTS:
             << QStringList{app, "--with-token", "--snapshot", "a.png"} << K::snapshot << "a.png" << QString();
         QTest::newRow("with-token") << QStringList{app, "--with-token"} << K::withToken << QString()
                                     << QString();
+        QTest::newRow("help") << QStringList{app, "--help"} << K::help << QString() << QString();
+        QTest::newRow("short help") << QStringList{app, "-h"} << K::help << QString() << QString();
+        QTest::newRow("version") << QStringList{app, "--version"} << K::version << QString() << QString();
+        QTest::newRow("help wins over with-token")
+            << QStringList{app, "--with-token", "--help"} << K::help << QString() << QString();
+        QTest::newRow("snapshot path that reads like help")
+            << QStringList{app, "--snapshot", "--help"} << K::snapshot << "--help" << QString();
         QTest::newRow("with-token beside a callback")
             << QStringList{app, "tallywick://cb#token=x", "--with-token"} << K::withToken << QString()
             << QString();

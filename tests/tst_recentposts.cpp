@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 using namespace InstagramAPI;
@@ -235,24 +236,81 @@ private Q_SLOTS:
         QCOMPARE(requests.first().value(QStringLiteral("access_token")), QStringLiteral("IGtoken"));
     }
 
-    void unusableData_data()
+    // Taken for an empty account, any of these would wipe every post on show: each is a failed
+    // request, first of the list with placement fields, then of the one without.
+    void garbledAnswerFails_data()
     {
-        QTest::addColumn<QJsonObject>("body");
-        QTest::newRow("no data") << QJsonObject();
-        QTest::newRow("data is an object") << QJsonObject{{QStringLiteral("data"), QJsonObject()}};
+        QTest::addColumn<QJsonObject>("answer");
+        const auto body = [](const QJsonValue& value) {
+            return QJsonObject{{QStringLiteral("body"), value}};
+        };
+        const auto text = [](const QString& text, int status = 200) {
+            return QJsonObject{{QStringLiteral("text"), text}, {QStringLiteral("status"), status}};
+        };
+        const QByteArray page = QJsonDocument(QJsonObject{{QStringLiteral("data"), QJsonArray{item({})}}})
+                                    .toJson(QJsonDocument::Compact);
+        QTest::newRow("no data") << body(QJsonObject());
+        QTest::newRow("data is an object") << body(QJsonObject{{QStringLiteral("data"), QJsonObject()}});
+        QTest::newRow("data is text") << body(QJsonObject{{QStringLiteral("data"), QStringLiteral("x")}});
         QTest::newRow("one element is no object")
-            << QJsonObject{{QStringLiteral("data"), QJsonArray{item({}), QStringLiteral("x")}}};
+            << body(QJsonObject{{QStringLiteral("data"), QJsonArray{item({}), QStringLiteral("x")}}});
+        QTest::newRow("data holds null")
+            << body(QJsonObject{{QStringLiteral("data"), QJsonArray{QJsonValue()}}});
+        QTest::newRow("an array") << body(QJsonArray{1, 2});
+        QTest::newRow("error as text")
+            << body(QJsonObject{{QStringLiteral("error"), QStringLiteral("rate limited")}});
+        QTest::newRow("HTML page") << text(QStringLiteral("<html><body>Please wait</body></html>"));
+        QTest::newRow("status 204") << text(QString(), 204);
+        QTest::newRow("status 399") << text(QString(), 399);
+        QTest::newRow("cut off without a length") << QJsonObject{
+            {QStringLiteral("text"), QString::fromUtf8(page)}, {QStringLiteral("cutAfter"), page.size() - 3}};
     }
 
-    void unusableData()
+    void garbledAnswerFails()
     {
-        QFETCH(QJsonObject, body);
-        serveMedia({{QStringLiteral("body"), body}});
+        QFETCH(QJsonObject, answer);
+        serveMedia(answer, answer);
+        QVERIFY_THROWS_EXCEPTION(APIError, await(recentPosts(m_account, 40)));
+        QCOMPARE(logEntries(), QStringList{QStringLiteral(
+                                   "reel placement fields unavailable; trial reels can't be told apart")});
+        // Qt may send a request again on a connection that broke off: only the last list counts.
+        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/media")).last().value(QStringLiteral("fields")),
+                 kBasic);
+    }
+
+    // The fall-back list is read when only the first answer is garbled.
+    void garbledFirstAnswerFallsBack()
+    {
+        serveMedia({{QStringLiteral("body"), QJsonObject()}}, answer(QJsonArray{item({})}));
+        QCOMPARE(await(recentPosts(m_account, 40)).size(), 1);
+    }
+
+    void emptyAccount()
+    {
+        serveMedia(answer(QJsonArray()));
         QCOMPARE(await(recentPosts(m_account, 40)), QList<Post>());
         QCOMPARE(
             logEntries(),
             (QStringList{QStringLiteral("fetched 0 posts: 0 not shared to feed (trial), 0 with feed info"),
                          QStringLiteral("skip rate available on 0 of 0 reels")}));
+    }
+
+    // "limit" is a request, not a promise: a page of thousands stays at the limit, and only the
+    // first page is read.
+    void pageLongerThanTheLimit()
+    {
+        QJsonArray items;
+        for (int i = 0; i < 2000; ++i)
+            items.append(item({{QStringLiteral("id"), QString::number(i)}}));
+        QJsonObject page{{QStringLiteral("data"), items},
+                         {QStringLiteral("paging"),
+                          QJsonObject{{QStringLiteral("next"),
+                                       m_graph.instagramURL() + QStringLiteral("/v24.0/me/media?after=x")}}}};
+        serveMedia({{QStringLiteral("body"), page}});
+        const QList<Post> posts = await(recentPosts(m_account, 40));
+        QCOMPARE(posts.size(), 40);
+        QCOMPARE(posts.last().id, QStringLiteral("39"));
+        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/media")).size(), 1);
     }
 
     // The real fake: items are cut down to the fields asked for, so the second list has no

@@ -5,6 +5,7 @@
 #include "store/Store.h"
 #include "support/Async.h"
 #include "support/GraphFixture.h"
+#include "support/Keyring.h"
 #include "support/TestEnvironment.h"
 #include "thumbnails/Thumbnails.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -91,8 +93,8 @@ private Q_SLOTS:
     void noTokenShowsDemoWithoutAnyRequest()
     {
         QFETCH(std::optional<QString>, stored);
-        if (stored)
-            QVERIFY(await(Keychain::save(*stored)));
+        if (stored) // planted: Keychain::save never stores an empty token
+            QVERIFY(TestSupport::plantKeyringItem(stored->toUtf8(), QStringLiteral("plaintext")));
         Store store(false);
         QSignalSpy loading(&store, &Store::isLoadingChanged);
         await(store.refresh());
@@ -307,6 +309,142 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(snapshotPath()));
     }
 
+    // Not an object with a data array: a failed request, never an account without posts.
+    void garbledMediaKeepsPostsAndCache_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        QTest::newRow("HTML page") << QJsonObject{{"text", "<html>Temporarily unavailable</html>"},
+                                                  {"contentType", "text/html"}};
+        QTest::newRow("empty object") << QJsonObject{{"body", QJsonObject()}};
+        QTest::newRow("cut off") << QJsonObject{{"text", R"({"data":[{"id":"1"},{"id")"}, {"cutAfter", 20}};
+    }
+    void garbledMediaKeepsPostsAndCache()
+    {
+        QFETCH(QJsonObject, answer);
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        await(store.refresh());
+        QCOMPARE(store.posts().size(), 40);
+        const QStringList cached = QDir(Thumbnails::dir()).entryList(QDir::Files);
+        QFile before(snapshotPath());
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray snapshotBefore = before.readAll();
+
+        QJsonObject scenario = sampleScenario();
+        QJsonObject media = scenario.value("media").toObject();
+        media.insert("placementFieldsAnswer", answer);
+        media.insert("basicFieldsAnswer", answer);
+        scenario.insert("media", media);
+        m_server->setScenario(scenario);
+        await(store.refresh());
+
+        QCOMPARE(store.posts().size(), 40);
+        QCOMPARE(store.thumbs().size(), 40);
+        QVERIFY(store.errorMessage());
+        QVERIFY(!store.isLoading());
+        QCOMPARE(QDir(Thumbnails::dir()).entryList(QDir::Files), cached);
+        QFile after(snapshotPath());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), snapshotBefore);
+    }
+
+    // A renewal answered with no usable token keeps the old one and tries again next time.
+    void blankRenewalKeepsTheToken_data()
+    {
+        QTest::addColumn<QJsonObject>("body");
+        QTest::newRow("empty") << QJsonObject{{"access_token", ""}};
+        QTest::newRow("blank") << QJsonObject{{"access_token", "  "}};
+        QTest::newRow("not text") << QJsonObject{{"access_token", QJsonValue()}};
+    }
+    void blankRenewalKeepsTheToken()
+    {
+        QFETCH(QJsonObject, body);
+        QJsonObject scenario = sampleScenario();
+        QJsonArray routes = scenario.value("routes").toArray();
+        routes.prepend(QJsonObject{{"path", "/refresh_access_token"}, {"body", body}});
+        scenario.insert("routes", routes);
+        m_server->setScenario(scenario);
+        QVERIFY(await(Keychain::save(kToken)));
+
+        Store store(false);
+        await(store.refresh());
+        QCOMPARE(m_server->requestsEndingWith("/refresh_access_token").size(), 1);
+        QCOMPARE(await(Keychain::load()), std::optional(kToken));
+        QVERIFY(!settings().contains("tokenRefreshedAt"));
+        QCOMPARE(store.posts().size(), 40);
+        for (const FakeGraph::Request& request : m_server->requests()) {
+            if (request.host != "images")
+                QCOMPARE(request.value("access_token"), kToken);
+        }
+    }
+
+    // A refresh overtaken by a later one that has published drops its own, older result: posts,
+    // thumbnails and snapshot all stay the later one's.
+    void olderRefreshNeverOverwritesANewerOne()
+    {
+        QJsonObject slow = sampleScenario();
+        const QString firstId = slow.value("media")["items"][0]["id"].toString();
+        slow.insert("delays", QJsonObject{{"/images/" + firstId + ".jpg", 1500}});
+        m_server->setScenario(slow);
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        QCoro::Task<void> older = store.refresh();
+        QTRY_VERIFY(!m_server->requestsEndingWith("/" + firstId + ".jpg").isEmpty());
+
+        QJsonObject fewer = sampleScenario();
+        QJsonObject media = fewer.value("media").toObject();
+        QJsonArray items = media.value("items").toArray();
+        while (items.size() > 10)
+            items.removeLast();
+        media.insert("items", items);
+        fewer.insert("media", media);
+        m_server->setScenario(fewer);
+        await(store.refresh());
+        QCOMPARE(store.posts().size(), 10);
+        QSignalSpy posts(&store, &Store::postsChanged);
+        QSignalSpy thumbs(&store, &Store::thumbsChanged);
+        QSignalSpy updated(&store, &Store::lastUpdatedChanged);
+
+        await(std::move(older));
+        QCOMPARE(posts.count(), 0);
+        QCOMPARE(thumbs.count(), 0);
+        QCOMPARE(updated.count(), 0);
+        QCOMPARE(store.posts().size(), 10);
+        QVERIFY(!store.isLoading());
+        QFile file(snapshotPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(file.readAll())["posts"].toArray().size(), 10);
+    }
+
+    // The store may go (the app quits) at any suspension of a refresh; the run then touches nothing
+    // of it. AddressSanitizer tells when it does.
+    void storeDeletedWhileRefreshing_data()
+    {
+        QTest::addColumn<QString>("when"); // the request that is in flight, or "start"
+        QTest::newRow("reading the keyring") << "start";
+        QTest::newRow("resolving the account") << "/instagram/v24.0/me";
+        QTest::newRow("reading the media list") << "/instagram/v24.0/me/media";
+        QTest::newRow("reading insights") << "/insights";
+        QTest::newRow("loading thumbnails") << ".jpg";
+        QTest::newRow("reading followers") << "followers_count";
+    }
+    void storeDeletedWhileRefreshing()
+    {
+        QFETCH(QString, when);
+        QVERIFY(await(Keychain::save("EAAfacebook-token"))); // no renewal
+        QPointer<Store> store = new Store(false);
+        connect(m_server, &FakeGraph::requested, store, [this, &store, when](const QString& path) {
+            const QString fields = m_server->requests().last().value("fields");
+            if (store && (path.endsWith(when) || fields == when))
+                delete store;
+        });
+        QCoro::Task<void> refresh = store->refresh();
+        if (when == "start")
+            delete store;
+        await(std::move(refresh));
+        QVERIFY(!store);
+    }
+
     void setTokenTrimsAndRestartsTheClock()
     {
         Store store(false);
@@ -337,6 +475,19 @@ private Q_SLOTS:
                                     << std::optional<QString>("IGAAold");
         QTest::newRow("sign out without keyring")
             << QByteArray("\n") << false << 1 << std::optional<QString>("IGAAold");
+        // Refused before the keyring is touched: the stored token stays.
+        QTest::newRow("over 64 KiB") << QByteArray(64 * 1024 + 1, 'x') << true << 1
+                                     << std::optional<QString>("IGAAold");
+        QTest::newRow("many megabytes")
+            << QByteArray(8 * 1024 * 1024, 'x') << true << 1 << std::optional<QString>("IGAAold");
+        QTest::newRow("NUL byte") << QByteArray("IGAA\0from-stdin", 15) << true << 1
+                                  << std::optional<QString>("IGAAold");
+        QTest::newRow("not UTF-8") << QByteArray("IGAA\xff") << true << 1
+                                   << std::optional<QString>("IGAAold");
+        QTest::newRow("two lines") << QByteArray("IGAAfrom-stdin\nsecond\n") << true << 1
+                                   << std::optional<QString>("IGAAold");
+        QTest::newRow("blank lines around") << QByteArray("\n  \nIGAAfrom-stdin\n\n") << true << 0
+                                            << std::optional<QString>("IGAAfrom-stdin");
     }
     void withTokenCommand()
     {
@@ -366,7 +517,27 @@ private Q_SLOTS:
         QVERIFY(!said.trimmed().isEmpty());
         QCOMPARE(await(Keychain::load()), stored);
         if (exitCode == 1)
-            QVERIFY(said.contains("keyring"));
+            QVERIFY2(said.contains(keyring ? "Nothing was stored" : "keyring"), said.constData());
+    }
+
+    // Last: the keyring stays locked for the rest of the run. A locked keyring is no sign-out:
+    // the posts on show stay, and the message says why nothing new comes.
+    void lockedKeyringKeepsThePosts()
+    {
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        await(store.refresh());
+        QCOMPARE(store.posts().size(), 40);
+
+        QVERIFY(TestSupport::lockKeyring());
+        m_server->clearRequests();
+        await(store.refresh());
+        QVERIFY(!store.isDemo());
+        QCOMPARE(store.posts().size(), 40);
+        QCOMPARE(store.username(), QString("tallywick.demo"));
+        QVERIFY(store.errorMessage() && store.errorMessage()->contains("locked"));
+        QVERIFY(!store.isLoading());
+        QVERIFY(m_server->requests().isEmpty());
     }
 };
 

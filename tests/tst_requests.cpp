@@ -17,6 +17,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <vector>
+
 using namespace InstagramAPI;
 using TestSupport::await;
 using TestSupport::logEntries;
@@ -284,6 +286,51 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(TransportError, await(get(address, {}), 10'000));
     }
 
+    // A timed-out request must free its connection: with every connection to the host taken by a
+    // silent answer, nothing else would reach that host again.
+    void timedOutRequestsFreeTheirConnections()
+    {
+        QJsonObject silent =
+            route(QStringLiteral("instagram"), QStringLiteral("/v24.0/silent"), QJsonObject());
+        silent.insert(QStringLiteral("hang"), true);
+        m_graph.setScenario(
+            {{QStringLiteral("routes"),
+              QJsonArray{silent, route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"),
+                                       QJsonObject{{QStringLiteral("ok"), true}})}}});
+        Http::network().setTransferTimeout(300);
+        auto restore = qScopeGuard([] { Http::network().setTransferTimeout(60'000); });
+
+        // More than the six connections a host gets, all silent, all at once.
+        std::vector<QCoro::Task<QJsonObject>> pending;
+        for (int i = 0; i < 8; ++i)
+            pending.push_back(get(instagramRoot() + QStringLiteral("/silent"), {}));
+        for (auto& task : pending)
+            QVERIFY_THROWS_EXCEPTION(TransportError, await(std::move(task), 10'000));
+        // Those still queued for a connection may time out before they are sent.
+        QVERIFY(m_graph.requestsEndingWith(QStringLiteral("/silent")).size() >= 6);
+
+        std::vector<QCoro::Task<QJsonObject>> later;
+        for (int i = 0; i < 8; ++i)
+            later.push_back(get(instagramRoot() + QStringLiteral("/case"), {}));
+        for (auto& task : later)
+            QCOMPARE(await(std::move(task), 10'000), (QJsonObject{{QStringLiteral("ok"), true}}));
+    }
+
+    // The cap stops the transfer itself: the body is not read on behind the caller's back.
+    void endlessBodyIsCutOff()
+    {
+        QJsonObject endless =
+            route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject());
+        endless.insert(QStringLiteral("endless"), true);
+        const QString address = serve(endless);
+        QVERIFY_THROWS_EXCEPTION(TransportError, await(get(address, {}), 20'000));
+        const qint64 sent = m_graph.endlessBytesSent();
+        QVERIFY(sent > 16 * 1024 * 1024);
+        QTest::qWait(300);
+        QVERIFY2(m_graph.endlessBytesSent() - sent < 8 * 1024 * 1024,
+                 qPrintable(QString::number(m_graph.endlessBytesSent() - sent)));
+    }
+
     void bodyOver16MiB()
     {
         QJsonObject huge = route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject());
@@ -326,6 +373,14 @@ private Q_SLOTS:
             << QString() << QStringLiteral("Session has expired");
         QTest::newRow("status only") << answer(QString(), 500) << QString()
                                      << QStringLiteral("Instagram returned HTTP 500");
+        // Stored, a blank token would sign the user out without a word.
+        QTest::newRow("empty token") << answer(QJsonObject{{QStringLiteral("access_token"), QString()}})
+                                     << QString() << QStringLiteral("No token returned");
+        QTest::newRow("blank token") << answer(QJsonObject{
+                                            {QStringLiteral("access_token"), QStringLiteral(" \t\n")}})
+                                     << QString() << QStringLiteral("No token returned");
+        QTest::newRow("token is null") << answer(QJsonObject{{QStringLiteral("access_token"), QJsonValue()}})
+                                       << QString() << QStringLiteral("No token returned");
     }
 
     void refreshToken()
@@ -376,6 +431,25 @@ private Q_SLOTS:
         QCOMPARE(lines.at(0).mid(21), QByteArray("first"));
         QCOMPARE(lines.at(1).mid(21), QByteArray(R"(second: with "quotes" and spaces)"));
         QCOMPARE(lines.at(2).mid(21), QByteArray(R"(third\nFAIL forged\r)"));
+    }
+
+    // A huge answer in an error message, logged once per refresh, must not flood the disk.
+    void logEntriesAndFileAreBounded()
+    {
+        QFile::remove(logPath());
+        QFile::remove(logPath() + QStringLiteral(".1"));
+        log(QStringLiteral("FAIL instagram /me: ") + QString(15 * 1024 * 1024, u'x'));
+        const qint64 oneEntry = QFileInfo(logPath()).size();
+        QVERIFY2(oneEntry < 8 * 1024, qPrintable(QString::number(oneEntry)));
+        QVERIFY(logEntries().first().endsWith(QStringLiteral("more characters]")));
+
+        for (int i = 0; i < 1500; ++i)
+            log(QStringLiteral("line %1 ").arg(i) + QString(4000, u'y'));
+        const qint64 current = QFileInfo(logPath()).size();
+        const qint64 previous = QFileInfo(logPath() + QStringLiteral(".1")).size();
+        QVERIFY(previous > 0);
+        QVERIFY2(current + previous < 5 * 1024 * 1024, qPrintable(QString::number(current + previous)));
+        QVERIFY(logEntries().last().startsWith(QStringLiteral("line 1499 ")));
     }
 
     void logLocation_data()

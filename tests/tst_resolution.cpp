@@ -308,6 +308,35 @@ private Q_SLOTS:
         QVERIFY(log.contains("FAIL instagram /me: The request timed out"));
         QVERIFY(log.contains("FAIL facebook /R: Invalid token [redacted]"));
     }
+
+    // A page's own token in an answer, and the user's token echoed percent-encoded.
+    void secretsInAnswersNeverLogged()
+    {
+        const QString token = QStringLiteral("EAAG+tok/en=0123456789");
+        const QString pageToken = QStringLiteral("EAApage-secret-9876543210");
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(token));
+        serve({route(kInstagram, QStringLiteral("/v24.0/me"),
+                     object({{QStringLiteral("error"),
+                              object({{QStringLiteral("message"),
+                                       QStringLiteral("Bad token in /me?access_token=%1 and %2")
+                                           .arg(encoded, encoded.toLower())}})}}),
+                     400),
+               route(kFacebook, QStringLiteral("/v24.0/me/accounts"),
+                     object({{QStringLiteral("data"),
+                              QJsonArray{object({{QStringLiteral("id"), QStringLiteral("P1")},
+                                                 {QStringLiteral("name"), QStringLiteral("Page")},
+                                                 {QStringLiteral("access_token"), pageToken}})}}}))});
+        try {
+            await(resolveAccount(token));
+        } catch (const APIError&) {
+        }
+        QFile file(logPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray log = file.readAll();
+        QVERIFY2(log.contains("\"access_token\":\"[redacted]\""), log.constData());
+        for (const QString& secret : {token, pageToken, encoded, encoded.toLower()})
+            QVERIFY2(!log.contains(secret.toUtf8()), log.constData());
+    }
 };
 
 QTEST_MAIN(ResolutionTest)

@@ -1,5 +1,5 @@
-#include "desktop/DesktopServices.h"
 #include "app/SingleInstance.h"
+#include "desktop/DesktopServices.h"
 #include "model/APIError.h"
 #include "signin/SignIn.h"
 #include "support/Async.h"
@@ -20,6 +20,8 @@ constexpr int kWaitMs = 30'000; // hang guard only
 const QString kRelay = QStringLiteral("http://127.0.0.1:9/relay");
 const QString kNoMatch = QStringLiteral("Sign-in didn't match. Please try again.");
 const QString kNoToken = QStringLiteral("Sign-in didn't return a token.");
+// Not an outcome the attempt shows: it goes on waiting, as if the callback never came.
+const QString kIgnored = QStringLiteral("(ignored)");
 
 // waitForFinished() answers false for a process that already ended while the event loop ran.
 bool ended(QProcess& process)
@@ -124,25 +126,28 @@ private Q_SLOTS:
             << "tallywick://elsewhere/some/path?state=x#state={state}&token=T2"
             << "T2" << none << none;
         QTest::newRow("values in the query, not the fragment")
-            << "tallywick://cb?state={state}&token=T3" << none << none << kNoMatch;
-        QTest::newRow("no fragment") << "tallywick://cb" << none << none << kNoMatch;
+            << "tallywick://cb?state={state}&token=T3" << none << none << kIgnored;
+        QTest::newRow("no fragment") << "tallywick://cb" << none << none << kIgnored;
         QTest::newRow("error wins over a right state")
             << "tallywick://cb#state={state}&token=T&error=Access%20denied" << none << none
             << "Access denied";
-        QTest::newRow("error wins over a wrong state")
-            << "tallywick://cb#error=Nope&state=WRONG" << none << none << "Nope";
+        // Any page can open a tallywick: link: without the state its text is never shown.
+        QTest::newRow("error with a wrong state ignored")
+            << "tallywick://cb#error=Nope&state=WRONG" << none << none << kIgnored;
+        QTest::newRow("error without a state ignored")
+            << "tallywick://cb#error=Nope" << none << none << kIgnored;
         QTest::newRow("percent-encoded error shown decoded")
-            << "tallywick://cb#error=Instagram%20said%3A%20%22no%22%20%26%20bye%2B" << none << none
-            << "Instagram said: \"no\" & bye+";
+            << "tallywick://cb#error=Instagram%20said%3A%20%22no%22%20%26%20bye%2B&state={state}" << none
+            << none << "Instagram said: \"no\" & bye+";
         QTest::newRow("empty error ignored") << "tallywick://cb#error=&state={state}&token=T4"
                                              << "T4" << none << none;
         QTest::newRow("wrong state") << "tallywick://cb#state=00000000-0000-0000-0000-000000000000&token=T"
-                                     << none << none << kNoMatch;
+                                     << none << none << kIgnored;
         QTest::newRow("state of the earlier attempt")
-            << "tallywick://cb#state={earlier}&token=T" << none << none << kNoMatch;
+            << "tallywick://cb#state={earlier}&token=T" << none << none << kIgnored;
         QTest::newRow("state in lower case")
-            << "tallywick://cb#token=T&state={lowerstate}" << none << none << kNoMatch;
-        QTest::newRow("missing state") << "tallywick://cb#token=T" << none << none << kNoMatch;
+            << "tallywick://cb#token=T&state={lowerstate}" << none << none << kIgnored;
+        QTest::newRow("missing state") << "tallywick://cb#token=T" << none << none << kIgnored;
         QTest::newRow("empty token") << "tallywick://cb#state={state}&token=" << none << none << kNoToken;
         QTest::newRow("missing token")
             << "tallywick://cb#state={state}&ig_user_id=1" << none << none << kNoToken;
@@ -164,12 +169,18 @@ private Q_SLOTS:
         m_browserAnswer = answer;
 
         SignIn signIn;
+        // The instance has taken the callback by the time the browser's `tallywick` ends: an
+        // attempt still waiting then has ignored it.
+        connect(&m_browser, &QProcess::finished, &signIn, &SignIn::cancel, Qt::QueuedConnection);
         const Outcome outcome = run(signIn.start());
+        disconnect(&m_browser, &QProcess::finished, &signIn, nullptr);
         QVERIFY(ended(m_browser));
         QCOMPARE(m_browser.exitCode(), 0);
 
-        QVERIFY(!outcome.cancelled);
-        if (error.isNull()) {
+        QCOMPARE(outcome.cancelled, error == kIgnored);
+        if (error == kIgnored) {
+            QVERIFY(!outcome.result && !outcome.error);
+        } else if (error.isNull()) {
             QCOMPARE(outcome.error, std::nullopt);
             QCOMPARE(outcome.result->token, token);
             QCOMPARE(outcome.result->userID, userID.isNull() ? std::nullopt : std::optional<QString>(userID));
@@ -266,6 +277,16 @@ private Q_SLOTS:
         SignIn::deliverCallback(QUrl("tallywick://cb#state=" + stateOf(m_opened.last()) + "&token=T"));
     }
 
+    void stateCheckedBeforeTheError()
+    {
+        try {
+            SignIn::readCallback(QUrl("tallywick://cb#error=Nope&state=A&token=T"), QStringLiteral("B"));
+            QFAIL("a wrong state was accepted");
+        } catch (const APIError& error) {
+            QCOMPARE(error.message, kNoMatch);
+        }
+    }
+
     void destroyedWhileWaiting()
     {
         auto signIn = std::make_unique<SignIn>();
@@ -284,9 +305,11 @@ private Q_SLOTS:
         const QString secondState = stateOf(m_opened.last());
         QVERIFY(run(std::move(firstTask)).cancelled);
 
-        // The earlier state now fails the waiting attempt; only one callback is read per attempt.
+        // The earlier state is ignored by the waiting attempt; only one callback is read per attempt.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("state does not match"));
         SignIn::deliverCallback(QUrl("tallywick://cb#state=" + firstState + "&token=T"));
-        QCOMPARE(run(std::move(secondTask)).error, kNoMatch);
+        SignIn::deliverCallback(QUrl("tallywick://cb#state=" + secondState + "&token=T7"));
+        QCOMPARE(run(std::move(secondTask)).result->token, QStringLiteral("T7"));
 
         QCoro::Task<SignIn::Result> thirdTask = second.start();
         SignIn::deliverCallback(QUrl("tallywick://cb#state=" + stateOf(m_opened.last()) + "&token=T8"));

@@ -153,6 +153,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("snapshot") << QStringList{"--snapshot", QDir::temp().filePath("tallywick-test.png")};
         QTest::newRow("with-token") << QStringList{"--with-token"};
+        QTest::newRow("help") << QStringList{"--help"};
+        QTest::newRow("version") << QStringList{"--version"};
     }
 
     void ownProcessModesNeverHandOff()
@@ -166,6 +168,44 @@ private Q_SLOTS:
         QCOMPARE(runTallywick({}).exitCode, 0);
         QTRY_COMPARE_WITH_TIMEOUT(first.count(kToggle), 1, kWaitMs);
         QVERIFY(!first.errors.contains("sign-in callback"));
+    }
+
+    // Silent clients fill the instance's few places for a while; a later start waits for one.
+    void busyInstanceIsWaitedFor()
+    {
+        Instance first;
+        QTRY_VERIFY_WITH_TIMEOUT(someoneListens(), kWaitMs);
+        std::vector<std::unique_ptr<QLocalSocket>> silent;
+        for (int i = 0; i < 8; ++i) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(SingleInstance::defaultServerName());
+            QVERIFY(silent.back()->waitForConnected(kWaitMs));
+        }
+        const Run run = runTallywick({});
+        QCOMPARE(run.exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(kToggle), 1, kWaitMs);
+    }
+
+    void helpAndVersionAnswerAndExit_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("--help") << "--help" << QByteArray("Usage: tallywick");
+        QTest::newRow("-h") << "-h" << QByteArray("Usage: tallywick");
+        QTest::newRow("--version") << "--version" << QByteArray("tallywick 0.");
+    }
+
+    void helpAndVersionAnswerAndExit()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QByteArray, start);
+        QProcess process;
+        process.setProcessEnvironment(childEnvironment());
+        process.start(QStringLiteral(TALLYWICK_BINARY), {argument});
+        QVERIFY(process.waitForFinished(kWaitMs));
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(process.readAllStandardOutput().startsWith(start));
+        QVERIFY(!someoneListens());
     }
 
     void staleSocketIsReplaced()

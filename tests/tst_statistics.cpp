@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 #include <clocale>
 
 namespace {
@@ -52,6 +54,9 @@ private Q_SLOTS:
             << QList<Post>{postWith(1000, 10), postWith(1), postWith(3)} << 3.0;
         QTest::newRow("huge values do not overflow")
             << likesOnly({4'000'000'000'000'000'000, 4'000'000'000'000'000'000}) << 4e18;
+        QTest::newRow("the two largest counts")
+            << likesOnly({std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max() - 1})
+            << 0x1p63;
     }
     void median()
     {

@@ -8,6 +8,8 @@
 #include "support/GraphFixture.h"
 #include "support/TestEnvironment.h"
 
+#include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,14 +36,8 @@ class StoreSignInTest : public QObject {
     QString m_fragment; // what the "relay" answers; "{state}" becomes the state it was sent
     bool m_answer = true;
 
-private Q_SLOTS:
-    void initTestCase()
+    void installBrowser()
     {
-        TestSupport::requireIsolatedHome();
-        m_server = new FakeGraph(
-            FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"), this);
-        QVERIFY(TestSupport::serve(*m_server));
-        qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
         DesktopServices::setUrlOpener([this](const QUrl& login) {
             if (!m_answer)
                 return true;
@@ -52,6 +48,17 @@ private Q_SLOTS:
                                [fragment] { SignIn::deliverCallback(QUrl("tallywick://cb#" + fragment)); });
             return true;
         });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestSupport::requireIsolatedHome();
+        m_server = new FakeGraph(
+            FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"), this);
+        QVERIFY(TestSupport::serve(*m_server));
+        qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
+        installBrowser();
     }
 
     void init()
@@ -112,8 +119,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("relay error") << "error=Access%20denied%20by%20user&state={state}"
                                      << "Access denied by user";
-        QTest::newRow("wrong state") << "state=00000000-0000-0000-0000-000000000000&token=IGAAx"
-                                     << "Sign-in didn't match. Please try again.";
         QTest::newRow("no token") << "state={state}&token="
                                   << "Sign-in didn't return a token.";
     }
@@ -130,6 +135,71 @@ private Q_SLOTS:
         QVERIFY(m_server->requests().isEmpty()); // no refresh
         QVERIFY(TestSupport::logEntries().isEmpty());
         QVERIFY(!settings().contains("tokenRefreshedAt"));
+    }
+
+    // Any web page can open a tallywick: link: one without the state shows nothing and ends nothing.
+    void forgedCallbackIsIgnored_data()
+    {
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("error text")
+            << "error=Your%20account%20is%20locked.%20Call%20us&state=00000000-0000-0000-0000-000000000000";
+        QTest::newRow("error without state") << "error=Your%20account%20is%20locked";
+        QTest::newRow("foreign token") << "state=00000000-0000-0000-0000-000000000000&token=IGAAforeign";
+    }
+    void forgedCallbackIsIgnored()
+    {
+        QFETCH(QString, fragment);
+        m_fragment = fragment;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("state does not match"));
+        Store store(false);
+        QCoro::Task<void> waiting = store.signIn();
+        QTRY_VERIFY(store.isSigningIn());
+        QTest::qWait(100); // the callback arrives from the event loop
+        QVERIFY(store.isSigningIn());
+        QVERIFY(!store.errorMessage());
+        store.cancelSignIn();
+        await(std::move(waiting));
+        QVERIFY(!store.errorMessage());
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAprevious"));
+        QVERIFY(m_server->requests().isEmpty());
+    }
+
+    // The store may go (the app quits) at any suspension of a sign-in; the run then touches
+    // nothing of it. AddressSanitizer tells when it does.
+    void storeDeletedDuringSignIn_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("waiting for the browser") << "waiting";
+        QTest::newRow("as the callback arrives") << "callback";
+        QTest::newRow("refreshing") << "refreshing";
+    }
+    void storeDeletedDuringSignIn()
+    {
+        QFETCH(QString, when);
+        m_answer = when != "waiting";
+        m_fragment = "state={state}&token=IGAAsigned-in";
+        QPointer<Store> store = new Store(false);
+        if (when == "callback") // queued behind the callback the browser sends
+            DesktopServices::setUrlOpener([this, &store](const QUrl& login) {
+                const QString state = QUrlQuery(login).queryItemValue("state");
+                QTimer::singleShot(0, this, [state] {
+                    SignIn::deliverCallback(QUrl("tallywick://cb#state=" + state + "&token=IGAAsigned-in"));
+                });
+                QTimer::singleShot(0, this, [&store] { delete store; });
+                return true;
+            });
+        connect(m_server, &FakeGraph::requested, store, [&store, when] {
+            if (when == "refreshing")
+                delete store;
+        });
+        QCoro::Task<void> signIn = store->signIn();
+        if (when == "waiting") {
+            QTRY_VERIFY(store && store->isSigningIn());
+            delete store;
+        }
+        await(std::move(signIn));
+        QVERIFY(!store);
+        installBrowser();
     }
 
     void cancelShowsNothing()

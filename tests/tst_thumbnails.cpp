@@ -7,12 +7,16 @@
 #include "support/TestEnvironment.h"
 #include "support/TestImages.h"
 
+#include "FakeGraph.h"
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 
@@ -325,20 +329,91 @@ private Q_SLOTS:
     void pictureOverHundredMegapixelsIsRefused_data()
     {
         QTest::addColumn<QSize>("claimed");
+        QTest::addColumn<int>("padding"); // bytes after the picture's end, so the file is not tiny
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("100 000 000 pixels") << QSize(10000, 10000) << true;
-        QTest::newRow("100 010 000 pixels") << QSize(10001, 10000) << false;
-        QTest::newRow("65535 x 65535") << QSize(65535, 65535) << false;
+        QTest::newRow("100 000 000 pixels") << QSize(10000, 10000) << 200'000 << true;
+        QTest::newRow("100 010 000 pixels") << QSize(10001, 10000) << 200'000 << false;
+        QTest::newRow("65535 x 65535") << QSize(65535, 65535) << 200'000 << false;
+        // A few bytes declaring a huge picture: a decompression bomb, whatever the cap.
+        QTest::newRow("100 000 000 pixels in a small file") << QSize(10000, 10000) << 0 << false;
+        QTest::newRow("4000 x 4000 in a small file") << QSize(4000, 4000) << 0 << false;
+        QTest::newRow("1000 x 1000 in a small file") << QSize(1000, 1000) << 0 << true;
     }
 
     void pictureOverHundredMegapixelsIsRefused()
     {
         QFETCH(QSize, claimed);
+        QFETCH(int, padding);
         QFETCH(bool, accepted);
         // A small file whose header claims the size: libjpeg would decode it (padding the missing data).
-        const QByteArray bomb = TestSupport::withClaimedSize(TestSupport::twoToneImage({64, 64}), claimed);
+        const QByteArray bomb = TestSupport::withClaimedSize(TestSupport::twoToneImage({64, 64}), claimed) +
+                                QByteArray(padding, '\0');
         const std::optional<QByteArray> shrunk = Thumbnails::shrink(bomb);
         QCOMPARE(shrunk.has_value(), accepted);
+    }
+
+    // Formats that decode at full size only: a tiny GIF declaring 10000 x 10000 would cost 400 MB.
+    void smallFileHugeDeclaredSizeIsRefused()
+    {
+        QByteArray gif("GIF89a", 6);
+        const auto le16 = [&gif](int value) { gif.append(char(value & 0xff)).append(char(value >> 8)); };
+        le16(10000);
+        le16(10000);
+        gif.append("\x00\x00\x00", 3);         // no colour table
+        gif.append("\x2c\x00\x00\x00\x00", 5); // image at 0,0
+        le16(10000);
+        le16(10000);
+        gif.append("\x00\x02\x02\x44\x01\x00\x3b", 7); // tiny data, trailer
+        QVERIFY(gif.size() < 64);
+        QCOMPARE(Thumbnails::shrink(gif), std::nullopt);
+    }
+
+    // Raster formats only: an SVG may pull in a local file.
+    void svgIsNoPicture()
+    {
+        const QString local = qEnvironmentVariable("HOME") + QStringLiteral("/private.png");
+        QVERIFY(QImage(64, 64, QImage::Format_RGB32).save(local, "PNG"));
+        const QByteArray svg =
+            "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+            "width='64' height='64'><image xlink:href='" +
+            local.toUtf8() + "' width='64' height='64'/></svg>";
+        QCOMPARE(Thumbnails::shrink(svg), std::nullopt);
+    }
+
+    // A decoder fills a cut-off picture with grey; such a picture is not kept, so it is asked for again.
+    void cutOffPictureIsNotKept_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(200, 200, QImage::Format_RGB32).save(&buffer, "PNG");
+        const QByteArray jpeg = TestSupport::twoToneImage({400, 300});
+        QTest::newRow("JPEG cut in half") << jpeg.left(jpeg.size() / 2);
+        QTest::newRow("JPEG without its end marker") << jpeg.chopped(2);
+        QTest::newRow("PNG cut off") << png.chopped(20);
+    }
+
+    void cutOffPictureIsNotKept()
+    {
+        QFETCH(QByteArray, body);
+        QCOMPARE(Thumbnails::shrink(body), std::nullopt);
+    }
+
+    void cutOffDownloadIsNotCached()
+    {
+        FakeGraph graph;
+        QVERIFY(graph.listen());
+        const QByteArray jpeg = TestSupport::twoToneImage({400, 300});
+        graph.setScenario(
+            {{QStringLiteral("routes"),
+              QJsonArray{QJsonObject{{QStringLiteral("path"), QStringLiteral("/cut.jpg")},
+                                     {QStringLiteral("bodyBase64"), QString::fromLatin1(jpeg.toBase64())},
+                                     {QStringLiteral("contentType"), QStringLiteral("image/jpeg")},
+                                     {QStringLiteral("cutAfter"), jpeg.size() / 3}}}}});
+        const QUrl address(graph.instagramURL() + QStringLiteral("/cut.jpg"));
+        QVERIFY(await(Thumbnails::load({post(QStringLiteral("cut"), address)})).isEmpty());
+        QCOMPARE(cacheEntries(), QStringList());
     }
 
     void prune_data()
@@ -349,21 +424,23 @@ private Q_SLOTS:
         const QStringList mixed{QStringLiteral("1.jpg"),         QStringLiteral("1.png"),
                                 QStringLiteral("2.jpg"),         QStringLiteral("3.4.jpg"),
                                 QStringLiteral("snapshot.json"), QStringLiteral(".hidden"),
-                                QStringLiteral("folder/"),       QStringLiteral("noextension")};
-        QTest::newRow("nothing kept")
-            << mixed << QStringList() << QStringList{QStringLiteral("snapshot.json")};
-        QTest::newRow("current ids") << mixed
-                                     << QStringList{QStringLiteral("1"), QStringLiteral("3.4"),
-                                                    QStringLiteral("noextension")}
-                                     << QStringList{QStringLiteral("1.jpg"), QStringLiteral("1.png"),
-                                                    QStringLiteral("3.4.jpg"), QStringLiteral("noextension"),
-                                                    QStringLiteral("snapshot.json")};
-        QTest::newRow("folder named like a kept id")
-            << mixed << QStringList{QStringLiteral("folder")}
-            << QStringList{QStringLiteral("folder"), QStringLiteral("snapshot.json")};
-        QTest::newRow("unsafe ids protect nothing")
-            << mixed << QStringList{QStringLiteral(".hidden"), QString(), QStringLiteral("..")}
-            << QStringList{QStringLiteral("snapshot.json")};
+                                QStringLiteral(".hidden.jpg"),   QStringLiteral("folder/"),
+                                QStringLiteral("folder.jpg/"),   QStringLiteral("noextension")};
+        // Only thumbnails go; whatever else is there was put there by someone.
+        const QStringList notOurs{QStringLiteral(".hidden"),      QStringLiteral(".hidden.jpg"),
+                                  QStringLiteral("1.png"),        QStringLiteral("folder"),
+                                  QStringLiteral("folder.jpg"),   QStringLiteral("noextension"),
+                                  QStringLiteral("snapshot.json")};
+        const auto sorted = [](QStringList names) {
+            names.sort();
+            return names;
+        };
+        QTest::newRow("nothing kept") << mixed << QStringList() << notOurs;
+        QTest::newRow("current ids") << mixed << QStringList{QStringLiteral("1"), QStringLiteral("3.4")}
+                                     << sorted(notOurs + QStringList{QStringLiteral("1.jpg"),
+                                                                     QStringLiteral("3.4.jpg")});
+        QTest::newRow("unsafe ids change nothing")
+            << mixed << QStringList{QStringLiteral(".hidden"), QString(), QStringLiteral("..")} << notOurs;
     }
 
     void prune()
@@ -381,7 +458,7 @@ private Q_SLOTS:
         QCOMPARE(cacheEntries(), remaining);
     }
 
-    void pruneRemovesLinksNotTheirTargets()
+    void pruneLeavesLinksAndTheirTargets()
     {
         const QString outside = qEnvironmentVariable("HOME") + QStringLiteral("/precious");
         writeFile(outside + QStringLiteral("/keep.jpg"), "x");
@@ -390,8 +467,33 @@ private Q_SLOTS:
                             Thumbnails::dir() + QStringLiteral("/linked.jpg")));
 
         Thumbnails::prune({});
-        QCOMPARE(cacheEntries(), QStringList());
+        QCOMPARE(cacheEntries(),
+                 (QStringList{QStringLiteral("linked-folder"), QStringLiteral("linked.jpg")}));
         QCOMPARE(readFile(outside + QStringLiteral("/keep.jpg")), QByteArray("x"));
+    }
+
+    // A cache folder that is a link to somewhere else: nothing there is touched.
+    void pruneNeverFollowsALinkedCacheFolder()
+    {
+        const QString root = qEnvironmentVariable("HOME") + QStringLiteral("/linked-cache");
+        const QString elsewhere = qEnvironmentVariable("HOME") + QStringLiteral("/documents");
+        const QStringList files{QStringLiteral("/notes.txt"), QStringLiteral("/holiday.jpg"),
+                                QStringLiteral("/subdir/deeper/file.txt")};
+        for (const QString& file : files)
+            writeFile(elsewhere + file, "mine");
+        QVERIFY(QDir().mkpath(root));
+        QVERIFY(QFile::link(elsewhere, root + QStringLiteral("/Tallywick")));
+
+        QProcess child;
+        QProcessEnvironment environment = TestSupport::probeEnvironment(kProbeVariable);
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), root);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(20'000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("resolved\n"));
+        for (const QString& file : files)
+            QCOMPARE(readFile(elsewhere + file), QByteArray("mine"));
     }
 
     void pruneWithoutResolvableFolderRemovesNothing()

@@ -15,6 +15,17 @@ LaunchMode LaunchMode::fromArguments(const QStringList& arguments)
         return mode;
     }
 
+    // Asked from a terminal: answered there, never by starting (or toggling) the tray app.
+    if (arguments.indexOf(QStringLiteral("--help"), 1) >= 0 ||
+        arguments.indexOf(QStringLiteral("-h"), 1) >= 0) {
+        mode.kind = Kind::help;
+        return mode;
+    }
+    if (arguments.indexOf(QStringLiteral("--version"), 1) >= 0) {
+        mode.kind = Kind::version;
+        return mode;
+    }
+
     if (arguments.indexOf(QStringLiteral("--with-token"), 1) >= 0) {
         mode.kind = Kind::withToken;
         return mode;
@@ -30,4 +41,18 @@ LaunchMode LaunchMode::fromArguments(const QStringList& arguments)
         }
     }
     return mode;
+}
+
+QString LaunchMode::usage()
+{
+    return QStringLiteral(
+        "Usage: tallywick [OPTION]\n"
+        "A tray companion for Instagram creators. Without options it starts in the tray, or opens and\n"
+        "closes the panel of the Tallywick that already runs.\n"
+        "\n"
+        "  --snapshot FILE [trials] [collapsed]\n"
+        "                  draw the panel with the demo posts into the PNG file FILE and exit\n"
+        "  --with-token    store the access token read from standard input (empty input signs out)\n"
+        "  -h, --help      show this help and exit\n"
+        "  --version       show the version and exit\n");
 }

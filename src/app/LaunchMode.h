@@ -12,6 +12,8 @@ struct LaunchMode {
         instance,  // become the running instance, or hand the request to the one already running
         snapshot,  // render the panel to a PNG and exit; never hands off
         withToken, // its own process; never hands off
+        help,      // "--help" or "-h": print the usage and exit
+        version,   // "--version": print the version and exit
     };
 
     Kind kind = Kind::instance;
@@ -26,4 +28,6 @@ struct LaunchMode {
     std::optional<QUrl> callbackUrl;
 
     static LaunchMode fromArguments(const QStringList& arguments);
+    // What "--help" prints.
+    static QString usage();
 };

@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,6 +8,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -93,9 +95,20 @@ SingleInstance::Claim SingleInstance::claim(const std::optional<QUrl>& callbackU
     if (!lock.tryLock(2 * answerTimeoutMs))
         qCWarning(lcApp) << "could not lock" << lock.fileName() << "- starting without it";
 
-    switch (handOff(callbackUrl)) {
+    // A running instance may be busy with other clients for a moment (it keeps a few at once and
+    // drops silent ones after answerTimeoutMs): asked again until that has passed twice.
+    QDeadlineTimer patience(2 * answerTimeoutMs);
+    HandOff outcome = handOff(callbackUrl);
+    while (outcome == HandOff::noAnswer && !patience.hasExpired()) {
+        QThread::msleep(200);
+        outcome = handOff(callbackUrl);
+    }
+    switch (outcome) {
     case HandOff::delivered:
         return Claim::handedOff;
+    case HandOff::noAnswer:
+        qCWarning(lcApp) << "the running instance did not answer";
+        return Claim::failed;
     case HandOff::refused:
         return Claim::failed;
     case HandOff::noInstance:
@@ -120,10 +133,8 @@ SingleInstance::HandOff SingleInstance::handOff(const std::optional<QUrl>& callb
     }
     socket.write(requestLine(callbackUrl));
     QByteArray answer;
-    if (!socket.waitForBytesWritten(answerTimeoutMs) || !readLine(socket, answer) || answer != kAnswer) {
-        qCWarning(lcApp) << "the running instance did not answer";
-        return HandOff::refused;
-    }
+    if (!socket.waitForBytesWritten(answerTimeoutMs) || !readLine(socket, answer) || answer != kAnswer)
+        return HandOff::noAnswer;
     return HandOff::delivered;
 }
 

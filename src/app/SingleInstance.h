@@ -42,7 +42,7 @@ Q_SIGNALS:
     void callbackReceived(const QUrl& url);
 
 private:
-    enum class HandOff { noInstance, delivered, refused };
+    enum class HandOff { noInstance, delivered, noAnswer, refused };
     struct Request {
         std::optional<QUrl> callbackUrl; // none: toggle the panel
     };

@@ -3,18 +3,67 @@
 #include "store/Store.h"
 
 #include <QSettings>
+#include <QStringDecoder>
 
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
 
-int runWithToken(QIODevice& input)
+namespace {
+
+// Reads to the end, but never keeps more than one byte past the limit.
+QByteArray readAtMost(QIODevice& input, qsizetype limit)
 {
-    QString text = QString::fromUtf8(input.readAll());
+    QByteArray bytes;
+    while (bytes.size() <= limit) {
+        const QByteArray chunk = input.read(limit + 1 - bytes.size());
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    return bytes;
+}
+
+TokenInput refused(const char* reason)
+{
+    return {std::nullopt, QString::fromUtf8(reason) + QStringLiteral(" Nothing was stored.")};
+}
+
+} // namespace
+
+TokenInput readTokenInput(const QByteArray& bytes)
+{
+    if (bytes.size() > Store::maxTokenBytes)
+        return refused("The input is larger than 64 KiB, which no access token is.");
+    if (bytes.contains('\0'))
+        return refused("The input holds a NUL byte, which no access token does.");
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return refused("The input is not UTF-8 text.");
     if (text.startsWith(QChar::ByteOrderMark)) // some editors save one in front of the token
         text.remove(0, 1);
-    const bool signOut = text.trimmed().isEmpty();
-    if (!QCoro::waitFor(Store::storeToken(text))) {
+
+    QString token;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!token.isEmpty())
+            return refused("The input has more than one line; give only the token.");
+        token = line.trimmed();
+    }
+    return {token, {}};
+}
+
+int runWithToken(QIODevice& input)
+{
+    const TokenInput parsed = readTokenInput(readAtMost(input, Store::maxTokenBytes));
+    if (!parsed.token) {
+        std::fprintf(stderr, "tallywick: %s\n", qPrintable(parsed.refusal));
+        return 1;
+    }
+    const bool signOut = parsed.token->isEmpty();
+    if (!QCoro::waitFor(Store::storeToken(*parsed.token))) {
         const QString message =
             signOut ? QStringLiteral("Couldn't remove the token: no keyring is available. Start your "
                                      "desktop's keyring (Secret Service) and try again.")

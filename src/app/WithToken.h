@@ -1,7 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
+#include <QString>
+
+#include <optional>
 
 // `tallywick --with-token`: stores the token read from standard input (never from an argument,
 // where the process list would show it); empty input signs out. Returns the exit status.
 int runWithToken(QIODevice& input);
+
+// What the input says: the token (empty: sign out), or why it is refused.
+struct TokenInput {
+    std::optional<QString> token;
+    QString refusal;
+};
+TokenInput readTokenInput(const QByteArray& bytes);

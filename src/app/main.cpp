@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <cstdio>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcApp, "tallywick.app")
@@ -62,6 +64,14 @@ int runInstance(const LaunchMode& mode)
 int main(int argc, char** argv)
 {
     const LaunchMode mode = LaunchMode::fromArguments(argumentList(argc, argv));
+    if (mode.kind == LaunchMode::Kind::help) {
+        std::fputs(qPrintable(LaunchMode::usage()), stdout);
+        return 0;
+    }
+    if (mode.kind == LaunchMode::Kind::version) {
+        std::printf("tallywick %s\n", TALLYWICK_VERSION);
+        return 0;
+    }
     // Neither a snapshot nor --with-token needs a display; without any display (a server, an ssh
     // session) the instance still refreshes and says on stderr that there is no tray to show.
     if (const auto platform = Platform::choose(mode.kind, QProcessEnvironment::systemEnvironment()))
@@ -74,6 +84,9 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("tallywick"));
 
     switch (mode.kind) {
+    case LaunchMode::Kind::help:
+    case LaunchMode::Kind::version:
+        break; // answered above
     case LaunchMode::Kind::snapshot:
         return SnapshotRendering::run(mode);
     case LaunchMode::Kind::withToken: {

@@ -15,13 +15,11 @@ namespace Http {
 
 namespace {
 
-// Also cuts the reply's connections: they refer to the finished coroutine's locals.
+// Only deleteLater: the reply may be inside its own abort() right now, and cutting all of its
+// connections there would also cut Qt's own to the network thread, which then never frees the
+// connection (or stops reading an endless body).
 struct LaterDeleter {
-    void operator()(QObject* object) const
-    {
-        object->disconnect();
-        object->deleteLater();
-    }
+    void operator()(QObject* object) const { object->deleteLater(); }
 };
 
 } // namespace
@@ -43,7 +41,12 @@ QString redactSecrets(QString text)
     static const QRegularExpression secrets(
         QStringLiteral("((?:access_token|input_token)(?:=|%3D))[^&\\s#\"']*"),
         QRegularExpression::CaseInsensitiveOption);
-    return text.replace(secrets, QStringLiteral("\\1[redacted]"));
+    // The same as JSON members, as a page's own token in an answer of /me/accounts.
+    static const QRegularExpression members(
+        QStringLiteral("(\"(?:access_token|input_token)\"\\s*:\\s*\")(?:[^\"\\\\]|\\\\.)*\""),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(secrets, QStringLiteral("\\1[redacted]"));
+    return text.replace(members, QStringLiteral("\\1[redacted]\""));
 }
 
 QCoro::Task<Response> get(QUrl url, qint64 maxBytes)
@@ -56,6 +59,8 @@ QCoro::Task<Response> get(QUrl url, qint64 maxBytes)
     // The reply finishes inside its own signals (time-out, abort), and this coroutine resumes right
     // there: deleting it at once would pull it from under the emitting code.
     auto reply = std::unique_ptr<QNetworkReply, LaterDeleter>(network().get(QNetworkRequest(url)));
+    // Our handlers refer to this frame's locals: their context goes with the frame, before the reply.
+    const QObject context;
     bool tooLarge = false;
     auto guard = [&tooLarge, maxBytes, r = reply.get()](qint64 bytes) {
         if (bytes > maxBytes && !tooLarge) {
@@ -63,12 +68,12 @@ QCoro::Task<Response> get(QUrl url, qint64 maxBytes)
             QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
         }
     };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&guard, r = reply.get()] {
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &context, [&guard, r = reply.get()] {
         const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid())
             guard(length.toLongLong());
     });
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &context,
                      [&guard](qint64 received, qint64) { guard(received); });
 
     co_await reply.get();

@@ -41,8 +41,16 @@ QString hideSecrets(QString text, const Parameters& parameters)
     text = Http::redactSecrets(text);
     for (const char* name : {"access_token", "input_token"}) {
         const QString secret = parameters.value(QLatin1String(name));
-        if (secret.size() >= 8)
-            text.replace(secret, QStringLiteral("[redacted]"));
+        if (secret.size() < 8)
+            continue;
+        text.replace(secret, QStringLiteral("[redacted]"));
+        // Echoed inside a URL, a token with "+", "/" or "=" appears percent-encoded, in either case.
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(secret));
+        if (encoded != secret) {
+            text.replace(encoded, QStringLiteral("[redacted]"), Qt::CaseInsensitive);
+            text.replace(QString::fromLatin1(QUrl::toPercentEncoding(secret, "/")),
+                         QStringLiteral("[redacted]"), Qt::CaseInsensitive);
+        }
     }
     return text;
 }
@@ -134,7 +142,9 @@ QCoro::Task<QString> refreshToken(QString token)
                                 {QStringLiteral("access_token"), token}};
     const QJsonObject answer =
         co_await get(instagramHost() + QStringLiteral("/refresh_access_token"), parameters);
-    if (auto fresh = GraphJson::text(answer, QStringLiteral("access_token")))
+    // A blank token stored in place of the old one would sign the user out without a word.
+    if (auto fresh = GraphJson::text(answer, QStringLiteral("access_token"));
+        fresh && !fresh->trimmed().isEmpty())
         co_return *fresh;
     throw APIError(QStringLiteral("No token returned"));
 }

@@ -1,11 +1,13 @@
 #include "model/Keychain.h"
 
+#include <QByteArray>
 #include <QLoggingCategory>
 #include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 
-#include <qt6keychain/keychain.h>
+#include <libsecret/secret.h>
 
 #include <memory>
 
@@ -13,82 +15,224 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcKeychain, "tallywick.keychain")
 
-const QString kService = QStringLiteral("Tallywick");
-const QString kKey = QStringLiteral("instagram-token");
+constexpr const char* kServer = "Tallywick";
+constexpr const char* kUser = "instagram-token";
+constexpr const char* kTextType = "plaintext";
+constexpr const char* kBase64Type = "base64";
+constexpr const char* kLabel = "Tallywick: Instagram access token";
 
-template <typename Job> std::unique_ptr<Job> makeJob()
+// The schema earlier versions wrote through QtKeychain. Its name is not matched, so items made by
+// other tools with the same attributes are found as well.
+const SecretSchema* schema()
 {
-    auto job = std::make_unique<Job>(kService);
-    job->setKey(kKey);
-    // The job lives in the awaiting coroutine's frame, not until the event loop gets to it.
-    job->setAutoDelete(false);
-    // Without a keyring the token must not land in a plain settings file instead.
-    job->setInsecureFallback(false);
-    return job;
+    static const SecretSchema value = [] {
+        SecretSchema s{};
+        s.name = "org.qt.keychain";
+        s.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
+        s.attributes[0] = {"user", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        s.attributes[1] = {"server", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        s.attributes[2] = {"type", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return s;
+    }();
+    return &value;
 }
 
-// Runs a job to its end. start() only queues it, so the wait is in place before it can finish.
-QCoro::Task<void> run(QKeychain::Job* job)
+struct GLibDeleter {
+    void operator()(GError* error) const { g_error_free(error); }
+    void operator()(GHashTable* table) const { g_hash_table_unref(table); }
+    void operator()(SecretValue* value) const { secret_value_unref(value); }
+    void operator()(GList* items) const { g_list_free_full(items, g_object_unref); }
+    void operator()(SecretService* service) const { g_object_unref(service); }
+};
+template <typename T> using Owned = std::unique_ptr<T, GLibDeleter>;
+
+// An out-parameter for libsecret's calls that owns what it receives.
+class ErrorSlot {
+public:
+    GError** operator&() { return &m_raw; }
+    Owned<GError> take() { return Owned<GError>(std::exchange(m_raw, nullptr)); }
+    ~ErrorSlot() { take(); }
+    explicit operator bool() const { return m_raw != nullptr; }
+    QString message() const { return m_raw ? QString::fromUtf8(m_raw->message) : QString(); }
+
+private:
+    GError* m_raw = nullptr;
+};
+
+Owned<GHashTable> itemAttributes()
 {
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    Owned<GHashTable> attributes(g_hash_table_new(g_str_hash, g_str_equal));
+    g_hash_table_insert(attributes.get(), gpointer("user"), gpointer(kUser));
+    g_hash_table_insert(attributes.get(), gpointer("server"), gpointer(kServer));
+    return attributes;
 }
 
-QCoro::Task<bool> removeItem()
+QByteArray attribute(SecretItem* item, const char* name)
 {
-    const auto job = makeJob<QKeychain::DeletePasswordJob>();
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound) {
-        qCWarning(lcKeychain) << "could not remove the token from the keyring:" << job->errorString();
-        co_return false;
+    Owned<GHashTable> attributes(secret_item_get_attributes(item));
+    return QByteArray(static_cast<const char*>(g_hash_table_lookup(attributes.get(), name)));
+}
+
+QByteArray typeOf(SecretItem* item)
+{
+    return attribute(item, "type");
+}
+
+// Text first: it is what this version writes; then an earlier version's base64; then any other.
+int preference(const QByteArray& type)
+{
+    if (type == kTextType)
+        return 2;
+    return type == kBase64Type ? 1 : 0;
+}
+
+Keychain::Lookup unreadable(const QString& problem, const QString& reason)
+{
+    qCWarning(lcKeychain) << "the keyring could not be reached:" << reason;
+    return {Keychain::Lookup::Outcome::unreadable, {}, problem};
+}
+
+const QString kUnavailable = QStringLiteral(
+    "Couldn't read the token: no keyring is available. Start your desktop's keyring (Secret Service) and try "
+    "again.");
+const QString kLocked =
+    QStringLiteral("Couldn't read the token: your keyring is locked. Unlock it, then choose Refresh now.");
+
+// Blocking libsecret calls: run on the worker pool, never on the main thread.
+Keychain::Lookup readBlocking()
+{
+    using Outcome = Keychain::Lookup::Outcome;
+    ErrorSlot error;
+    const Owned<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+    if (!service)
+        return unreadable(kUnavailable, error.message());
+
+    const auto flags =
+        SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS);
+    const Owned<GList> items(
+        secret_service_search_sync(service.get(), schema(), itemAttributes().get(), flags, nullptr, &error));
+    if (error)
+        return unreadable(kUnavailable, error.message());
+
+    SecretItem* best = nullptr;
+    QByteArray bestType;
+    bool locked = false;
+    for (GList* node = items.get(); node; node = node->next) {
+        auto* item = static_cast<SecretItem*>(node->data);
+        if (secret_item_get_locked(item)) {
+            locked = true;
+            continue;
+        }
+        const QByteArray type = typeOf(item);
+        if (!best || preference(type) > preference(bestType)) {
+            best = item;
+            bestType = type;
+        }
     }
-    co_return true;
+    if (!best) {
+        if (locked)
+            return unreadable(kLocked, QStringLiteral("the keyring is locked"));
+        return {};
+    }
+
+    const Owned<SecretValue> value(secret_item_get_secret(best));
+    if (!value)
+        return unreadable(kLocked, QStringLiteral("the secret could not be loaded"));
+    gsize length = 0;
+    const gchar* data = secret_value_get(value.get(), &length);
+    QByteArray bytes(data, qsizetype(length));
+    if (bestType == kBase64Type) {
+        auto decoded = QByteArray::fromBase64Encoding(bytes, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) {
+            qCWarning(lcKeychain) << "the stored token is not valid base64; ignoring it";
+            return {};
+        }
+        bytes = std::move(*decoded);
+    }
+
+    // Stateless: a truncated sequence at the end is an error too. A leading BOM belongs to the token.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString token = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        qCWarning(lcKeychain) << "the stored token is not valid UTF-8; ignoring it";
+        return {};
+    }
+    return {Outcome::token, std::move(token), {}};
+}
+
+// Items besides the one just stored: an earlier version's, or one another tool made.
+void removeOtherItems(SecretService* service)
+{
+    ErrorSlot error;
+    const Owned<GList> items(secret_service_search_sync(service, schema(), itemAttributes().get(),
+                                                        SECRET_SEARCH_ALL, nullptr, &error));
+    for (GList* node = items.get(); node; node = node->next) {
+        auto* item = static_cast<SecretItem*>(node->data);
+        const bool ours = typeOf(item) == kTextType && attribute(item, "xdg:schema") == schema()->name;
+        if (!ours && !secret_item_delete_sync(item, nullptr, &error))
+            qCWarning(lcKeychain) << "could not remove an older keyring item:" << error.message();
+    }
+}
+
+bool saveBlocking(const QByteArray& token)
+{
+    ErrorSlot error;
+    const Owned<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+    // Replaces the item with the same attributes in place: until this succeeds the old token stays.
+    const bool stored =
+        service &&
+        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, kLabel, token.constData(), nullptr,
+                                   &error, "user", kUser, "server", kServer, "type", kTextType, nullptr);
+    if (!stored) {
+        qCWarning(lcKeychain) << "could not store the token in the keyring:" << error.message();
+        return false;
+    }
+    removeOtherItems(service.get());
+    return true;
+}
+
+bool removeBlocking()
+{
+    ErrorSlot error;
+    secret_password_clear_sync(schema(), nullptr, &error, "user", kUser, "server", kServer, nullptr);
+    if (error) {
+        qCWarning(lcKeychain) << "could not remove the token from the keyring:" << error.message();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 namespace Keychain {
 
+QCoro::Task<Lookup> read()
+{
+    co_return co_await QtConcurrent::run(readBlocking);
+}
+
 QCoro::Task<std::optional<QString>> load()
 {
-    const auto job = makeJob<QKeychain::ReadPasswordJob>();
-    co_await run(job.get());
-    if (job->error() == QKeychain::EntryNotFound)
+    const Lookup lookup = co_await read();
+    if (lookup.outcome != Lookup::Outcome::token)
         co_return std::nullopt;
-    if (job->error() != QKeychain::NoError) {
-        qCWarning(lcKeychain) << "the keyring could not be reached:" << job->errorString();
-        co_return std::nullopt;
-    }
-
-    // Stateless: a truncated sequence at the end is an error too. A leading BOM belongs to the token.
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString token = utf8.decode(job->binaryData());
-    if (utf8.hasError()) {
-        qCWarning(lcKeychain) << "the stored token is not valid UTF-8; ignoring it";
-        co_return std::nullopt;
-    }
-    co_return token;
+    co_return lookup.token;
 }
 
 QCoro::Task<bool> save(QString token)
 {
-    // Replace, never update: at most one item, and a failed add leaves none behind.
-    co_await removeItem();
-
-    const auto job = makeJob<QKeychain::WritePasswordJob>();
-    job->setBinaryData(token.toUtf8());
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError) {
-        qCWarning(lcKeychain) << "could not store the token in the keyring:" << job->errorString();
+    // The item is a C string, and a blank one would sign the user out without saying so.
+    if (token.trimmed().isEmpty() || token.contains(QChar(u'\0'))) {
+        qCWarning(lcKeychain) << "refused to store a blank token";
         co_return false;
     }
-    co_return true;
+    co_return co_await QtConcurrent::run(saveBlocking, token.toUtf8());
 }
 
 QCoro::Task<bool> remove()
 {
-    co_return co_await removeItem();
+    co_return co_await QtConcurrent::run(removeBlocking);
 }
 
 } // namespace Keychain

@@ -1,3 +1,4 @@
+#include "model/APIError.h"
 #include "model/GraphJson.h"
 #include "model/InstagramAPI.h"
 
@@ -50,6 +51,18 @@ std::optional<Post> postFrom(const QJsonObject& item, const QDateTime& now)
     return post;
 }
 
+// The answer's items. Anything but an object with a "data" array of objects is a failed request:
+// taken for an empty account, it would wipe every post on show.
+QCoro::Task<QList<QJsonObject>> mediaItems(QString address, Parameters parameters)
+{
+    const QJsonObject answer = co_await get(address, parameters);
+    const QJsonValue data = answer.value(QLatin1String("data"));
+    const QList<QJsonObject> items = GraphJson::objects(data);
+    if (!data.isArray() || items.size() != data.toArray().size())
+        throw APIError(QStringLiteral("Instagram sent a list of posts that Tallywick can't read."));
+    co_return items;
+}
+
 } // namespace
 
 std::optional<QDateTime> parseTimestamp(const QString& text)
@@ -77,20 +90,22 @@ QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit)
     Parameters parameters{{QStringLiteral("fields"), kFullFields},
                           {QStringLiteral("limit"), QString::number(limit)},
                           {QStringLiteral("access_token"), account.token}};
-    QJsonObject answer;
+    QList<QJsonObject> items;
     bool placementFields = true;
     try {
-        answer = co_await get(address, parameters);
+        items = co_await mediaItems(address, parameters);
     } catch (...) {
         placementFields = false;
     }
     if (!placementFields) {
         log(QStringLiteral("reel placement fields unavailable; trial reels can't be told apart"));
         parameters.insert(QStringLiteral("fields"), kBasicFields);
-        answer = co_await get(address, parameters);
+        items = co_await mediaItems(address, parameters);
     }
+    // One page of at most `limit` items, whatever the answer holds.
+    if (items.size() > limit)
+        items.resize(std::max(limit, 0));
 
-    const QList<QJsonObject> items = GraphJson::objects(answer.value(QLatin1String("data")));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QList<Post> posts;
     qsizetype withFeedInfo = 0;

@@ -19,6 +19,16 @@ Q_LOGGING_CATEGORY(lcSignIn, "tallywick.signin")
 // The one attempt that a callback goes to.
 SignIn* g_waiting = nullptr;
 
+// The fragment is written like a query; a later item replaces an earlier one of that name.
+QHash<QString, QString> fragmentItems(const QUrl& callback)
+{
+    QHash<QString, QString> items;
+    const QUrlQuery fragment(callback.fragment(QUrl::FullyEncoded));
+    for (const auto& [name, value] : fragment.queryItems(QUrl::FullyDecoded))
+        items.insert(name, value);
+    return items;
+}
+
 } // namespace
 
 // What a suspended start() and its SignIn share. The resumption holds it too, so a SignIn that is
@@ -83,6 +93,7 @@ QCoro::Task<SignIn::Result> SignIn::start()
         g_waiting->cancel();
     auto pending = std::make_shared<Pending>();
     m_pending = pending;
+    m_state = state;
     g_waiting = this;
     m_timer->start();
 
@@ -110,6 +121,13 @@ void SignIn::deliverCallback(const QUrl& url)
         qCInfo(lcSignIn) << "a sign-in callback arrived while no sign-in was waiting; ignored";
         return;
     }
+    // Any web page can open a tallywick: link. Only the relay knows the state value, so nothing
+    // else, not even an error text, may end the attempt.
+    const QString state = fragmentItems(url).value(QStringLiteral("state"));
+    if (state.isEmpty() || state != g_waiting->m_state) {
+        qCWarning(lcSignIn) << "ignored a sign-in callback whose state does not match";
+        return;
+    }
     g_waiting->settle(url);
 }
 
@@ -134,6 +152,7 @@ void SignIn::settle(std::optional<QUrl> callback)
 void SignIn::stopWaiting()
 {
     m_pending.reset();
+    m_state.clear();
     m_timer->stop();
     if (g_waiting == this)
         g_waiting = nullptr;
@@ -167,19 +186,12 @@ QUrl SignIn::loginUrl(const QUrl& service, const QString& state)
 
 SignIn::Result SignIn::readCallback(const QUrl& callback, const QString& state)
 {
-    // The fragment is written like a query; a later item replaces an earlier one of that name.
-    QHash<QString, QString> items;
-    const QUrlQuery fragment(callback.fragment(QUrl::FullyEncoded));
-    for (const auto& [name, value] : fragment.queryItems(QUrl::FullyDecoded))
-        items.insert(name, value);
-
-    const QString noMatch = QStringLiteral("Sign-in didn't match. Please try again.");
-    if (items.isEmpty())
-        throw APIError(noMatch);
+    const QHash<QString, QString> items = fragmentItems(callback);
+    // The state first: an error text from anyone but the relay is not shown.
+    if (items.isEmpty() || items.value(QStringLiteral("state")) != state || state.isEmpty())
+        throw APIError(QStringLiteral("Sign-in didn't match. Please try again."));
     if (const QString error = items.value(QStringLiteral("error")); !error.isEmpty())
         throw APIError(error);
-    if (items.value(QStringLiteral("state")) != state || state.isEmpty())
-        throw APIError(noMatch);
     const QString token = items.value(QStringLiteral("token"));
     if (token.isEmpty())
         throw APIError(QStringLiteral("Sign-in didn't return a token."));

@@ -63,5 +63,6 @@ private:
     void stopWaiting();
 
     std::shared_ptr<Pending> m_pending;
+    QString m_state; // the state value of the attempt that waits
     QTimer* m_timer = nullptr;
 };

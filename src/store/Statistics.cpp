@@ -18,7 +18,8 @@ double median(const QList<Post>& posts)
         return 0;
     if (n % 2 == 1)
         return double(values[n / 2]);
-    return double(values[n / 2 - 1] + values[n / 2]) * 0.5;
+    // Each half first: the sum of two large counts would overflow.
+    return double(values[n / 2 - 1]) * 0.5 + double(values[n / 2]) * 0.5;
 }
 
 std::optional<double> medianSkip(const QList<Post>& posts)

@@ -59,7 +59,11 @@ Store::Store(bool autoload, QObject* parent)
     m_timer->start();
 }
 
-Store::~Store() = default;
+Store::~Store()
+{
+    // Its sign-in waits inside a run that can no longer show anything.
+    cancelSignIn();
+}
 
 QList<Post> Store::posts(Tab tab) const
 {
@@ -169,17 +173,32 @@ QString describe(const std::exception& error)
 
 } // namespace
 
-QCoro::Task<bool> Store::abandoned(quint64 run, QString started, QString inUse)
+QCoro::Task<bool> Store::abandoned(QPointer<Store> self, quint64 run, QString started, QString inUse)
 {
-    QPointer<Store> self(this);
+    if (!self)
+        co_return true;
+    if (run < self->m_publishedRefresh) {
+        qCInfo(lcStore) << "a later refresh has published meanwhile; this one's result is dropped";
+        self->finishLoading(run);
+        co_return true;
+    }
     const std::optional<QString> now = co_await Keychain::load();
     if (!self)
         co_return true;
+    if (run < self->m_publishedRefresh) {
+        self->finishLoading(run);
+        co_return true;
+    }
     if (now && (*now == started || *now == inUse))
         co_return false;
     qCInfo(lcStore) << "the stored token changed during a refresh; its result is dropped";
-    finishLoading(run);
+    self->finishLoading(run);
     co_return true;
+}
+
+void Store::published(quint64 run)
+{
+    m_publishedRefresh = std::max(m_publishedRefresh, run);
 }
 
 QCoro::Task<void> Store::refresh()
@@ -187,11 +206,22 @@ QCoro::Task<void> Store::refresh()
     QPointer<Store> self(this);
     const quint64 run = ++m_refreshCount;
 
-    const std::optional<QString> stored = co_await Keychain::load();
+    const Keychain::Lookup lookup = co_await Keychain::read();
     if (!self)
         co_return;
+    // A locked or missing keyring is no sign-out: what is on show stays, with the reason.
+    if (lookup.outcome == Keychain::Lookup::Outcome::unreadable) {
+        if (run >= m_publishedRefresh)
+            setErrorMessage(lookup.problem);
+        co_return;
+    }
+    const std::optional<QString> stored =
+        lookup.outcome == Keychain::Lookup::Outcome::token ? std::optional(lookup.token) : std::nullopt;
     if (!stored || stored->isEmpty()) {
-        showDemo();
+        if (run >= m_publishedRefresh) {
+            published(run);
+            showDemo();
+        }
         co_return;
     }
 
@@ -215,7 +245,7 @@ QCoro::Task<void> Store::refresh()
 
     // The token may change at any suspension (sign-out, pasted token, sign-in): checked before
     // each step that shows or stores something.
-    if (co_await abandoned(run, *stored, token))
+    if (co_await abandoned(self, run, *stored, token))
         co_return;
     if (failure) {
         setErrorMessage(userMessage(*failure));
@@ -224,9 +254,10 @@ QCoro::Task<void> Store::refresh()
     }
 
     QHash<QString, QImage> thumbs = co_await Thumbnails::load(posts);
-    if (co_await abandoned(run, *stored, token))
+    if (co_await abandoned(self, run, *stored, token))
         co_return;
     const qsizetype imageCount = thumbs.size();
+    published(run);
     setThumbs(std::move(thumbs));
     setPosts(posts);
 
@@ -237,7 +268,7 @@ QCoro::Task<void> Store::refresh()
     InstagramAPI::log(QStringLiteral("thumbnails ready: %1 of %2").arg(imageCount).arg(posts.size()));
 
     const std::optional<qint64> followers = co_await InstagramAPI::followers(account);
-    if (co_await abandoned(run, *stored, token))
+    if (co_await abandoned(self, run, *stored, token))
         co_return;
     saveSnapshot(account.username, posts, followers);
 
@@ -249,6 +280,8 @@ QCoro::Task<void> Store::refresh()
 
 QCoro::Task<bool> Store::storeToken(QString text)
 {
+    if (text.toUtf8().size() > maxTokenBytes)
+        co_return false;
     const QString token = text.trimmed();
     bool stored = false;
     if (token.isEmpty())
@@ -263,6 +296,11 @@ QCoro::Task<bool> Store::storeToken(QString text)
 QCoro::Task<bool> Store::setToken(QString text)
 {
     QPointer<Store> self(this);
+    if (text.toUtf8().size() > maxTokenBytes) {
+        setErrorMessage(QStringLiteral(
+            "That is too long to be an access token. Copy just the token and paste it again."));
+        co_return false;
+    }
     const bool signOut = text.trimmed().isEmpty();
     const bool stored = co_await storeToken(std::move(text));
     if (!self)

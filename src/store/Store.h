@@ -93,6 +93,8 @@ public:
     static QString userMessage(const QString& failure);
 
     static const QString noKeyringMessage;
+    // Larger input is no token: refused before the keyring sees it.
+    static constexpr qsizetype maxTokenBytes = 64 * 1024;
 
 Q_SIGNALS:
     void postsChanged();
@@ -116,10 +118,12 @@ private:
 
     void showDemo();
     void finishLoading(quint64 refresh);
-    // True, with loading handed back, when the keyring no longer holds the token a refresh started
-    // with (or renewed to), or the store is gone: the run must not show or store anything more,
-    // or it would put the previous account back on screen.
-    QCoro::Task<bool> abandoned(quint64 refresh, QString started, QString inUse);
+    // True, with loading handed back, when the run must not show or store anything more: the store
+    // is gone, a later refresh has already published, or the keyring no longer holds the token the
+    // run started with (or renewed to), which would put the previous account back on screen.
+    static QCoro::Task<bool> abandoned(QPointer<Store> self, quint64 refresh, QString started, QString inUse);
+    // Marks the run as the newest that published.
+    void published(quint64 refresh);
     void setIsLoading(bool loading);
     void setErrorMessage(std::optional<QString> message);
     void setIsDemo(bool demo);
@@ -137,7 +141,8 @@ private:
     QTimer* m_timer = nullptr;
     Tab m_tab = Tab::posted;
 
-    QPointer<SignIn> m_signIn;    // the attempt waiting for the browser, if any
-    quint64 m_refreshCount = 0;   // numbers every refresh
-    quint64 m_loadingRefresh = 0; // the newest refresh that set isLoading
+    QPointer<SignIn> m_signIn;      // the attempt waiting for the browser, if any
+    quint64 m_refreshCount = 0;     // numbers every refresh
+    quint64 m_loadingRefresh = 0;   // the newest refresh that set isLoading
+    quint64 m_publishedRefresh = 0; // the newest refresh that published anything
 };

@@ -25,11 +25,17 @@ constexpr int kJpegQuality = 85;
 constexpr qint64 kMaxDownloadBytes = 32 * 1024 * 1024;
 // Larger pictures are refused before decoding: a post picture is never that big, a hostile one may be.
 constexpr qint64 kMaxPixels = 100'000'000;
-// Room for 100 megapixels at 4 bytes each, for formats that cannot decode at a reduced size.
-constexpr int kAllocationLimitMiB = 400;
+// Formats other than JPEG decode at full size before shrinking: a smaller budget for those.
+constexpr qint64 kMaxFullDecodePixels = 40'000'000;
+// Room for that at 4 bytes each.
+constexpr int kAllocationLimitMiB = 160;
+// Compressed pictures hold far fewer pixels per byte than this; a header that declares more is a
+// decompression bomb, however small the file.
+constexpr qint64 kMaxPixelsPerByte = 1024;
+constexpr qint64 kPixelsAlwaysAllowed = 1'000'000;
 
-// Lives next to the thumbnails; the store rewrites it after every prune.
-const QString kSnapshotFileName = QStringLiteral("snapshot.json");
+// Raster formats only: an SVG or another document format could pull in local files.
+const QList<QByteArray> kPictureFormats{"jpeg", "png", "webp", "gif"};
 
 // Only a plain name may become a file name: anything else could reach outside the cache folder or
 // collide with entries that are not thumbnails.
@@ -62,8 +68,36 @@ QSize fitted(QSize size)
 
 QImage readCached(const QString& file)
 {
-    QImageReader reader(file);
+    QImageReader reader(file, "jpeg");
+    reader.setDecideFormatFromContent(false);
     return reader.read();
+}
+
+bool endsWithin(const QByteArray& bytes, const QByteArray& end, const QByteArray& lastStart)
+{
+    return bytes.lastIndexOf(end) > bytes.lastIndexOf(lastStart);
+}
+
+// Decoders fill a cut-off picture with grey and call it a success; such a picture must not be
+// kept. Each format says where its data ends.
+bool isComplete(const QByteArray& bytes, const QByteArray& format)
+{
+    if (format == "jpeg") // end of image after the last start of scan
+        return endsWithin(bytes, QByteArrayLiteral("\xFF\xD9"), QByteArrayLiteral("\xFF\xDA"));
+    if (format == "png") // the end chunk after the last data chunk
+        return endsWithin(bytes, QByteArrayLiteral("IEND"), QByteArrayLiteral("IDAT"));
+    if (format == "gif") { // the trailer byte, perhaps with padding after it
+        qsizetype end = bytes.size();
+        while (end > 0 && bytes.at(end - 1) == '\0')
+            --end;
+        return end > 0 && bytes.at(end - 1) == ';';
+    }
+    if (format == "webp" && bytes.size() >= 12) { // the RIFF header's length
+        const auto* header = reinterpret_cast<const uchar*>(bytes.constData());
+        const quint32 length = header[4] | (header[5] << 8) | (header[6] << 16) | (quint32(header[7]) << 24);
+        return qint64(length) + 8 <= bytes.size();
+    }
+    return false;
 }
 
 // Shrinks a downloaded body, stores it when the post has a file, and hands out the stored bytes'
@@ -150,21 +184,19 @@ void prune(const QSet<QString>& keeping)
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
         return;
 
+    // A cache folder that is a link may lead anywhere: nothing there is ours to delete.
+    if (QFileInfo(folder).isSymLink())
+        return;
+
+    // Only what this cache writes goes: "<id>.jpg" files. Anything else was put there by someone.
     const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QDir(folder).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
-        if (name == kSnapshotFileName)
+        const QString id = name.chopped(4);
+        if (entry.isSymLink() || !entry.isFile() || !isPlainName(id) || keeping.contains(id))
             continue;
-        const qsizetype dot = name.lastIndexOf(u'.');
-        const QString id = dot > 0 ? name.left(dot) : name;
-        if (isPlainName(id) && keeping.contains(id))
-            continue;
-        // A link goes, never what it points to.
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.filePath()).removeRecursively();
-        else
-            QFile::remove(entry.filePath());
+        QFile::remove(entry.filePath());
     }
 }
 
@@ -175,20 +207,25 @@ std::optional<QByteArray> shrink(const QByteArray& bytes)
     if (!source.open(QIODevice::ReadOnly))
         return std::nullopt;
 
-    QImageReader reader(&source);
+    const QByteArray format = QImageReader::imageFormat(&source);
+    if (!kPictureFormats.contains(format) || !isComplete(bytes, format))
+        return std::nullopt;
+    QImageReader reader(&source, format);
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kAllocationLimitMiB);
 
     // size() is the stored size, before the orientation is applied, and so is the scaled size;
-    // fitted() does not care which way round the picture lies.
+    // fitted() does not care which way round the picture lies. Judged before anything is decoded.
     const QSize stored = reader.size();
-    if (stored.isValid()) {
-        if (qint64(stored.width()) * stored.height() > kMaxPixels)
-            return std::nullopt;
-        const QSize target = fitted(stored);
-        if (target != stored)
-            reader.setScaledSize(target); // JPEG: libjpeg decodes at a fraction of the size
-    }
+    if (!stored.isValid())
+        return std::nullopt;
+    const qint64 pixels = qint64(stored.width()) * stored.height();
+    if (pixels > kMaxPixels || (format != "jpeg" && pixels > kMaxFullDecodePixels) ||
+        pixels > std::max(kPixelsAlwaysAllowed, kMaxPixelsPerByte * bytes.size()))
+        return std::nullopt;
+    if (const QSize target = fitted(stored); target != stored)
+        reader.setScaledSize(target); // JPEG: libjpeg decodes at a fraction of the size
 
     QImage image = reader.read();
     if (image.isNull())

@@ -49,6 +49,39 @@ void send(const QPointer<QTcpSocket>& socket, int status, const QByteArray& cont
                   "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
 }
 
+// The answer broken off: no length, so only the closed connection ends the body.
+void sendCut(const QPointer<QTcpSocket>& socket, int status, const QByteArray& contentType,
+             const QByteArray& body, qint64 keep)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
+                  "\r\nContent-Type: " + contentType + "\r\nConnection: close\r\n\r\n" + body.left(keep));
+    socket->disconnectFromHost();
+}
+
+// Chunks as fast as the client takes them, until it hangs up; bounded all the same, at 4 GiB.
+void sendEndless(const QPointer<QTcpSocket>& socket, int status, const QByteArray& contentType,
+                 std::shared_ptr<qint64> sent)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
+                  "\r\nContent-Type: " + contentType + "\r\nTransfer-Encoding: chunked\r\n\r\n");
+    static const QByteArray chunk =
+        QByteArray::number(64 * 1024, 16) + "\r\n" + QByteArray(64 * 1024, '[') + "\r\n";
+    const qint64 start = *sent;
+    const auto more = [socket, sent, start] {
+        while (socket && socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < 1024 * 1024 && *sent - start < (qint64(4) << 30)) {
+            socket->write(chunk);
+            *sent += chunk.size();
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
+}
+
 } // namespace
 
 FakeGraph::FakeGraph(QJsonObject scenario, QObject* parent)
@@ -138,6 +171,7 @@ void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&&
         }
     }
     m_requests.append(recorded);
+    Q_EMIT requested(QLatin1Char('/') + recorded.host + recorded.path);
 
     Answer answer = this->answer(recorded);
     answer.body.replace("{server}", url().toUtf8());
@@ -152,7 +186,12 @@ void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&&
     const QString path = QLatin1Char('/') + recorded.host + recorded.path;
     const auto reply = [this, held, socket, answer, path] {
         m_answered.append(path);
-        send(socket, answer.status, answer.contentType, answer.body);
+        if (answer.endless)
+            sendEndless(socket, answer.status, answer.contentType, m_endlessBytes);
+        else if (answer.cutAfter >= 0)
+            sendCut(socket, answer.status, answer.contentType, answer.body, answer.cutAfter);
+        else
+            send(socket, answer.status, answer.contentType, answer.body);
     };
     // The socket may be gone when the timer fires (the client gave up); send() then does nothing.
     if (answer.delay == 0)
@@ -293,11 +332,15 @@ FakeGraph::Answer FakeGraph::answerFrom(const QJsonObject& spec) const
     answer.status = spec.value(QLatin1String("status")).toInt(200);
     answer.delay = spec.value(QLatin1String("delayMs")).toInt(-1);
     answer.hang = spec.value(QLatin1String("hang")).toBool();
+    answer.endless = spec.value(QLatin1String("endless")).toBool();
+    answer.cutAfter = spec.value(QLatin1String("cutAfter")).toInteger(-1);
     const QJsonValue body = spec.value(QLatin1String("body"));
     if (body.isObject())
         answer.body = json(body.toObject());
     else if (body.isArray())
         answer.body = QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact);
+    else if (spec.contains(QLatin1String("bodyBase64")))
+        answer.body = QByteArray::fromBase64(spec.value(QLatin1String("bodyBase64")).toString().toLatin1());
     else if (spec.contains(QLatin1String("bodyBytes")))
         answer.body = QByteArray(spec.value(QLatin1String("bodyBytes")).toInt(), ' ');
     else

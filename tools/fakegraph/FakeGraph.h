@@ -56,19 +56,27 @@ public:
     qsizetype requestCount(const QString& host) const;
     // The recorded requests whose path ends with `suffix`, e.g. "/insights".
     QList<Request> requestsEndingWith(const QString& suffix) const;
+    // Bytes of endless bodies written so far: stops growing once the client hangs up.
+    qint64 endlessBytesSent() const { return *m_endlessBytes; }
     void clearRequests()
     {
         m_requests.clear();
         m_answered.clear();
     }
 
+Q_SIGNALS:
+    // A request has arrived, before it is answered; the full path, e.g. "/instagram/v24.0/me".
+    void requested(const QString& path);
+
 private:
     struct Answer {
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
-        int delay = -1;    // milliseconds; -1: as the scenario's delays say
-        bool hang = false; // never answers, for time-outs
+        int delay = -1;       // milliseconds; -1: as the scenario's delays say
+        bool hang = false;    // never answers, for time-outs
+        qint64 cutAfter = -1; // sends only this many bytes of the body, without a length, then hangs up
+        bool endless = false; // a chunked body that never ends (until the client hangs up)
     };
 
     void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
@@ -88,4 +96,5 @@ private:
     std::vector<std::unique_ptr<QHttpServerResponder>> m_hanging;
     quint16 m_port = 0;
     int m_delay = -1; // -1: the scenario decides
+    std::shared_ptr<qint64> m_endlessBytes = std::make_shared<qint64>(0);
 };

@@ -1,0 +1,65 @@
+#include "support/Keyring.h"
+
+#include <QProcess>
+#include <QStringList>
+
+namespace TestSupport {
+
+namespace {
+
+const QStringList kItem{QStringLiteral("server"), QStringLiteral("Tallywick"), QStringLiteral("user"),
+                        QStringLiteral("instagram-token")};
+
+QByteArray run(const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"), arguments);
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(10'000) || tool.exitStatus() != QProcess::NormalExit)
+        qFatal("secret-tool did not finish");
+    return tool.exitCode() == 0 ? tool.readAllStandardOutput() : QByteArray();
+}
+
+} // namespace
+
+bool plantKeyringItem(const QByteArray& secret, const QString& type)
+{
+    QStringList arguments{QStringLiteral("store"), QStringLiteral("--label=planted")};
+    arguments += kItem;
+    if (!type.isEmpty())
+        arguments += {QStringLiteral("type"), type};
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"), arguments);
+    tool.write(secret);
+    tool.closeWriteChannel();
+    return tool.waitForFinished(10'000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+QByteArray lookUpKeyringItem()
+{
+    return run(QStringList{QStringLiteral("lookup")} + kItem);
+}
+
+int keyringItemCount()
+{
+    int items = 0;
+    const QByteArray listing = run({QStringLiteral("search"), QStringLiteral("--all"),
+                                    QStringLiteral("server"), QStringLiteral("Tallywick")});
+    for (const QByteArray& line : listing.split('\n'))
+        items += line.startsWith('[') ? 1 : 0;
+    return items;
+}
+
+bool lockKeyring()
+{
+    QProcess lock;
+    lock.start(QStringLiteral("dbus-send"),
+               {QStringLiteral("--session"), QStringLiteral("--dest=org.freedesktop.secrets"),
+                QStringLiteral("--print-reply"), QStringLiteral("/org/freedesktop/secrets"),
+                QStringLiteral("org.freedesktop.Secret.Service.Lock"),
+                QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")});
+    return lock.waitForFinished(10'000) && lock.exitStatus() == QProcess::NormalExit && lock.exitCode() == 0;
+}
+
+} // namespace TestSupport

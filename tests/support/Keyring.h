@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The keyring item as other Secret Service clients see it, through libsecret's own `secret-tool`.
+namespace TestSupport {
+
+// Puts an item in place, bypassing Keychain::save, to play one of an earlier version, another
+// tool's or a damaged one. `type` empty: no type attribute at all.
+bool plantKeyringItem(const QByteArray& secret, const QString& type);
+// What `secret-tool lookup` prints for the item.
+QByteArray lookUpKeyringItem();
+// Items stored for the service, counted by `secret-tool search --all`.
+int keyringItemCount();
+// Locks the login collection. No unlock prompt can be shown in the test session, so it stays
+// locked for the rest of the process: call it last.
+bool lockKeyring();
+
+} // namespace TestSupport
