@@ -29,7 +29,8 @@ demo: build
 bench: build
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_refresh
 	@$(BUILD_DIR)/bin/bench_thumbnails
-	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_panel
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/bench_panel
+	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_panel_opening
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -1,3 +1,4 @@
+#include "model/GraphRequests.h"
 #include "model/InstagramAPI.h"
 #include "support/Async.h"
 #include "support/GraphFixture.h"

@@ -1,4 +1,5 @@
 #include "model/APIError.h"
+#include "model/GraphRequests.h"
 #include "model/InstagramAPI.h"
 #include "support/Async.h"
 #include "support/GraphFixture.h"

@@ -1,5 +1,7 @@
 #include "FakeGraph.h"
+#include "desktop/Paths.h"
 #include "model/Demo.h"
+#include "model/DiagnosticLog.h"
 #include "model/InstagramAPI.h"
 #include "model/Keychain.h"
 #include "store/Store.h"
@@ -51,7 +53,7 @@ QSettings settings()
 
 QString snapshotPath()
 {
-    return Thumbnails::dir() + QStringLiteral("/snapshot.json");
+    return Paths::cacheFolder() + QStringLiteral("/snapshot.json");
 }
 
 } // namespace
@@ -79,7 +81,7 @@ private Q_SLOTS:
         s.clear();
         s.sync();
         // The cache folder is made once per process: empty it, keep it.
-        QDir cache(Thumbnails::dir());
+        QDir cache(Paths::cacheFolder());
         for (const QString& name : cache.entryList(QDir::Files | QDir::Hidden))
             cache.remove(name);
     }
@@ -106,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(!store.errorMessage());
         QCOMPARE(loading.count(), 0);
         QVERIFY(m_server->requests().isEmpty());
-        QVERIFY(!QFile::exists(InstagramAPI::logPath()));
+        QVERIFY(!QFile::exists(DiagnosticLog::path()));
         QVERIFY(!QFile::exists(snapshotPath()));
     }
 
@@ -325,7 +327,7 @@ private Q_SLOTS:
         Store store(false);
         await(store.refresh());
         QCOMPARE(store.posts().size(), 40);
-        const QStringList cached = QDir(Thumbnails::dir()).entryList(QDir::Files);
+        const QStringList cached = QDir(Paths::cacheFolder()).entryList(QDir::Files);
         QFile before(snapshotPath());
         QVERIFY(before.open(QIODevice::ReadOnly));
         const QByteArray snapshotBefore = before.readAll();
@@ -342,7 +344,7 @@ private Q_SLOTS:
         QCOMPARE(store.thumbs().size(), 40);
         QVERIFY(store.errorMessage());
         QVERIFY(!store.isLoading());
-        QCOMPARE(QDir(Thumbnails::dir()).entryList(QDir::Files), cached);
+        QCOMPARE(QDir(Paths::cacheFolder()).entryList(QDir::Files), cached);
         QFile after(snapshotPath());
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), snapshotBefore);

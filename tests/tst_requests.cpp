@@ -1,4 +1,6 @@
 #include "model/APIError.h"
+#include "model/DiagnosticLog.h"
+#include "model/GraphRequests.h"
 #include "model/Http.h"
 #include "model/InstagramAPI.h"
 #include "support/Async.h"
@@ -407,19 +409,19 @@ private Q_SLOTS:
 
     void logFileIsCreatedPrivateAndAppended()
     {
-        const QString folder = QFileInfo(logPath()).path();
+        const QString folder = QFileInfo(DiagnosticLog::path()).path();
         QVERIFY(QDir(folder).removeRecursively());
 
-        log(QStringLiteral("first"));
+        DiagnosticLog::write(QStringLiteral("first"));
         QCOMPARE(QFileInfo(folder).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
                                                                QFile::ExeOwner | QFile::ReadUser |
                                                                QFile::WriteUser | QFile::ExeUser);
-        QCOMPARE(QFileInfo(logPath()).permissions() & 0x7777,
+        QCOMPARE(QFileInfo(DiagnosticLog::path()).permissions() & 0x7777,
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-        log(QStringLiteral(R"(second: with "quotes" and spaces)"));
-        log(QStringLiteral("third\nFAIL forged\r"));
+        DiagnosticLog::write(QStringLiteral(R"(second: with "quotes" and spaces)"));
+        DiagnosticLog::write(QStringLiteral("third\nFAIL forged\r"));
 
-        QFile file(logPath());
+        QFile file(DiagnosticLog::path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();
         QVERIFY(content.endsWith('\n') && !content.contains('\r'));
@@ -436,17 +438,17 @@ private Q_SLOTS:
     // A huge answer in an error message, logged once per refresh, must not flood the disk.
     void logEntriesAndFileAreBounded()
     {
-        QFile::remove(logPath());
-        QFile::remove(logPath() + QStringLiteral(".1"));
-        log(QStringLiteral("FAIL instagram /me: ") + QString(15 * 1024 * 1024, u'x'));
-        const qint64 oneEntry = QFileInfo(logPath()).size();
+        QFile::remove(DiagnosticLog::path());
+        QFile::remove(DiagnosticLog::path() + QStringLiteral(".1"));
+        DiagnosticLog::write(QStringLiteral("FAIL instagram /me: ") + QString(15 * 1024 * 1024, u'x'));
+        const qint64 oneEntry = QFileInfo(DiagnosticLog::path()).size();
         QVERIFY2(oneEntry < 8 * 1024, qPrintable(QString::number(oneEntry)));
         QVERIFY(logEntries().first().endsWith(QStringLiteral("more characters]")));
 
         for (int i = 0; i < 1500; ++i)
-            log(QStringLiteral("line %1 ").arg(i) + QString(4000, u'y'));
-        const qint64 current = QFileInfo(logPath()).size();
-        const qint64 previous = QFileInfo(logPath() + QStringLiteral(".1")).size();
+            DiagnosticLog::write(QStringLiteral("line %1 ").arg(i) + QString(4000, u'y'));
+        const qint64 current = QFileInfo(DiagnosticLog::path()).size();
+        const qint64 previous = QFileInfo(DiagnosticLog::path() + QStringLiteral(".1")).size();
         QVERIFY(previous > 0);
         QVERIFY2(current + previous < 5 * 1024 * 1024, qPrintable(QString::number(current + previous)));
         QVERIFY(logEntries().last().startsWith(QStringLiteral("line 1499 ")));
@@ -477,7 +479,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, stateHome);
         const QByteArray saved = qgetenv("XDG_STATE_HOME");
         qputenv("XDG_STATE_HOME", stateHome);
-        const QString path = logPath(), forUser = logPathForUser();
+        const QString path = DiagnosticLog::path(), forUser = DiagnosticLog::pathForUser();
         qputenv("XDG_STATE_HOME", saved);
         QTEST(path, "path");
         QTEST(forUser, "forUser");

@@ -1,4 +1,6 @@
 #include "model/APIError.h"
+#include "model/DiagnosticLog.h"
+#include "model/GraphRequests.h"
 #include "model/Http.h"
 #include "model/InstagramAPI.h"
 #include "support/Async.h"
@@ -58,7 +60,7 @@ void remember(const QVariant& id)
 QString failureMessage()
 {
     return QStringLiteral("Couldn't find your Instagram account with this token. Details are in %1.")
-        .arg(logPathForUser());
+        .arg(DiagnosticLog::pathForUser());
 }
 
 } // namespace
@@ -300,7 +302,7 @@ private Q_SLOTS:
         } catch (const APIError& error) {
             QVERIFY(!error.message.contains(kToken));
         }
-        QFile file(logPath());
+        QFile file(DiagnosticLog::path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray log = file.readAll();
         QVERIFY2(!log.contains(kToken.toUtf8()), log.constData());
@@ -330,7 +332,7 @@ private Q_SLOTS:
             await(resolveAccount(token));
         } catch (const APIError&) {
         }
-        QFile file(logPath());
+        QFile file(DiagnosticLog::path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray log = file.readAll();
         QVERIFY2(log.contains("\"access_token\":\"[redacted]\""), log.constData());

@@ -1,4 +1,5 @@
 // saveSnapshot: the JSON written to snapshot.json next to the thumbnails.
+#include "desktop/Paths.h"
 #include "store/Snapshot.h"
 
 #include "thumbnails/Thumbnails.h"
@@ -18,7 +19,7 @@ namespace {
 
 QString snapshotPath()
 {
-    return Thumbnails::dir() + QStringLiteral("/snapshot.json");
+    return Paths::cacheFolder() + QStringLiteral("/snapshot.json");
 }
 
 QByteArray readSnapshot()
@@ -59,7 +60,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestSupport::requireIsolatedHome();
-        QVERIFY(QFileInfo(Thumbnails::dir()).isDir());
+        QVERIFY(QFileInfo(Paths::cacheFolder()).isDir());
     }
 
     void cleanup() { QFile::remove(snapshotPath()); }
@@ -143,16 +144,16 @@ private Q_SLOTS:
                  QStringLiteral("first"));
         QCOMPARE(QJsonDocument::fromJson(readSnapshot()).object().value("username").toString(),
                  QStringLiteral("second"));
-        QCOMPARE(QDir(Thumbnails::dir()).entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(Paths::cacheFolder()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("snapshot.json")});
     }
 
     void missingFolderIsNotCreated()
     {
-        QVERIFY(QDir(Thumbnails::dir()).removeRecursively());
+        QVERIFY(QDir(Paths::cacheFolder()).removeRecursively());
         saveSnapshot(QStringLiteral("demo"), somePosts(1), 1);
-        QVERIFY(!QFileInfo::exists(Thumbnails::dir()));
-        QVERIFY(QDir().mkpath(Thumbnails::dir()));
+        QVERIFY(!QFileInfo::exists(Paths::cacheFolder()));
+        QVERIFY(QDir().mkpath(Paths::cacheFolder()));
     }
 };
 

@@ -47,7 +47,7 @@ private Q_SLOTS:
         QVERIFY(!store.lastUpdated());
         QVERIFY(store.thumbs().isEmpty());
         QCOMPARE(store.tab(), Store::Tab::posted);
-        QVERIFY(!store.hasTimer());
+        QVERIFY(!store.findChild<QTimer*>());
         QVERIFY(store.posts(Store::Tab::posted).isEmpty());
         QVERIFY(store.posts(Store::Tab::trials).isEmpty());
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
     {
         Store store(true);
         QVERIFY(store.posts().isEmpty()); // not during construction
-        QVERIFY(store.hasTimer());
+        QVERIFY(store.findChild<QTimer*>());
         auto* timer = store.findChild<QTimer*>();
         QVERIFY(timer && timer->isActive() && !timer->isSingleShot());
         QCOMPARE(timer->interval(), 900'000);

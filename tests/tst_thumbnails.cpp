@@ -1,4 +1,5 @@
 // Thumbnails: cache folder, downloads from a local server, shrinking and pruning.
+#include "desktop/Paths.h"
 #include "thumbnails/Thumbnails.h"
 
 #include "support/Async.h"
@@ -74,7 +75,7 @@ QStringList treeListing(const QString& folder)
 
 QStringList cacheEntries()
 {
-    QStringList names = QDir(Thumbnails::dir())
+    QStringList names = QDir(Paths::cacheFolder())
                             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
@@ -84,7 +85,7 @@ QStringList cacheEntries()
 int runProbe()
 {
     Thumbnails::prune({});
-    std::printf("%s\n", Thumbnails::dir().isEmpty() ? "unresolved" : "resolved");
+    std::printf("%s\n", Paths::cacheFolder().isEmpty() ? "unresolved" : "resolved");
     return 0;
 }
 
@@ -107,15 +108,15 @@ private Q_SLOTS:
 
     void dirIsCreatedUnderTheCacheHome()
     {
-        QCOMPARE(Thumbnails::dir(), cacheRoot() + QStringLiteral("/Tallywick"));
-        QVERIFY(QFileInfo(Thumbnails::dir()).isDir());
+        QCOMPARE(Paths::cacheFolder(), cacheRoot() + QStringLiteral("/Tallywick"));
+        QVERIFY(QFileInfo(Paths::cacheFolder()).isDir());
     }
 
     void cleanup()
     {
         // Empty the folder but keep it: it is created once per process.
         for (const QString& name : cacheEntries()) {
-            const QString path = Thumbnails::dir() + u'/' + name;
+            const QString path = Paths::cacheFolder() + u'/' + name;
             if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
                 QDir(path).removeRecursively();
             else
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QFETCH(bool, withURL);
         ImageServer server;
         server.serve(QStringLiteral("/new.jpg"), TestSupport::twoToneImage({300, 200}));
-        writeFile(Thumbnails::dir() + QStringLiteral("/cached.jpg"), TestSupport::twoToneImage({100, 50}));
+        writeFile(Paths::cacheFolder() + QStringLiteral("/cached.jpg"), TestSupport::twoToneImage({100, 50}));
 
         const auto url = withURL ? std::optional(server.url(QStringLiteral("/new.jpg"))) : std::nullopt;
         const auto images = await(Thumbnails::load({post(QStringLiteral("cached"), url)}));
@@ -147,7 +148,7 @@ private Q_SLOTS:
     {
         ImageServer server;
         server.serve(QStringLiteral("/p.jpg"), TestSupport::twoToneImage({300, 200}));
-        const QString file = Thumbnails::dir() + QStringLiteral("/broken.jpg");
+        const QString file = Paths::cacheFolder() + QStringLiteral("/broken.jpg");
         writeFile(file, "not a picture");
 
         const auto images = await(Thumbnails::load({post(QStringLiteral("broken"), server.url("/p.jpg"))}));
@@ -208,7 +209,7 @@ private Q_SLOTS:
         server.serve(QStringLiteral("/source"), source);
 
         const auto images = await(Thumbnails::load({post(QStringLiteral("17890"), server.url("/source"))}));
-        const QString file = Thumbnails::dir() + QStringLiteral("/17890.jpg");
+        const QString file = Paths::cacheFolder() + QStringLiteral("/17890.jpg");
         QImageReader stored(file);
         QCOMPARE(stored.format(), QByteArray("jpeg"));
         QCOMPARE(stored.size(), expected);
@@ -243,7 +244,7 @@ private Q_SLOTS:
                      TestSupport::withExifOrientation(TestSupport::twoToneImage({1000, 800}), orientation));
 
         await(Thumbnails::load({post(QStringLiteral("turned"), server.url("/turned"))}));
-        const QString file = Thumbnails::dir() + QStringLiteral("/turned.jpg");
+        const QString file = Paths::cacheFolder() + QStringLiteral("/turned.jpg");
         QImageReader reader(file);
         reader.setAutoTransform(false); // what is on disk must already be upright
         const QImage stored = reader.read();
@@ -323,7 +324,7 @@ private Q_SLOTS:
 
         const auto images = await(Thumbnails::load({post(QStringLiteral("big"), server.url("/big"))}));
         QCOMPARE(images.contains(QStringLiteral("big")), kept);
-        QCOMPARE(QFileInfo::exists(Thumbnails::dir() + QStringLiteral("/big.jpg")), kept);
+        QCOMPARE(QFileInfo::exists(Paths::cacheFolder() + QStringLiteral("/big.jpg")), kept);
     }
 
     void pictureOverHundredMegapixelsIsRefused_data()
@@ -450,9 +451,9 @@ private Q_SLOTS:
         QFETCH(QStringList, remaining);
         for (const QString& entry : std::as_const(entries)) {
             if (entry.endsWith(u'/'))
-                writeFile(Thumbnails::dir() + u'/' + entry + QStringLiteral("inside.jpg"), "x");
+                writeFile(Paths::cacheFolder() + u'/' + entry + QStringLiteral("inside.jpg"), "x");
             else
-                writeFile(Thumbnails::dir() + u'/' + entry, "x");
+                writeFile(Paths::cacheFolder() + u'/' + entry, "x");
         }
         Thumbnails::prune(QSet<QString>(keeping.cbegin(), keeping.cend()));
         QCOMPARE(cacheEntries(), remaining);
@@ -462,9 +463,9 @@ private Q_SLOTS:
     {
         const QString outside = qEnvironmentVariable("HOME") + QStringLiteral("/precious");
         writeFile(outside + QStringLiteral("/keep.jpg"), "x");
-        QVERIFY(QFile::link(outside, Thumbnails::dir() + QStringLiteral("/linked-folder")));
+        QVERIFY(QFile::link(outside, Paths::cacheFolder() + QStringLiteral("/linked-folder")));
         QVERIFY(QFile::link(outside + QStringLiteral("/keep.jpg"),
-                            Thumbnails::dir() + QStringLiteral("/linked.jpg")));
+                            Paths::cacheFolder() + QStringLiteral("/linked.jpg")));
 
         Thumbnails::prune({});
         QCOMPARE(cacheEntries(),

@@ -1,164 +1,44 @@
-// bench_panel [openings]: run it in a throwaway home (tests/support/run-isolated.sh), since the
-// panel controller's store reads the keyring.
-#include "app/AppDelegate.h"
-#include "app/NotchContainer.h"
-#include "app/NotchPanel.h"
+// bench_panel [rounds] [dpr]: builds the panel for the demo store and paints it off-screen, as
+// snapshot mode does, and prints the time of the first (cold) run and the median of the rest.
+#include "model/Demo.h"
 #include "store/Store.h"
-#include "support/TestEnvironment.h"
+#include "views/Render.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTest>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// Lets the window handle its paint events itself and notes when each one has ended.
-class FrameClock : public QObject {
-public:
-    QElapsedTimer clock;
-    std::vector<double> frameEnds; // ms since the clock started
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Expose)
-            return false;
-        removeEventFilterGuarded(watched);
-        const bool handled = watched->event(event);
-        frameEnds.push_back(clock.nsecsElapsed() / 1e6);
-        watched->installEventFilter(this);
-        return handled;
-    }
-
-private:
-    void removeEventFilterGuarded(QObject* watched) { watched->removeEventFilter(this); }
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-QByteArray loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
-}
-
-void waitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timeout;
-    timeout.start();
-    while (!done() && timeout.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (!done())
-        qFatal("bench_panel: gave up waiting");
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    TestSupport::requireIsolatedHome();
-    const int openings = argc > 1 ? std::max(3, QByteArray(argv[1]).toInt()) : 40;
+    const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 50;
+    const qreal dpr = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 2.0;
 
-    AppDelegate delegate;
-    // No token in the throwaway keyring: the demo posts.
-    waitUntil([&] { return !delegate.store().posts().isEmpty(); });
+    Store store(/*autoload=*/false);
+    store.setPosts(Demo::posts());
+    store.setUsername(QStringLiteral("demo"));
+    store.setLastUpdated(QDateTime::currentDateTimeUtc());
 
-    // Untimed: fonts, icons and the window are made on the first opening.
-    delegate.togglePanel();
-    waitUntil([&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
-    const qreal dpr = delegate.panel()->devicePixelRatioF();
-    const QSize size = delegate.panel()->size();
-    delegate.hidePanel();
-    waitUntil([&] { return !delegate.panel()->isVisible(); });
+    QElapsedTimer timer;
+    timer.start();
+    renderPanel(store, {}, dpr);
+    const double cold = timer.nsecsElapsed() / 1e6;
 
-    std::printf("bench_panel: %d openings, offscreen, device pixel ratio %.0f, panel %dx%d points\n", openings,
-                dpr, size.width(), size.height());
-    std::printf("load average before: %s\n", loadAverage().constData());
-
-    FrameClock frames;
-    int expandingFirstFrames = 0; // first frames that already show the expansion starting
-    std::vector<double> built;      // toggle -> the call returns: content built, window shown
-    std::vector<double> firstFrame; // toggle -> end of the first painted frame
-    for (int i = 0; i < openings; ++i) {
-        QWindow* window = delegate.panel()->windowHandle();
-        frames.frameEnds.clear();
-        window->installEventFilter(&frames);
-        frames.clock.start();
-        delegate.togglePanel();
-        built.push_back(frames.clock.nsecsElapsed() / 1e6);
-        bool expandedAt = false;
-        double expansionStart = -1;
-        QObject::connect(&delegate.panelState(), &PanelState::expandedChanged, &frames, [&] {
-            if (!expandedAt && delegate.panelState().expanded()) {
-                expandedAt = true;
-                expansionStart = frames.clock.nsecsElapsed() / 1e6;
-            }
-        });
-        waitUntil([&] {
-            return expandedAt && std::any_of(frames.frameEnds.begin(), frames.frameEnds.end(),
-                                             [&](double end) { return end > expansionStart; });
-        });
-        QObject::disconnect(&delegate.panelState(), nullptr, &frames, nullptr);
-        window->removeEventFilter(&frames);
-        firstFrame.push_back(frames.frameEnds.front());
-        if (frames.frameEnds.front() > expansionStart)
-            ++expandingFirstFrames;
-
-        delegate.hidePanel();
-        waitUntil([&] { return !delegate.panel()->isVisible(); });
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        timer.restart();
+        const QImage image = renderPanel(store, {}, dpr);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (image.isNull())
+            return 1;
     }
-
-    // The one picture of the content that the animation paints, on its own.
-    std::vector<double> grab;
-    delegate.togglePanel();
-    waitUntil([&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
-    for (int i = 0; i < openings; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        const QPixmap picture = delegate.panel()->content()->content()->grab();
-        grab.push_back(clock.nsecsElapsed() / 1e6);
-    }
-    delegate.hidePanel();
-    waitUntil([&] { return !delegate.panel()->isVisible(); });
-
-    // The built panel at rest, repainted whole.
-    delegate.togglePanel();
-    waitUntil([&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
-    std::vector<double> repaint;
-    for (int i = 0; i < openings; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        delegate.panel()->repaint();
-        repaint.push_back(clock.nsecsElapsed() / 1e6);
-    }
-
-    std::printf("%-52s %9s %9s %9s\n", "", "median", "min", "max");
-    auto row = [](const char* name, const std::vector<double>& values) {
-        std::printf("%-52s %7.2f ms %6.2f ms %6.2f ms\n", name, median(values),
-                    *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()));
-    };
-    row("toggle -> content built and window shown", built);
-    row("toggle -> end of first painted frame", firstFrame);
-    row("  of which the grab of the content (alone)", grab);
-    row("repaint of the built panel at rest", repaint);
-    std::printf("first frames that already include the expansion's grab: %d of %d\n", expandingFirstFrames,
-                openings);
-    std::printf("target: first painted frame within one 60 Hz frame (16.7 ms)\n");
-    std::printf("load average after: %s\n", loadAverage().constData());
+    std::sort(times.begin(), times.end());
+    std::printf(
+        "panel at dpr %.1f: first %.1f ms (fonts, icons, ICU loaded), then median %.2f ms, min %.2f ms "
+        "over %d\n",
+        dpr, cold, times[times.size() / 2], times.front(), rounds);
     return 0;
 }

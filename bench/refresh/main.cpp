@@ -5,8 +5,10 @@
 //   tests/support/run-isolated.sh build/bin/bench_refresh [cold rounds] [warm rounds] [delay ms]
 // A delay of 0 shows the refresh's own cost without waiting.
 #include "FakeGraph.h"
+#include "desktop/Paths.h"
 #include "model/Keychain.h"
 #include "store/Store.h"
+#include "store/StoredToken.h"
 #include "support/Async.h"
 #include "support/TestEnvironment.h"
 #include "thumbnails/Thumbnails.h"
@@ -45,7 +47,8 @@ enum class Step { renewal, resolution, media, insights, thumbnails, followers, o
 constexpr Step kSteps[] = {Step::renewal,  Step::resolution, Step::media,
                            Step::insights, Step::thumbnails, Step::followers};
 
-const char* stepName(Step step) {
+const char* stepName(Step step)
+{
     switch (step) {
     case Step::renewal:
         return "token renewal";
@@ -65,7 +68,8 @@ const char* stepName(Step step) {
     return "?";
 }
 
-Step classify(const QString& host, const QString& path, const QString& fields) {
+Step classify(const QString& host, const QString& path, const QString& fields)
+{
     if (host == QLatin1String("images"))
         return Step::thumbnails;
     if (host != QLatin1String("instagram") && host != QLatin1String("facebook"))
@@ -81,12 +85,14 @@ Step classify(const QString& host, const QString& path, const QString& fields) {
     return Step::resolution;
 }
 
-Step classify(const FakeGraph::Request& request) {
+Step classify(const FakeGraph::Request& request)
+{
     return classify(request.host, request.path, request.value(QStringLiteral("fields")));
 }
 
 // A reply as the client saw it: "/instagram/v24.0/me?..." on the fake's one port.
-Step classify(const QUrl& url) {
+Step classify(const QUrl& url)
+{
     const QString path = url.path(QUrl::FullyEncoded);
     const qsizetype slash = path.indexOf(u'/', 1);
     if (slash < 0)
@@ -98,7 +104,8 @@ Step classify(const QUrl& url) {
 // Chains of requests (each one sent when the one before it in its chain has answered), started
 // together in list order on `connections` connections that serve a queue first come, first served.
 // With equal answer times everything moves in lockstep: the number of waves until the last answer.
-int waves(const std::vector<int>& chains, int connections) {
+int waves(const std::vector<int>& chains, int connections)
+{
     std::deque<size_t> queue;
     std::vector<int> left = chains;
     for (size_t i = 0; i < chains.size(); ++i) {
@@ -128,13 +135,15 @@ struct CriticalPath {
     int insightsChains = 0, longestChain = 0;
 
     int units() const { return renewal + resolution + media + insightsWaves + thumbnailWaves + followers; }
-    int total() const {
+    int total() const
+    {
         int sum = 0;
         for (const auto& [step, count] : requests)
             sum += count;
         return sum;
     }
-    int unitsUpTo(Step last) const {
+    int unitsUpTo(Step last) const
+    {
         const std::map<Step, int> perStep{{Step::renewal, renewal},
                                           {Step::resolution, resolution},
                                           {Step::media, media},
@@ -154,7 +163,8 @@ struct CriticalPath {
 // From the requests the fake recorded: renewal, probes, the media list and the follower count go one
 // after another; the insights run as one chain per post (a smaller metric list after a failed one),
 // the thumbnails as one download per post, both all at once.
-CriticalPath criticalPath(const QList<FakeGraph::Request>& requests) {
+CriticalPath criticalPath(const QList<FakeGraph::Request>& requests)
+{
     CriticalPath path;
     std::map<QString, int> chainIndex;
     std::vector<int> chains;
@@ -196,7 +206,8 @@ CriticalPath criticalPath(const QList<FakeGraph::Request>& requests) {
     return path;
 }
 
-double cpuMs() {
+double cpuMs()
+{
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
@@ -204,7 +215,8 @@ double cpuMs() {
            1e3;
 }
 
-QByteArray loadAverage() {
+QByteArray loadAverage()
+{
     QFile file(QStringLiteral("/proc/loadavg"));
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("unknown");
 }
@@ -221,13 +233,15 @@ struct Round {
     double ratio() const { return ideal() > 0 ? ms / ideal() : 0; }
 };
 
-void clearThumbnails() {
-    QDir folder(Thumbnails::dir());
+void clearThumbnails()
+{
+    QDir folder(Paths::cacheFolder());
     for (const QString& name : folder.entryList({QStringLiteral("*.jpg")}, QDir::Files))
         folder.remove(name);
 }
 
-Round measure(FakeGraph& server, bool cold) {
+Round measure(FakeGraph& server, bool cold)
+{
     if (cold)
         clearThumbnails();
     server.clearRequests();
@@ -269,12 +283,14 @@ Round measure(FakeGraph& server, bool cold) {
     return round;
 }
 
-const Round& medianRound(std::vector<Round>& rounds) {
+const Round& medianRound(std::vector<Round>& rounds)
+{
     std::sort(rounds.begin(), rounds.end(), [](const Round& a, const Round& b) { return a.ms < b.ms; });
     return rounds[rounds.size() / 2];
 }
 
-void printPath(const CriticalPath& path, bool cold) {
+void printPath(const CriticalPath& path, bool cold)
+{
     std::printf("critical path (%s cache), in answers of %d ms:\n", cold ? "cold" : "warm", kDelayMs);
     std::printf("  %d token renewal + %d account resolution + %d media list (one after another)\n",
                 path.renewal, path.resolution, path.media);
@@ -291,7 +307,8 @@ void printPath(const CriticalPath& path, bool cold) {
 }
 
 // Where the time of one round went: each step's last answer against where it would be on the path.
-void printTimeline(const Round& round) {
+void printTimeline(const Round& round)
+{
     std::printf("timeline of the median %s round (ms after refresh() started):\n",
                 round.cold ? "cold" : "warm");
     std::printf("  %-20s %8s %8s %8s\n", "last answer of", "ideal", "measured", "behind");
@@ -309,7 +326,8 @@ void printTimeline(const Round& round) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     // Never against the real home or keyring.
     TestSupport::requireIsolatedHome();
@@ -324,7 +342,7 @@ int main(int argc, char** argv) {
     server.exportEnvironment();
     server.setDelay(kDelayMs);
     // Recorded as just renewed, so the refresh does not renew it.
-    if (!await(Store::storeToken(kToken)))
+    if (!await(StoredToken::replace(kToken)))
         qFatal("the keyring would not store the token");
 
     std::printf("bench_refresh: sample account (40 posts), every answer %d ms late, %d pool threads\n",

@@ -1,5 +1,8 @@
 #include "app/SingleInstance.h"
 
+#include "desktop/Logging.h"
+#include "desktop/Paths.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonDocument>
@@ -7,7 +10,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
 
@@ -16,8 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcApp, "tallywick.app")
 
 // Requests from one start are handled in a moment; more waiting at once than this is not a start.
 constexpr int kMaxPendingClients = 8;
@@ -69,8 +69,7 @@ bool readLine(QLocalSocket& socket, QByteArray& line)
 
 QString SingleInstance::defaultServerName()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+    if (const QString runtime = Paths::runtimeFolder(); !runtime.isEmpty())
         return runtime + QStringLiteral("/tallywick.socket");
     return QDir::tempPath() + QStringLiteral("/tallywick-%1.socket").arg(::getuid());
 }

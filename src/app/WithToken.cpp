@@ -1,8 +1,7 @@
 #include "app/WithToken.h"
 
-#include "store/Store.h"
-
-#include <QSettings>
+#include "desktop/Settings.h"
+#include "store/StoredToken.h"
 #include <QStringDecoder>
 
 #include <QCoro/QCoroTask>
@@ -33,7 +32,7 @@ TokenInput refused(const char* reason)
 
 TokenInput readTokenInput(const QByteArray& bytes)
 {
-    if (bytes.size() > Store::maxTokenBytes)
+    if (bytes.size() > StoredToken::maxBytes)
         return refused("The input is larger than 64 KiB, which no access token is.");
     if (bytes.contains('\0'))
         return refused("The input holds a NUL byte, which no access token does.");
@@ -57,24 +56,21 @@ TokenInput readTokenInput(const QByteArray& bytes)
 
 int runWithToken(QIODevice& input)
 {
-    const TokenInput parsed = readTokenInput(readAtMost(input, Store::maxTokenBytes));
+    const TokenInput parsed = readTokenInput(readAtMost(input, StoredToken::maxBytes));
     if (!parsed.token) {
         std::fprintf(stderr, "tallywick: %s\n", qPrintable(parsed.refusal));
         return 1;
     }
     const bool signOut = parsed.token->isEmpty();
-    if (!QCoro::waitFor(Store::storeToken(*parsed.token))) {
+    if (!QCoro::waitFor(StoredToken::replace(*parsed.token))) {
         const QString message =
-            signOut ? QStringLiteral("Couldn't remove the token: no keyring is available. Start your "
-                                     "desktop's keyring (Secret Service) and try again.")
-                    : Store::noKeyringMessage;
+            signOut ? StoredToken::noKeyringToRemoveMessage : StoredToken::noKeyringMessage;
         std::fprintf(stderr, "tallywick: %s\n", qPrintable(message));
         return 1;
     }
     if (signOut) {
         // The remembered account belongs to the token that just went.
-        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"))
-            .remove(QStringLiteral("igUserID"));
+        Settings::removeIgUserID();
         std::printf("Signed out: no token is stored any more.\n");
     } else {
         std::printf("Stored the token in the keyring; Tallywick uses it from its next refresh.\n");

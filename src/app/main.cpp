@@ -6,17 +6,15 @@
 #include "app/SnapshotRendering.h"
 #include "app/TrayItem.h"
 #include "app/WithToken.h"
+#include "desktop/Logging.h"
 #include "signin/SignIn.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLoggingCategory>
 
 #include <cstdio>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcApp, "tallywick.app")
 
 QStringList argumentList(int argc, char** argv)
 {

@@ -1,18 +1,17 @@
 #include "desktop/Autostart.h"
 
+#include "desktop/Logging.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcApp, "tallywick.app")
 
 // Characters after which an Exec argument must be quoted.
 constexpr QStringView kReserved = u" \t\"'\\><~|&;$*?#()`";

@@ -1,14 +1,13 @@
+#include "desktop/Settings.h"
 #include "model/APIError.h"
+#include "model/DiagnosticLog.h"
 #include "model/GraphJson.h"
+#include "model/GraphRequests.h"
 #include "model/InstagramAPI.h"
-
-#include <QSettings>
 
 namespace InstagramAPI {
 
 namespace {
-
-const QString kRememberedID = QStringLiteral("igUserID");
 
 QString usernameIn(const QJsonObject& object)
 {
@@ -27,10 +26,8 @@ QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer)
                 ids += GraphJson::texts(scope.value(QLatin1String("target_ids")));
         }
     }
-    const QVariant remembered =
-        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).value(kRememberedID);
-    if (remembered.typeId() == QMetaType::QString)
-        ids.append(remembered.toString());
+    if (const std::optional<QString> remembered = Settings::igUserID())
+        ids.append(*remembered);
     ids.removeDuplicates();
     return ids;
 }
@@ -40,8 +37,8 @@ QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer)
 QCoro::Task<IGAccount> resolveAccount(QString token)
 {
     // One arg() call: a "%2" among the token's first characters must stay text.
-    log(QStringLiteral("--- resolving account (token type %1..., length %2)")
-            .arg(token.left(3), QString::number(token.size())));
+    DiagnosticLog::write(QStringLiteral("--- resolving account (token type %1..., length %2)")
+                             .arg(token.left(3), QString::number(token.size())));
     const QString fields = QStringLiteral("fields");
     const QString accessToken = QStringLiteral("access_token");
 
@@ -74,7 +71,7 @@ QCoro::Task<IGAccount> resolveAccount(QString token)
         const QString address = endpoint(facebookRoot(), {id});
         const auto account = co_await attempt(QStringLiteral("facebook /") + id, address, candidate);
         if (auto username = account ? GraphJson::text(*account, QStringLiteral("username")) : std::nullopt) {
-            QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).setValue(kRememberedID, id);
+            Settings::setIgUserID(id);
             co_return IGAccount{facebookRoot(), id, *username, token};
         }
     }
@@ -93,7 +90,7 @@ QCoro::Task<IGAccount> resolveAccount(QString token)
     co_await attempt(QStringLiteral("facebook /me/permissions"),
                      facebookRoot() + QStringLiteral("/me/permissions"), permissions);
     throw APIError(QStringLiteral("Couldn't find your Instagram account with this token. Details are in ") +
-                   logPathForUser() + QLatin1Char('.'));
+                   DiagnosticLog::pathForUser() + QLatin1Char('.'));
 }
 
 } // namespace InstagramAPI

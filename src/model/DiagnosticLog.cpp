@@ -1,28 +1,23 @@
-#include "model/InstagramAPI.h"
+#include "model/DiagnosticLog.h"
+
+#include "desktop/Clock.h"
+#include "desktop/Paths.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-namespace InstagramAPI {
+namespace DiagnosticLog {
 
-QString logPath()
+QString path()
 {
-    // XDG: a relative XDG_STATE_HOME is invalid and must be ignored.
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || !QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::cleanPath(state + QStringLiteral("/Tallywick/Tallywick.log"));
+    return Paths::stateFolder() + QStringLiteral("/Tallywick.log");
 }
 
-QString logPathForUser()
+QString pathForUser()
 {
-    const QString path = logPath();
-    const QString home = QDir::homePath();
-    if (home != QLatin1String("/") && path.startsWith(home + QLatin1Char('/')))
-        return QLatin1Char('~') + path.mid(home.size());
-    return path;
+    return Paths::forUser(path());
 }
 
 namespace {
@@ -44,9 +39,9 @@ QString shortened(const QString& line)
 
 } // namespace
 
-void log(const QString& line)
+void write(const QString& line)
 {
-    const QString path = logPath();
+    const QString path = DiagnosticLog::path();
     const QString folder = QFileInfo(path).path();
     if (!QFileInfo::exists(folder)) {
         QDir().mkpath(QFileInfo(folder).path());
@@ -57,8 +52,7 @@ void log(const QString& line)
     QString text = shortened(line);
     text.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
     const QByteArray entry =
-        (QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char(' ') + text + QLatin1Char('\n'))
-            .toUtf8();
+        (Clock::now().toString(Qt::ISODate) + QLatin1Char(' ') + text + QLatin1Char('\n')).toUtf8();
     // Append mode with one write per entry: concurrent writers never interleave within a line.
     if (QFileInfo(path).size() > kMaxFileBytes) {
         const QString previous = path + QStringLiteral(".1");
@@ -71,4 +65,4 @@ void log(const QString& line)
         file.write(entry);
 }
 
-} // namespace InstagramAPI
+} // namespace DiagnosticLog

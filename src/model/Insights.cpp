@@ -1,4 +1,5 @@
 #include "model/GraphJson.h"
+#include "model/GraphRequests.h"
 #include "model/InstagramAPI.h"
 
 #include <vector>

@@ -1,7 +1,9 @@
 #include "model/InstagramAPI.h"
 
 #include "model/APIError.h"
+#include "model/DiagnosticLog.h"
 #include "model/GraphJson.h"
+#include "model/GraphRequests.h"
 #include "model/Http.h"
 
 #include <QJsonDocument>
@@ -124,14 +126,16 @@ QCoro::Task<std::optional<QJsonObject>> attempt(QString label, QString address, 
         const QJsonObject object = co_await get(address, parameters);
         QJsonObject shown = object;
         shown.remove(QLatin1String("paging"));
-        log(QStringLiteral("OK   ") + label + QStringLiteral(": ") + hideSecrets(render(shown), parameters));
+        DiagnosticLog::write(QStringLiteral("OK   ") + label + QStringLiteral(": ") +
+                             hideSecrets(render(shown), parameters));
         co_return object;
     } catch (const APIError& error) {
-        log(QStringLiteral("FAIL ") + label + QStringLiteral(": ") + error.message);
+        DiagnosticLog::write(QStringLiteral("FAIL ") + label + QStringLiteral(": ") + error.message);
     } catch (const TransportError& error) {
-        log(QStringLiteral("FAIL ") + label + QStringLiteral(": ") + error.description);
+        DiagnosticLog::write(QStringLiteral("FAIL ") + label + QStringLiteral(": ") + error.description);
     } catch (const std::exception& error) {
-        log(QStringLiteral("FAIL ") + label + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        DiagnosticLog::write(QStringLiteral("FAIL ") + label + QStringLiteral(": ") +
+                             QString::fromUtf8(error.what()));
     }
     co_return std::nullopt;
 }

@@ -1,7 +1,8 @@
 #include "model/Keychain.h"
 
+#include "desktop/Logging.h"
+
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -12,8 +13,6 @@
 #include <memory>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcKeychain, "tallywick.keychain")
 
 constexpr const char* kServer = "Tallywick";
 constexpr const char* kUser = "instagram-token";

@@ -6,11 +6,10 @@ namespace {
 
 constexpr qint64 kReferenceDateMsecs = 978307200000; // 2001-01-01T00:00:00Z
 
-template <typename T>
-size_t combineOptional(QtPrivate::QHashCombine& combine, size_t seed, const std::optional<T>& value)
+// An optional counts with its presence, so none and a value that hashes to the seed differ.
+template <typename T> size_t hashOptional(const std::optional<T>& value)
 {
-    seed = combine(seed, value.has_value());
-    return value ? combine(seed, *value) : seed;
+    return value ? qHashMulti(0, true, *value) : qHashMulti(0, false);
 }
 
 template <typename T>
@@ -53,20 +52,9 @@ QJsonObject Post::toJson() const
 
 size_t qHash(const Post& post, size_t seed) noexcept
 {
-    QtPrivate::QHashCombine combine;
-    seed = combine(seed, post.id);
-    seed = combine(seed, post.caption);
-    seed = combine(seed, post.mediaType);
-    seed = combineOptional(combine, seed, post.thumbURL);
-    seed = combineOptional(combine, seed, post.permalink);
-    seed = combine(seed, post.timestamp);
-    seed = combine(seed, post.likes);
-    seed = combine(seed, post.comments);
-    seed = combineOptional(combine, seed, post.views);
-    seed = combineOptional(combine, seed, post.reach);
-    seed = combineOptional(combine, seed, post.saves);
-    seed = combineOptional(combine, seed, post.shares);
-    seed = combineOptional(combine, seed, post.skipRate);
-    seed = combine(seed, post.isTrial);
-    return combineOptional(combine, seed, post.demoHue);
+    return qHashMulti(seed, post.id, post.caption, post.mediaType, hashOptional(post.thumbURL),
+                      hashOptional(post.permalink), post.timestamp, post.likes, post.comments,
+                      hashOptional(post.views), hashOptional(post.reach), hashOptional(post.saves),
+                      hashOptional(post.shares), hashOptional(post.skipRate), post.isTrial,
+                      hashOptional(post.demoHue));
 }

@@ -1,5 +1,7 @@
 #include "model/APIError.h"
+#include "model/DiagnosticLog.h"
 #include "model/GraphJson.h"
+#include "model/GraphRequests.h"
 #include "model/InstagramAPI.h"
 
 #include <QRegularExpression>
@@ -98,7 +100,8 @@ QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit)
         placementFields = false;
     }
     if (!placementFields) {
-        log(QStringLiteral("reel placement fields unavailable; trial reels can't be told apart"));
+        DiagnosticLog::write(
+            QStringLiteral("reel placement fields unavailable; trial reels can't be told apart"));
         parameters.insert(QStringLiteral("fields"), kBasicFields);
         items = co_await mediaItems(address, parameters);
     }
@@ -115,10 +118,10 @@ QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit)
         withFeedInfo += item.contains(QLatin1String("is_shared_to_feed"));
     }
     const auto trials = std::count_if(posts.cbegin(), posts.cend(), [](const Post& p) { return p.isTrial; });
-    log(QStringLiteral("fetched %1 posts: %2 not shared to feed (trial), %3 with feed info")
-            .arg(posts.size())
-            .arg(trials)
-            .arg(withFeedInfo));
+    DiagnosticLog::write(QStringLiteral("fetched %1 posts: %2 not shared to feed (trial), %3 with feed info")
+                             .arg(posts.size())
+                             .arg(trials)
+                             .arg(withFeedInfo));
 
     posts = co_await withInsights(account, posts);
 
@@ -126,7 +129,8 @@ QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit)
         std::count_if(posts.cbegin(), posts.cend(), [](const Post& p) { return p.skipRate; });
     const auto reels = std::count_if(posts.cbegin(), posts.cend(),
                                      [](const Post& p) { return p.mediaType == QLatin1String("VIDEO"); });
-    log(QStringLiteral("skip rate available on %1 of %2 reels").arg(withSkipRate).arg(reels));
+    DiagnosticLog::write(
+        QStringLiteral("skip rate available on %1 of %2 reels").arg(withSkipRate).arg(reels));
     co_return posts;
 }
 

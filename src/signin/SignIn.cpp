@@ -1,11 +1,11 @@
 #include "signin/SignIn.h"
 
 #include "desktop/DesktopServices.h"
+#include "desktop/Logging.h"
 #include "model/APIError.h"
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QLoggingCategory>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -13,8 +13,6 @@
 #include <coroutine>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSignIn, "tallywick.signin")
 
 // The one attempt that a callback goes to.
 SignIn* g_waiting = nullptr;

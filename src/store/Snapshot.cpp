@@ -1,6 +1,7 @@
 #include "store/Snapshot.h"
 
-#include "thumbnails/Thumbnails.h"
+#include "desktop/Clock.h"
+#include "desktop/Paths.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -10,7 +11,7 @@
 
 void saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers)
 {
-    const QString folder = Thumbnails::dir();
+    const QString folder = Paths::cacheFolder();
     if (folder.isEmpty())
         return;
 
@@ -20,7 +21,7 @@ void saveSnapshot(const QString& username, const QList<Post>& posts, std::option
     QJsonObject snapshot{
         {QStringLiteral("username"), username},
         {QStringLiteral("posts"), postObjects},
-        {QStringLiteral("updated"), secondsSinceReferenceDate(QDateTime::currentDateTimeUtc())},
+        {QStringLiteral("updated"), secondsSinceReferenceDate(Clock::now())},
     };
     // Left out, not null, when the count was not read.
     if (followers)

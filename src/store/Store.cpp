@@ -1,22 +1,23 @@
 #include "store/Store.h"
 
+#include "desktop/Clock.h"
+#include "desktop/Logging.h"
+#include "desktop/Settings.h"
 #include "model/APIError.h"
 #include "model/Demo.h"
+#include "model/DiagnosticLog.h"
 #include "model/InstagramAPI.h"
 #include "model/Keychain.h"
 #include "signin/SignIn.h"
 #include "store/Snapshot.h"
 #include "store/Statistics.h"
+#include "store/StoredToken.h"
 #include "store/TokenRenewal.h"
 #include "thumbnails/Thumbnails.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
-#include <QSettings>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcStore, "tallywick.store")
 
 QString Store::rawValue(Tab tab)
 {
@@ -51,7 +52,7 @@ Store::Store(bool autoload, QObject* parent)
             self->refresh();
     });
     m_timer = new QTimer(this);
-    m_timer->setInterval(std::chrono::milliseconds(qint64(refreshInterval * 1000)));
+    m_timer->setInterval(refreshInterval);
     connect(m_timer, &QTimer::timeout, this, [self] {
         if (self)
             self->refresh();
@@ -135,12 +136,8 @@ void Store::showDemo()
     setUsername(QStringLiteral("demo"));
     setPosts(Demo::posts());
     setErrorMessage(std::nullopt);
-    setLastUpdated(QDateTime::currentDateTimeUtc());
+    setLastUpdated(Clock::now());
 }
-
-const QString Store::noKeyringMessage =
-    QStringLiteral("Couldn't store the token: no keyring is available. Start your desktop's keyring (Secret "
-                   "Service) and try again.");
 
 QString Store::userMessage(const QString& failure)
 {
@@ -231,7 +228,7 @@ QCoro::Task<void> Store::refresh()
 
     QString token = *stored;
     if (token.startsWith(QLatin1String("IG")))
-        token = co_await TokenRenewal::refreshTokenIfDue(token, QDateTime::currentDateTimeUtc());
+        token = co_await TokenRenewal::refreshTokenIfDue(token, Clock::now());
 
     IGAccount account;
     QList<Post> posts;
@@ -265,7 +262,7 @@ QCoro::Task<void> Store::refresh()
     for (const Post& post : posts)
         ids.insert(post.id);
     Thumbnails::prune(ids);
-    InstagramAPI::log(QStringLiteral("thumbnails ready: %1 of %2").arg(imageCount).arg(posts.size()));
+    DiagnosticLog::write(QStringLiteral("thumbnails ready: %1 of %2").arg(imageCount).arg(posts.size()));
 
     const std::optional<qint64> followers = co_await InstagramAPI::followers(account);
     if (co_await abandoned(self, run, *stored, token))
@@ -274,41 +271,26 @@ QCoro::Task<void> Store::refresh()
 
     setUsername(account.username);
     setErrorMessage(std::nullopt);
-    setLastUpdated(QDateTime::currentDateTimeUtc());
+    setLastUpdated(Clock::now());
     finishLoading(run);
-}
-
-QCoro::Task<bool> Store::storeToken(QString text)
-{
-    if (text.toUtf8().size() > maxTokenBytes)
-        co_return false;
-    const QString token = text.trimmed();
-    bool stored = false;
-    if (token.isEmpty())
-        stored = co_await Keychain::remove();
-    else
-        stored = co_await Keychain::save(token);
-    if (stored)
-        TokenRenewal::recordRefreshedAt(QDateTime::currentDateTimeUtc());
-    co_return stored;
 }
 
 QCoro::Task<bool> Store::setToken(QString text)
 {
     QPointer<Store> self(this);
-    if (text.toUtf8().size() > maxTokenBytes) {
+    if (text.toUtf8().size() > StoredToken::maxBytes) {
         setErrorMessage(QStringLiteral(
             "That is too long to be an access token. Copy just the token and paste it again."));
         co_return false;
     }
     const bool signOut = text.trimmed().isEmpty();
-    const bool stored = co_await storeToken(std::move(text));
+    const bool stored = co_await StoredToken::replace(std::move(text));
     if (!self)
         co_return stored;
     // A keyring that would not let go of the token cannot hand it out either: the refresh shows
     // the demo posts all the same.
     if (!stored && !signOut) {
-        setErrorMessage(noKeyringMessage);
+        setErrorMessage(StoredToken::noKeyringMessage);
         co_return false;
     }
     refresh();
@@ -344,20 +326,19 @@ QCoro::Task<void> Store::signIn()
         co_return;
     }
 
-    InstagramAPI::log(QStringLiteral("sign-in finished; Instagram account id ") +
-                      (result->userID ? QStringLiteral("included") : QStringLiteral("missing")));
+    DiagnosticLog::write(QStringLiteral("sign-in finished; Instagram account id ") +
+                         (result->userID ? QStringLiteral("included") : QStringLiteral("missing")));
     if (result->userID)
-        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"))
-            .setValue(QStringLiteral("igUserID"), *result->userID);
+        Settings::setIgUserID(*result->userID);
     const bool stored = co_await Keychain::save(result->token);
     if (!self)
         co_return;
     if (!stored) {
-        setErrorMessage(noKeyringMessage);
+        setErrorMessage(StoredToken::noKeyringMessage);
         setIsSigningIn(false);
         co_return;
     }
-    TokenRenewal::recordRefreshedAt(QDateTime::currentDateTimeUtc());
+    Settings::setTokenRefreshedAt(Clock::now());
     co_await refresh();
     if (self)
         setIsSigningIn(false);

@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 class QTimer;
@@ -35,7 +36,7 @@ public:
     enum class Tab { posted, trials };
     Q_ENUM(Tab)
 
-    static constexpr double refreshInterval = 900.0; // seconds
+    static constexpr std::chrono::seconds refreshInterval{900};
     static constexpr int postCount = 40;
     static constexpr int perTab = 12;
 
@@ -58,7 +59,6 @@ public:
     bool isSigningIn() const { return m_isSigningIn; }
     const QHash<QString, QImage>& thumbs() const { return m_thumbs; }
     Tab tab() const { return m_tab; }
-    bool hasTimer() const { return m_timer != nullptr; }
 
     void setTab(Tab tab);
     // Snapshot mode fills the store by hand.
@@ -84,17 +84,8 @@ public:
     // False, with a message in errorMessage and no refresh, when the keyring would not take it.
     QCoro::Task<bool> setToken(QString text);
 
-    // Stores a pasted token without refreshing: trims it, saves it (or deletes the stored one when
-    // nothing remains) and restarts the renewal clock. False when the keyring would not store the
-    // token, or would not remove it.
-    static QCoro::Task<bool> storeToken(QString text);
-
     // What the user reads after a failed refresh, from the failure's own text.
     static QString userMessage(const QString& failure);
-
-    static const QString noKeyringMessage;
-    // Larger input is no token: refused before the keyring sees it.
-    static constexpr qsizetype maxTokenBytes = 64 * 1024;
 
 Q_SIGNALS:
     void postsChanged();

@@ -1,43 +1,18 @@
 #include "store/TokenRenewal.h"
 
+#include "desktop/Clock.h"
+#include "desktop/Logging.h"
+#include "desktop/Settings.h"
 #include "model/InstagramAPI.h"
 #include "model/Keychain.h"
 
-#include <QLoggingCategory>
-#include <QSettings>
-
-Q_DECLARE_LOGGING_CATEGORY(lcStore)
-
 namespace TokenRenewal {
-
-namespace {
-
-const QString kRefreshedAtKey = QStringLiteral("tokenRefreshedAt");
-
-// Missing or not a date: the distant past, so the token is due at once.
-std::optional<QDateTime> refreshedAt()
-{
-    const QVariant value =
-        QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).value(kRefreshedAtKey);
-    // Only a stored date counts: text that merely parses as one (a hand edit) does not.
-    if (value.typeId() != QMetaType::QDateTime)
-        return std::nullopt;
-    const QDateTime time = value.toDateTime();
-    return time.isValid() ? std::optional(time) : std::nullopt;
-}
-
-} // namespace
-
-void recordRefreshedAt(const QDateTime& time)
-{
-    QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"))
-        .setValue(kRefreshedAtKey, time.toUTC());
-}
 
 QCoro::Task<QString> refreshTokenIfDue(QString token, QDateTime now)
 {
-    const std::optional<QDateTime> last = refreshedAt();
-    if (last && last->msecsTo(now) <= interval * 1000)
+    // Missing or not a date: the distant past, so the token is due at once.
+    const std::optional<QDateTime> last = Settings::tokenRefreshedAt();
+    if (last && std::chrono::milliseconds(last->msecsTo(now)) <= interval)
         co_return token;
 
     QString renewed;
@@ -52,7 +27,7 @@ QCoro::Task<QString> refreshTokenIfDue(QString token, QDateTime now)
     // A token the keyring would not take is still good for this refresh; leaving the clock
     // alone makes the next refresh try to store one again.
     if (co_await Keychain::save(renewed))
-        recordRefreshedAt(QDateTime::currentDateTimeUtc());
+        Settings::setTokenRefreshedAt(Clock::now());
     else
         qCWarning(lcStore) << "renewed the token but the keyring would not store it";
     co_return renewed;

@@ -5,13 +5,12 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
+
 // Long-lived Instagram tokens expire unless exchanged now and then.
 namespace TokenRenewal {
 
-inline constexpr qint64 interval = 604800; // seconds: one week
-
-// Records that the stored token was set or renewed at `time` (the "tokenRefreshedAt" setting).
-void recordRefreshedAt(const QDateTime& time);
+inline constexpr std::chrono::seconds interval{604800}; // one week
 
 // The token to use from now on: renewed and stored when more than a week has passed since the
 // recorded time, otherwise (or when the exchange fails) `token` itself. Never fails.

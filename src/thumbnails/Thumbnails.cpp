@@ -1,5 +1,6 @@
 #include "thumbnails/Thumbnails.h"
 
+#include "desktop/Paths.h"
 #include "model/APIError.h"
 #include "model/Http.h"
 
@@ -9,7 +10,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -143,27 +143,13 @@ QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url
 
 namespace Thumbnails {
 
-QString dir()
-{
-    // Thread-safe initialisation: the first caller works it out and creates it, everyone else waits.
-    static const QString folder = [] {
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-        if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
-            return QString();
-        const QString path = QDir::cleanPath(cache + QStringLiteral("/Tallywick"));
-        QDir().mkpath(path);
-        return path;
-    }();
-    return folder;
-}
-
 QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts)
 {
     QHash<QString, QImage> images;
     if (posts.isEmpty())
         co_return images;
 
-    const QString folder = dir();
+    const QString folder = Paths::cacheFolder();
     // Every download starts before the first one is awaited.
     std::vector<std::pair<QString, QCoro::Task<std::optional<QImage>>>> pending;
     pending.reserve(size_t(posts.size()));
@@ -179,7 +165,7 @@ QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts)
 
 void prune(const QSet<QString>& keeping)
 {
-    const QString folder = dir();
+    const QString folder = Paths::cacheFolder();
     // Without a resolved absolute folder there is nothing that is safe to delete.
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
         return;

@@ -16,12 +16,9 @@
 // Small JPEG copies of the post pictures, kept on disk under the post id.
 namespace Thumbnails {
 
-// $XDG_CACHE_HOME/Tallywick, worked out and created once per process; empty when no absolute cache
-// folder can be resolved (then nothing is read from or written to disk).
-QString dir();
 // post id -> image; posts without a picture are absent.
 QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts);
-// Removes every cache entry whose name (without extension) is not a kept id; snapshot.json stays.
+// Removes every thumbnail file ("<id>.jpg") whose id is not kept; nothing else in the folder.
 void prune(const QSet<QString>& keeping);
 // JPEG bytes with the longer side at most 360 pixels, upright; none for a body that is no image or a
 // picture over 100 megapixels.

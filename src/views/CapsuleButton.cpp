@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 CapsuleButton::Part CapsuleButton::Part::textPart(QString text, QFont font, QColor colour)
@@ -170,7 +171,8 @@ void CapsuleButton::paintEvent(QPaintEvent*)
 
     // Background
     if (m_background.alpha() > 0) {
-        const QPainterPath shape = m_radius < 0 ? Theme::capsule(bounds) : Theme::continuousRect(bounds, m_radius);
+        const QPainterPath shape =
+            m_radius < 0 ? Theme::capsule(bounds) : Theme::continuousRect(bounds, m_radius);
         painter.fillPath(shape, m_background);
     }
 

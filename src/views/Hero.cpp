@@ -2,6 +2,7 @@
 
 #include "desktop/DesktopServices.h"
 #include "store/Statistics.h"
+#include "views/Animation.h"
 #include "views/CapsuleButton.h"
 #include "views/LocaleText.h"
 #include "views/PainterHighQuality.h"
@@ -63,8 +64,8 @@ Hero::Hero(Store& store, QWidget* parent)
     m_openButton->setParts({
         CapsuleButton::Part::symbolPart(QStringLiteral("play.rectangle.fill"), Theme::symbolBox(kSmallSize),
                                         Theme::white),
-        CapsuleButton::Part::textPart(QStringLiteral("Open"), Theme::font(kSmallSize, Theme::Weight::semibold),
-                                      Theme::white),
+        CapsuleButton::Part::textPart(QStringLiteral("Open"),
+                                      Theme::font(kSmallSize, Theme::Weight::semibold), Theme::white),
     });
     m_openButton->setSpacing(kOpenSpacing);
     m_openButton->setPadding(kOpenPaddingH, kOpenPaddingV);
@@ -79,6 +80,13 @@ Hero::Hero(Store& store, QWidget* parent)
 
 void Hero::setFocusPost(const std::optional<Post>& focus, bool hovered, bool animated)
 {
+    if (animated && !Animations::instant()) {
+        m_previous = textsImage();
+        m_fade.start([this] { update(); }, 0, 1, kRollMs);
+    } else {
+        m_fade.stop();
+        m_previous = QImage();
+    }
     m_focus = focus;
     m_hovered = hovered;
     m_number.setText(numberText(), animated, kRollMs);
@@ -91,7 +99,8 @@ QString Hero::headingText() const
 {
     if (m_hovered)
         return QStringLiteral("this post");
-    return m_store.tab() == Store::Tab::trials ? QStringLiteral("latest trial") : QStringLiteral("latest post");
+    return m_store.tab() == Store::Tab::trials ? QStringLiteral("latest trial")
+                                               : QStringLiteral("latest post");
 }
 
 QString Hero::numberText() const
@@ -110,7 +119,7 @@ QString Hero::dateLineText() const
 {
     if (!m_focus)
         return m_store.tab() == Store::Tab::trials ? QStringLiteral("no trial reels found")
-                                                    : QStringLiteral("no posts yet");
+                                                   : QStringLiteral("no posts yet");
     const double multiple = PostFigures::multiple(*m_focus, m_store.median());
     return LocaleText::weekdayMonthDay(m_focus->timestamp) + QStringLiteral(" · ") +
            PostFigures::multipleText(multiple);
@@ -148,8 +157,9 @@ QList<std::pair<QString, QString>> Hero::engagementStats() const
 {
     if (!m_focus)
         return {};
-    QList<std::pair<QString, QString>> stats = {{QStringLiteral("heart.fill"), compact(m_focus->likes)},
-                                                {QStringLiteral("bubble.right.fill"), compact(m_focus->comments)}};
+    QList<std::pair<QString, QString>> stats = {
+        {QStringLiteral("heart.fill"), compact(m_focus->likes)},
+        {QStringLiteral("bubble.right.fill"), compact(m_focus->comments)}};
     if (m_focus->saves)
         stats.append({QStringLiteral("bookmark.fill"), compact(*m_focus->saves)});
     if (m_focus->shares)
@@ -159,7 +169,7 @@ QList<std::pair<QString, QString>> Hero::engagementStats() const
 
 double Hero::columnWidth() const
 {
-    return (width() - kColumnSpacing) / 2;
+    return (Theme::contentWidth - kColumnSpacing) / 2;
 }
 
 double Hero::rightColumnLeft() const
@@ -169,8 +179,8 @@ double Hero::rightColumnLeft() const
 
 double Hero::engagementTop() const
 {
-    return QFontMetricsF(headingFont()).height() + kRightSpacing + QFontMetricsF(Theme::font(kValueSize)).height() +
-           kRightSpacing;
+    return QFontMetricsF(headingFont()).height() + kRightSpacing +
+           QFontMetricsF(Theme::font(kValueSize)).height() + kRightSpacing;
 }
 
 void Hero::resizeEvent(QResizeEvent* event)
@@ -183,8 +193,8 @@ void Hero::placeOpenButton()
 {
     const double top = engagementTop() + QFontMetricsF(smallFont()).height() + kRightSpacing + kOpenTop;
     const QSize size = m_openButton->sizeHint();
-    m_openButton->setGeometry(int(std::round(rightColumnLeft() + kIndent)), int(std::round(top)), size.width(),
-                              size.height());
+    m_openButton->setGeometry(int(std::round(rightColumnLeft() + kIndent)), int(std::round(top)),
+                              size.width(), size.height());
 }
 
 void Hero::paintLeft(QPainter& painter) const
@@ -200,10 +210,9 @@ void Hero::paintLeft(QPainter& painter) const
     painter.drawText(QPointF(0, y + headingMetrics.ascent()), headingText());
     y += headingMetrics.height() + kLeftSpacing;
 
-    // Main number with its unit on one baseline
+    // The main number's unit on its baseline (the number paints itself, it rolls)
     const QFont unit = Theme::font(kNumberUnitSize, Theme::Weight::semibold);
-    const double baseline = y + m_number.ascent();
-    m_number.paint(painter, QPointF(0, baseline), Theme::white);
+    const double baseline = numberBaseline();
     if (m_focus) {
         painter.setFont(unit);
         painter.setPen(QColor(Theme::dim));
@@ -263,10 +272,40 @@ void Hero::paintRight(QPainter& painter) const
     }
 }
 
+double Hero::numberBaseline() const
+{
+    return QFontMetricsF(headingFont()).height() + kLeftSpacing + m_number.ascent();
+}
+
+QImage Hero::textsImage() const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PainterHighQuality hq(painter);
+    paintLeft(painter);
+    paintRight(painter);
+    return image;
+}
+
 void Hero::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     PainterHighQuality hq(painter);
+
+    // Texts: the previous post's fade out while this one's fade in.
+    const double shown = m_fade.value(1);
+    if (shown < 1 && !m_previous.isNull()) {
+        painter.setOpacity(1 - shown);
+        painter.drawImage(QPointF(0, 0), m_previous);
+        painter.setOpacity(shown);
+    }
     paintLeft(painter);
     paintRight(painter);
+
+    // The main number rolls instead of fading.
+    painter.setOpacity(1);
+    m_number.paint(painter, QPointF(0, numberBaseline()), Theme::white);
 }

@@ -1,7 +1,9 @@
 #include "views/PanelView.h"
 
 #include "desktop/DesktopServices.h"
+#include "views/Animation.h"
 #include "views/ErrorOverlay.h"
+#include "views/FadeOverlay.h"
 #include "views/Hero.h"
 #include "views/PostFigures.h"
 #include "views/PostGrid.h"
@@ -24,6 +26,7 @@ PanelView::PanelView(Store& store, QWidget* parent)
     , m_grid(new PostGrid(store, this))
     , m_summaryBar(new SummaryBar(store, this))
     , m_errorOverlay(new ErrorOverlay(this))
+    , m_gridFade(new FadeOverlay(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setPalette(Theme::darkPalette());
@@ -104,12 +107,21 @@ void PanelView::openPost(const Post& post)
 
 void PanelView::selectTab(Store::Tab tab)
 {
+    // The tiles as they are, to fade out over the new ones.
+    const bool fades = !Animations::instant() && !m_showSettings;
+    const QRect gridArea = m_grid->geometry();
+    const QPixmap before = fades ? m_grid->grab() : QPixmap();
+
     // One animated refresh after both changes, instead of the plain one tabChanged would run.
     m_switchingTab = true;
     m_store.setTab(tab);
     m_hovered.reset();
     m_switchingTab = false;
     refresh(/*animated=*/true);
+
+    // Only over rows that are still there: the panel's height follows the new rows at once.
+    if (fades)
+        m_gridFade->start(before, gridArea.intersected(m_grid->geometry()), TabBar::durationMs);
 }
 
 void PanelView::setShowSettings(bool show)
@@ -123,7 +135,9 @@ void PanelView::setShowSettings(bool show)
         connect(m_settings, &SettingsView::done, this, [this] { setShowSettings(false); });
         m_settings->show();
     } else {
-        delete m_settings;
+        // Later: the page may be closing itself from inside one of its own signals.
+        m_settings->hide();
+        m_settings->deleteLater();
         m_settings = nullptr;
     }
     refresh();
@@ -189,10 +203,11 @@ void PanelView::layOut()
     // Rows are stacked in floating point; each widget's edges are rounded on their own.
     const double left = Theme::paddingSide;
     const double width = Theme::contentWidth;
-    const auto place = [left, width](QWidget* widget, double top, double height) {
+    const auto place = [left, width](QWidget* widget, double top, double height, double overhang = 0) {
         const int x0 = int(std::round(left));
         const int y0 = int(std::round(top));
-        widget->setGeometry(x0, y0, int(std::round(left + width)) - x0, int(std::round(top + height)) - y0);
+        widget->setGeometry(x0, y0, int(std::round(left + width + overhang)) - x0,
+                            int(std::round(top + height)) - y0);
     };
 
     double y = Theme::paddingTop;
@@ -202,8 +217,9 @@ void PanelView::layOut()
     if (m_showSettings && m_settings) {
         place(m_settings, y, m_settings->heightForWidth(int(std::round(width))));
     } else {
-        // The hero may draw a wrapped date line into the gap below it.
-        place(m_hero, y, Theme::heroHeight + Theme::stackSpacing);
+        // The hero may draw a wrapped date line into the gap below it, and a long engagement line
+        // into the side padding rather than be cut off.
+        place(m_hero, y, Theme::heroHeight + Theme::stackSpacing, Theme::paddingSide);
         y += Theme::heroHeight + Theme::stackSpacing;
         place(m_tabBar, y, m_tabBar->contentHeight());
         y += m_tabBar->contentHeight() + Theme::stackSpacing;

@@ -13,7 +13,8 @@ RollingNumber::RollingNumber(QFont font, std::function<void()> update)
 
 void RollingNumber::setText(const QString& text, bool animated, int durationMs)
 {
-    if (text == m_to && !m_progress.animating())
+    // The same text again (any other change of the store) leaves a roll running.
+    if (text == m_to)
         return;
     // A value arriving mid-roll starts from what is settled, never from a half-drawn frame.
     m_from = m_to;
@@ -64,7 +65,11 @@ void RollingNumber::paint(QPainter& painter, QPointF baseline, const QColor& col
         return;
     }
 
-    // Rolling: column by column from the right end.
+    // Rolling: column by column from the right end, inside the number's own line so the digits
+    // pass behind its edges rather than over the rows around it.
+    painter.setClipRect(QRectF(baseline.x() - metrics.height(), baseline.y() - metrics.ascent(),
+                               width() + 2 * metrics.height(), metrics.height()),
+                        Qt::IntersectClip);
     const double travel = metrics.capHeight() * 0.9;
     const qsizetype columns = std::max(m_from.size(), m_to.size());
     double right = baseline.x() + width();

@@ -49,14 +49,22 @@ TopBar::TopBar(Store& store, QWidget* parent)
 {
     m_menu->setPalette(Theme::darkPalette());
     m_menu->setFont(Theme::font(Theme::controlFontSize));
+    // The platform's dark menu: no icon gutter, the item under the pointer in the accent colour.
+    m_menu->setStyleSheet(
+        QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 4px; }"
+                       "QMenu::item { color: %3; padding: 3px 18px 3px 12px; border-radius: 4px; }"
+                       "QMenu::item:selected { background: %4; color: white; }"
+                       "QMenu::separator { height: 1px; background: %2; margin: 4px 8px; }")
+            .arg(QColor(Theme::menuFace).name(), QColor(Theme::grey(0.28)).name(),
+                 QColor(Theme::controlText).name(), QColor(Theme::menuHighlight).name()));
     m_menu->addAction(QStringLiteral("Refresh now"), this, [this] { m_store.refresh(); });
     m_menu->addAction(QStringLiteral("Settings…"), this, &TopBar::settingsRequested);
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Quit Tallywick"), this, [] { DesktopServices::quit(); });
 
     connect(m_menuButton, &QAbstractButton::clicked, this, [this] {
-        m_menu->popup(m_menuButton->mapToGlobal(QPoint(m_menuButton->width() - m_menu->sizeHint().width(),
-                                                       m_menuButton->height())));
+        m_menu->popup(m_menuButton->mapToGlobal(
+            QPoint(m_menuButton->width() - m_menu->sizeHint().width(), m_menuButton->height())));
     });
     connect(m_closeButton, &QAbstractButton::clicked, this, &TopBar::closeRequested);
     m_closeButton->hide();
@@ -85,10 +93,25 @@ double TopBar::contentHeight() const
                      m_closeButton->contentSize().height(), kSpinnerSize});
 }
 
+double TopBar::captionRoom() const
+{
+    // What the spinner and the button on the right leave, with the standard spacing before each.
+    double room = width() - m_menuButton->sizeHint().width() - kStandardSpacing;
+    if (m_store.isLoading())
+        room -= kStandardSpacing + kSpinnerLead + m_spinner->width();
+    return std::max(0.0, room);
+}
+
+QString TopBar::shownCaption() const
+{
+    return QFontMetricsF(captionFont()).elidedText(captionText(), Qt::ElideRight, captionRoom());
+}
+
 QRectF TopBar::captionRect() const
 {
     const QFontMetricsF metrics(captionFont());
-    return {0, (height() - metrics.height()) / 2, metrics.horizontalAdvance(captionText()), metrics.height()};
+    return {0, (height() - metrics.height()) / 2, metrics.horizontalAdvance(shownCaption()),
+            metrics.height()};
 }
 
 void TopBar::refresh()
@@ -111,8 +134,8 @@ void TopBar::placeChildren()
     m_spinner->move(int(std::round(spinnerLeft)), int(std::round((height() - m_spinner->height()) / 2.0)));
     for (CapsuleButton* button : {m_menuButton, m_closeButton}) {
         const QSize size = button->sizeHint();
-        button->setGeometry(width() - size.width(), int(std::round((height() - size.height()) / 2.0)), size.width(),
-                            size.height());
+        button->setGeometry(width() - size.width(), int(std::round((height() - size.height()) / 2.0)),
+                            size.width(), size.height());
     }
 }
 
@@ -125,7 +148,7 @@ void TopBar::paintEvent(QPaintEvent*)
     const QRectF caption = captionRect();
     painter.setFont(captionFont());
     painter.setPen(QColor(Theme::label));
-    painter.drawText(QPointF(caption.left(), caption.top() + metrics.ascent()), captionText());
+    painter.drawText(QPointF(caption.left(), caption.top() + metrics.ascent()), shownCaption());
 }
 
 void TopBar::mousePressEvent(QMouseEvent* event)

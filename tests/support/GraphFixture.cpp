@@ -1,6 +1,8 @@
 #include "support/GraphFixture.h"
 
 #include "FakeGraph.h"
+#include "model/DiagnosticLog.h"
+#include "model/GraphRequests.h"
 #include "model/InstagramAPI.h"
 
 #include <QFile>
@@ -26,7 +28,7 @@ bool serve(FakeGraph& graph)
 void resetGraph(FakeGraph& graph)
 {
     graph.clearRequests();
-    QFile::remove(InstagramAPI::logPath());
+    QFile::remove(DiagnosticLog::path());
 }
 
 IGAccount creatorAccount()
@@ -37,7 +39,7 @@ IGAccount creatorAccount()
 
 QStringList logEntries()
 {
-    QFile file(InstagramAPI::logPath());
+    QFile file(DiagnosticLog::path());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList entries;

@@ -1,0 +1,53 @@
+#include "desktop/Paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace Paths {
+
+namespace {
+
+QString absoluteVariable(const char* name)
+{
+    const QString value = qEnvironmentVariable(name);
+    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QString();
+}
+
+} // namespace
+
+QString cacheFolder()
+{
+    // Thread-safe initialisation: the first caller works it out and makes it, everyone else waits.
+    static const QString folder = [] {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
+            return QString();
+        const QString path = QDir::cleanPath(cache + QStringLiteral("/Tallywick"));
+        QDir().mkpath(path);
+        return path;
+    }();
+    return folder;
+}
+
+QString stateFolder()
+{
+    QString state = absoluteVariable("XDG_STATE_HOME");
+    if (state.isEmpty())
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(state + QStringLiteral("/Tallywick"));
+}
+
+QString runtimeFolder()
+{
+    return absoluteVariable("XDG_RUNTIME_DIR");
+}
+
+QString forUser(const QString& path)
+{
+    const QString home = QDir::homePath();
+    if (home != QLatin1String("/") && path.startsWith(home + QLatin1Char('/')))
+        return QLatin1Char('~') + path.mid(home.size());
+    return path;
+}
+
+} // namespace Paths

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// The user's settings ($XDG_CONFIG_HOME/Tallywick/Tallywick.conf): the only place that opens them.
+namespace Settings {
+
+// When the stored token was set or last renewed ("tokenRefreshedAt"). Only a stored date counts:
+// a value that merely reads like one (a hand edit) is none, so the token is renewed at once.
+std::optional<QDateTime> tokenRefreshedAt();
+void setTokenRefreshedAt(const QDateTime& time);
+
+// The Instagram account id the last sign-in or resolution found ("igUserID"); only text counts.
+std::optional<QString> igUserID();
+void setIgUserID(const QString& id);
+// Forgotten with the token it belongs to.
+void removeIgUserID();
+
+} // namespace Settings
