@@ -69,10 +69,10 @@ private Q_SLOTS:
 
         // The top edge spans the whole frame.
         const QRectF topStrip = path.intersected(QPainterPath([&] {
-                                                QPainterPath strip;
-                                                strip.addRect(0, 0, w, 0.01);
-                                                return strip;
-                                            }()))
+                                        QPainterPath strip;
+                                        strip.addRect(0, 0, w, 0.01);
+                                        return strip;
+                                    }()))
                                     .boundingRect();
         QVERIFY2(topStrip.width() > w - 1.5, qPrintable(QString::number(topStrip.width())));
 
@@ -91,7 +91,8 @@ private Q_SLOTS:
 
         // Bottom corners: quarter circles of the radius around (12 + r, h - r) and its mirror.
         const qreal diagonal = std::sqrt(0.5);
-        for (const QPointF centre : {QPointF(12 + radius, h - radius), QPointF(w - 12 - radius, h - radius)}) {
+        for (const QPointF centre :
+             {QPointF(12 + radius, h - radius), QPointF(w - 12 - radius, h - radius)}) {
             const qreal sx = centre.x() < w / 2 ? -1 : 1;
             const QPointF direction(sx * diagonal, diagonal);
             QVERIFY(path.contains(centre + direction * radius * 0.98));

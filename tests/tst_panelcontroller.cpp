@@ -79,8 +79,8 @@ private Q_SLOTS:
             << QSizeF(389, 448) << QRect(0, 0, 1280, 800) << QRect(446, -4, 389, 448);
         QTest::newRow("left of the primary screen")
             << QSizeF(389, 448) << QRect(-1280, 0, 1280, 800) << QRect(-835, -4, 389, 448);
-        QTest::newRow("screen lower down") << QSizeF(388, 448) << QRect(0, 300, 1920, 1080)
-                                           << QRect(766, 296, 388, 448);
+        QTest::newRow("screen lower down")
+            << QSizeF(388, 448) << QRect(0, 300, 1920, 1080) << QRect(766, 296, 388, 448);
     }
 
     void panelFrame()
@@ -103,8 +103,8 @@ private Q_SLOTS:
         QTest::newRow("Wayland with XWayland")
             << int(K::instance) << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << "xcb";
         QTest::newRow("Wayland, the user chose")
-            << int(K::instance) << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"}
-            << none;
+            << int(K::instance)
+            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"} << none;
         QTest::newRow("Wayland without an X server")
             << int(K::instance) << QStringList{"WAYLAND_DISPLAY=wayland-0"} << none;
         QTest::newRow("no display") << int(K::instance) << QStringList{} << "offscreen";

@@ -169,11 +169,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("reason");
 
-        QTest::newRow("missing folder") << QStringLiteral("no/such/folder/p.png")
-                                        << QByteArray("No such file or directory");
+        QTest::newRow("missing folder")
+            << QStringLiteral("no/such/folder/p.png") << QByteArray("No such file or directory");
         QTest::newRow("a folder") << QStringLiteral(".") << QByteArray("directory");
         if (::geteuid() != 0) // root writes anywhere
-            QTest::newRow("no permission") << QStringLiteral("locked/p.png") << QByteArray("Permission denied");
+            QTest::newRow("no permission")
+                << QStringLiteral("locked/p.png") << QByteArray("Permission denied");
     }
 
     void unwritablePath()
@@ -181,7 +182,8 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QByteArray, reason);
         QDir(m_folder.path()).mkpath(QStringLiteral("locked"));
-        QFile::setPermissions(m_folder.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_folder.filePath(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::ExeOwner);
 
         const Run run = runTallywick({"--snapshot", path}, m_folder.path());
         QCOMPARE(run.exitCode, 1);

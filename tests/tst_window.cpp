@@ -93,7 +93,8 @@ private Q_SLOTS:
         }));
         m_trayer = start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype",
                                                     "request", "--height", "24", "--SetDockType", "true"});
-        QVERIFY(waitFor([&] { return !visibleWindows(QStringLiteral("trayer"), QStringLiteral("--class")).isEmpty(); }));
+        QVERIFY(waitFor(
+            [&] { return !visibleWindows(QStringLiteral("trayer"), QStringLiteral("--class")).isEmpty(); }));
 
         m_app = start(QStringLiteral(TALLYWICK_BINARY), {});
         // The tray icon: the one visible tallywick window, embedded in the tray at the bottom.
@@ -335,12 +336,14 @@ private:
     QList<Window> visibleWindows(const QString& name, const QString& by = QStringLiteral("--classname")) const
     {
         QList<Window> windows;
-        const Result found = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", by, "^" + name + "$"});
+        const Result found =
+            run(QStringLiteral("xdotool"), {"search", "--onlyvisible", by, "^" + name + "$"});
         for (const QByteArray& line : found.output.split('\n')) {
             if (line.trimmed().isEmpty())
                 continue;
             const QString id = QString::fromLatin1(line.trimmed());
-            const QByteArray geometry = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id}).output;
+            const QByteArray geometry =
+                run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id}).output;
             QHash<QByteArray, int> values;
             for (const QByteArray& pair : geometry.split('\n')) {
                 const qsizetype equals = pair.indexOf('=');
@@ -412,11 +415,13 @@ private:
         xcb_connection_t* connection = xcb_connect(qPrintable(m_display), nullptr);
         QRegion region;
         if (xcb_connection_has_error(connection) == 0) {
-            const auto cookie = xcb_shape_get_rectangles(connection, xcb_window_t(id.toUInt()), XCB_SHAPE_SK_BOUNDING);
+            const auto cookie =
+                xcb_shape_get_rectangles(connection, xcb_window_t(id.toUInt()), XCB_SHAPE_SK_BOUNDING);
             if (auto* reply = xcb_shape_get_rectangles_reply(connection, cookie, nullptr)) {
                 const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(reply);
                 for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
-                    region += QRect(rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
+                    region +=
+                        QRect(rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
                 free(reply);
             }
         }

@@ -80,18 +80,19 @@ int main(int argc, char** argv)
 
     // Untimed: fonts, icons and the window are made on the first opening.
     delegate.togglePanel();
-    waitUntil([&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
+    waitUntil(
+        [&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
     const qreal dpr = delegate.panel()->devicePixelRatioF();
     const QSize size = delegate.panel()->size();
     delegate.hidePanel();
     waitUntil([&] { return !delegate.panel()->isVisible(); });
 
-    std::printf("bench_panel_opening: %d openings, offscreen, device pixel ratio %.0f, panel %dx%d points\n", openings,
-                dpr, size.width(), size.height());
+    std::printf("bench_panel_opening: %d openings, offscreen, device pixel ratio %.0f, panel %dx%d points\n",
+                openings, dpr, size.width(), size.height());
     std::printf("load average before: %s\n", loadAverage().constData());
 
     FrameClock frames;
-    int expandingFirstFrames = 0; // first frames that already show the expansion starting
+    int expandingFirstFrames = 0;   // first frames that already show the expansion starting
     std::vector<double> built;      // toggle -> the call returns: content built, window shown
     std::vector<double> firstFrame; // toggle -> end of the first painted frame
     for (int i = 0; i < openings; ++i) {
@@ -126,7 +127,8 @@ int main(int argc, char** argv)
     // The one picture of the content that the animation paints, on its own.
     std::vector<double> grab;
     delegate.togglePanel();
-    waitUntil([&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
+    waitUntil(
+        [&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
     for (int i = 0; i < openings; ++i) {
         QElapsedTimer clock;
         clock.start();
@@ -138,7 +140,8 @@ int main(int argc, char** argv)
 
     // The built panel at rest, repainted whole.
     delegate.togglePanel();
-    waitUntil([&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
+    waitUntil(
+        [&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
     std::vector<double> repaint;
     for (int i = 0; i < openings; ++i) {
         QElapsedTimer clock;
@@ -150,7 +153,8 @@ int main(int argc, char** argv)
     std::printf("%-52s %9s %9s %9s\n", "", "median", "min", "max");
     auto row = [](const char* name, const std::vector<double>& values) {
         std::printf("%-52s %7.2f ms %6.2f ms %6.2f ms\n", name, median(values),
-                    *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()));
+                    *std::min_element(values.begin(), values.end()),
+                    *std::max_element(values.begin(), values.end()));
     };
     row("toggle -> content built and window shown", built);
     row("toggle -> end of first painted frame", firstFrame);

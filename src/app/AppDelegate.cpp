@@ -125,8 +125,7 @@ void AppDelegate::showPanel()
     m_orderOut.stop();
 
     // Fresh content on every opening: hover, open settings and the like start over.
-    auto* container = new NotchContainer(inset, notchWidth, m_panelState,
-                                         new PanelView(*m_store));
+    auto* container = new NotchContainer(inset, notchWidth, m_panelState, new PanelView(*m_store));
     QPointer<AppDelegate> self(this);
     container->setOnSize([self](QSize size) {
         if (self)

@@ -64,8 +64,8 @@ QRectF NotchContainer::outlineFrame(qreal progress) const
 {
     const QRectF full = fullFrame();
     const QSizeF collapsed(m_notchWidth + 2 * NotchShape::flare, m_topInset);
-    const qreal w = std::max(collapsed.width() + (full.width() - collapsed.width()) * progress,
-                             2 * NotchShape::flare);
+    const qreal w =
+        std::max(collapsed.width() + (full.width() - collapsed.width()) * progress, 2 * NotchShape::flare);
     const qreal h = std::max(collapsed.height() + (full.height() - collapsed.height()) * progress, 0.0);
     return {full.center().x() - w / 2, full.top(), w, h};
 }

@@ -75,8 +75,7 @@ QImage render(const LaunchMode& mode)
     if (mode.collapsed)
         state.setExpanded(false);
 
-    Backdrop backdrop(
-        new NotchContainer(topInset, notchWidth, state, new PanelView(store)));
+    Backdrop backdrop(new NotchContainer(topInset, notchWidth, state, new PanelView(store)));
     return renderWidget(backdrop, scale);
 }
 
