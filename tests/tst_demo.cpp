@@ -1,4 +1,5 @@
 #include "model/Demo.h"
+#include "support/FixedClock.h"
 
 #include <QTest>
 
@@ -49,9 +50,8 @@ private Q_SLOTS:
         QFETCH(std::optional<double>, skipRate);
         QFETCH(bool, isTrial);
 
-        const QDateTime before = QDateTime::currentDateTimeUtc();
+        const TestSupport::FixedClock clock;
         const QList<Post> posts = Demo::posts();
-        const QDateTime after = QDateTime::currentDateTimeUtc();
         QCOMPARE(posts.size(), 12);
         const Post& post = posts[index];
         QCOMPARE(post.id, QStringLiteral("demo%1").arg(index));
@@ -70,8 +70,7 @@ private Q_SLOTS:
         QCOMPARE(post.permalink, std::optional(QUrl("https://www.instagram.com/")));
 
         const qint64 age = qint64((index * 86400 * 1.6 + 3600) * 1000);
-        QVERIFY(post.timestamp >= before.addMSecs(-age - 1));
-        QVERIFY(post.timestamp <= after.addMSecs(-age + 1));
+        QCOMPARE(post.timestamp, clock.time().addMSecs(-age));
     }
 
     void generatedAfreshOnEveryRead()

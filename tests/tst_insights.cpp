@@ -2,6 +2,7 @@
 #include "model/InstagramAPI.h"
 #include "support/Async.h"
 #include "support/GraphFixture.h"
+#include "support/GraphSuite.h"
 #include "support/TestEnvironment.h"
 
 #include "FakeGraph.h"
@@ -57,22 +58,10 @@ QVariant variant(const std::optional<qint64>& value)
 
 } // namespace
 
-class InsightsTest : public QObject {
+class InsightsTest : public TestSupport::GraphSuite {
     Q_OBJECT
 
-    FakeGraph m_graph;
-    IGAccount m_account;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        TestSupport::requireIsolatedHome();
-        QVERIFY(TestSupport::serve(m_graph));
-        m_account = TestSupport::creatorAccount();
-    }
-
-    void init() { TestSupport::resetGraph(m_graph); }
-
     void metricListsWhenEveryRequestFails_data()
     {
         QTest::addColumn<QString>("mediaType");

@@ -2,7 +2,9 @@
 #include "model/GraphRequests.h"
 #include "model/InstagramAPI.h"
 #include "support/Async.h"
+#include "support/FixedClock.h"
 #include "support/GraphFixture.h"
+#include "support/GraphSuite.h"
 #include "support/TestEnvironment.h"
 
 #include "FakeGraph.h"
@@ -53,11 +55,8 @@ QJsonObject answer(const QJsonValue& data)
 
 Q_DECLARE_METATYPE(Expected)
 
-class RecentPostsTest : public QObject {
+class RecentPostsTest : public TestSupport::GraphSuite {
     Q_OBJECT
-
-    FakeGraph m_graph;
-    IGAccount m_account;
 
     // The media list answered as given for the request with placement fields; every insights
     // request fails (no insights in the scenario).
@@ -70,15 +69,6 @@ class RecentPostsTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        TestSupport::requireIsolatedHome();
-        QVERIFY(TestSupport::serve(m_graph));
-        m_account = TestSupport::creatorAccount();
-    }
-
-    void init() { TestSupport::resetGraph(m_graph); }
-
     void mapping_data()
     {
         QTest::addColumn<QJsonObject>("element");
@@ -178,9 +168,8 @@ private Q_SLOTS:
         QFETCH(Expected, expected);
         serveMedia(answer(QJsonArray{element}));
 
-        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        const TestSupport::FixedClock clock;
         const QList<Post> posts = await(recentPosts(m_account, 40));
-        const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
 
         QCOMPARE(posts.size(), 1);
         const Post& post = posts.first();
@@ -192,8 +181,7 @@ private Q_SLOTS:
                  expected.permalink.isEmpty() ? std::nullopt : std::optional(QUrl(expected.permalink)));
         QCOMPARE(post.caption, expected.caption);
         if (expected.timestamp.isEmpty())
-            QVERIFY2(post.timestamp >= before && post.timestamp <= after,
-                     qPrintable(post.timestamp.toString(Qt::ISODate)));
+            QCOMPARE(post.timestamp, clock.time());
         else
             QCOMPARE(post.timestamp, QDateTime::fromString(expected.timestamp, Qt::ISODate));
         QCOMPARE(post.likes, expected.likes);

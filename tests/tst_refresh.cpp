@@ -6,6 +6,7 @@
 #include "model/Keychain.h"
 #include "store/Store.h"
 #include "support/Async.h"
+#include "support/FixedClock.h"
 #include "support/GraphFixture.h"
 #include "support/Keyring.h"
 #include "support/TestEnvironment.h"
@@ -122,7 +123,7 @@ private Q_SLOTS:
         connect(&store, &Store::postsChanged, this, [&] { order.append("posts"); });
         connect(&store, &Store::usernameChanged, this, [&] { order.append("username"); });
 
-        const QDateTime started = QDateTime::currentDateTimeUtc();
+        const TestSupport::FixedClock clock;
         await(store.refresh());
 
         QVERIFY(!store.isDemo());
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(store.thumbs().size(), 40);
         QVERIFY(store.posts().first().views);
         QVERIFY(!store.errorMessage());
-        QVERIFY(store.lastUpdated() && *store.lastUpdated() >= started);
+        QCOMPARE(store.lastUpdated(), std::optional(clock.time()));
 
         const QStringList log = TestSupport::logEntries();
         QStringList milestones;
@@ -449,12 +450,12 @@ private Q_SLOTS:
 
     void setTokenTrimsAndRestartsTheClock()
     {
+        const TestSupport::FixedClock clock;
         Store store(false);
         QVERIFY(await(store.setToken("  EAAtrimmed\r\n")));
         QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAtrimmed"));
         const QDateTime recorded = settings().value("tokenRefreshedAt").toDateTime();
-        QVERIFY(recorded.isValid());
-        QVERIFY(qAbs(recorded.secsTo(QDateTime::currentDateTimeUtc())) < 5);
+        QCOMPARE(recorded, clock.time());
         QTRY_COMPARE(store.posts().size(), 40); // the refresh it started
 
         QVERIFY(await(store.setToken("")));

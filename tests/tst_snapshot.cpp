@@ -4,6 +4,7 @@
 
 #include "thumbnails/Thumbnails.h"
 
+#include "support/FixedClock.h"
 #include "support/TestEnvironment.h"
 
 #include <QDateTime>
@@ -118,18 +119,17 @@ private Q_SLOTS:
 
     void updatedIsTheTimeOfWriting()
     {
-        const double before = secondsSinceReferenceDate(QDateTime::currentDateTimeUtc());
+        const TestSupport::FixedClock clock;
         saveSnapshot(QStringLiteral("demo"), somePosts(3), 10);
-        const double after = secondsSinceReferenceDate(QDateTime::currentDateTimeUtc());
 
         const QJsonValue updated =
             QJsonDocument::fromJson(readSnapshot()).object().value(QStringLiteral("updated"));
         QVERIFY(updated.isDouble());
-        QVERIFY(updated.toDouble() >= before && updated.toDouble() <= after);
+        QCOMPARE(updated.toDouble(), secondsSinceReferenceDate(clock.time()));
         // Seconds from 2001-01-01 UTC, not from 1970.
         const QDateTime decoded =
             QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addMSecs(qint64(updated.toDouble() * 1000));
-        QVERIFY(qAbs(decoded.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+        QCOMPARE(decoded, clock.time());
     }
 
     void earlierSnapshotIsReplacedWhole()

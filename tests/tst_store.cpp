@@ -1,5 +1,7 @@
 #include "model/Demo.h"
 #include "store/Store.h"
+#include "support/FixedClock.h"
+#include "support/Posts.h"
 #include "support/TestEnvironment.h"
 
 #include <QPointer>
@@ -14,8 +16,7 @@ QList<Post> numberedPosts(int n, QSet<int> trials = {})
 {
     QList<Post> posts;
     for (int i = 0; i < n; ++i)
-        posts.append(
-            Post{.id = QStringLiteral("p%1").arg(i), .mediaType = "VIDEO", .isTrial = trials.contains(i)});
+        posts.append(TestSupport::post(QStringLiteral("p%1").arg(i), 0, std::nullopt, trials.contains(i)));
     return posts;
 }
 
@@ -122,9 +123,9 @@ private Q_SLOTS:
 
     void autoloadRefreshesOnceTheLoopIsFree()
     {
+        const TestSupport::FixedClock clock;
         Store store(true);
         QVERIFY(store.posts().isEmpty()); // not during construction
-        QVERIFY(store.findChild<QTimer*>());
         auto* timer = store.findChild<QTimer*>();
         QVERIFY(timer && timer->isActive() && !timer->isSingleShot());
         QCOMPARE(timer->interval(), 900'000);
@@ -132,8 +133,7 @@ private Q_SLOTS:
         QCOMPARE(store.username(), QString("demo"));
         QVERIFY(store.isDemo());
         QVERIFY(!store.errorMessage());
-        QVERIFY(store.lastUpdated());
-        QVERIFY(qAbs(store.lastUpdated()->secsTo(QDateTime::currentDateTimeUtc())) < 5);
+        QCOMPARE(store.lastUpdated(), std::optional(clock.time()));
     }
 
     void releasedStoreIsNeverRefreshed()

@@ -2,6 +2,7 @@
 #include "model/Keychain.h"
 #include "store/TokenRenewal.h"
 #include "support/Async.h"
+#include "support/FixedClock.h"
 #include "support/GraphFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -70,6 +71,7 @@ private Q_SLOTS:
         if (recorded.isValid())
             settings().setValue("tokenRefreshedAt", recorded);
 
+        const TestSupport::FixedClock clock(m_now.addSecs(7));
         const QString used = await(TokenRenewal::refreshTokenIfDue(kOld, m_now));
         QCOMPARE(used, renewed ? kNew : kOld);
         QCOMPARE(m_server->requests().size(), renewed ? 1 : 0);
@@ -79,8 +81,7 @@ private Q_SLOTS:
             QCOMPARE(request.path, QString("/refresh_access_token"));
             QCOMPARE(request.value("grant_type"), QString("ig_refresh_token"));
             QCOMPARE(request.value("access_token"), kOld);
-            const QDateTime clock = settings().value("tokenRefreshedAt").toDateTime();
-            QVERIFY(qAbs(clock.secsTo(QDateTime::currentDateTimeUtc())) < 5);
+            QCOMPARE(settings().value("tokenRefreshedAt").toDateTime(), clock.time());
         } else {
             QCOMPARE(settings().value("tokenRefreshedAt"), recorded);
         }

@@ -1,23 +1,12 @@
 #include "app/TrayItem.h"
 #include "store/Store.h"
+#include "support/Posts.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>
 #include <QTest>
 
-namespace {
-
-Post post(const QString& id, qint64 likes, std::optional<qint64> views, bool isTrial = false)
-{
-    Post p;
-    p.id = id;
-    p.likes = likes;
-    p.views = views;
-    p.isTrial = isTrial;
-    return p;
-}
-
-} // namespace
+using TestSupport::post;
 
 class TestTray : public QObject {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "desktop/Clock.h"
 #include "model/Demo.h"
 
 #include <QDateTime>
@@ -33,7 +34,7 @@ namespace Demo {
 
 QList<Post> posts()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = Clock::now();
     const QUrl permalink(QStringLiteral("https://www.instagram.com/"));
     QList<Post> posts;
     posts.reserve(qsizetype(kEntries.size()));

@@ -15,6 +15,8 @@ namespace Http {
 
 namespace {
 
+constexpr qint64 kReadChunk = 256 * 1024;
+
 // Only deleteLater: the reply may be inside its own abort() right now, and cutting all of its
 // connections there would also cut Qt's own to the network thread, which then never frees the
 // connection (or stops reading an endless body).
@@ -59,22 +61,31 @@ QCoro::Task<Response> get(QUrl url, qint64 maxBytes)
     // The reply finishes inside its own signals (time-out, abort), and this coroutine resumes right
     // there: deleting it at once would pull it from under the emitting code.
     auto reply = std::unique_ptr<QNetworkReply, LaterDeleter>(network().get(QNetworkRequest(url)));
+    // The body is taken as it arrives, through a small buffer: the network thread then never runs
+    // far ahead, and an endless body is cut off at the cap instead of filling memory.
+    reply->setReadBufferSize(kReadChunk);
     // Our handlers refer to this frame's locals: their context goes with the frame, before the reply.
     const QObject context;
+    QByteArray body;
     bool tooLarge = false;
-    auto guard = [&tooLarge, maxBytes, r = reply.get()](qint64 bytes) {
-        if (bytes > maxBytes && !tooLarge) {
-            tooLarge = true;
-            QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
-        }
+    const auto refuse = [&tooLarge, &body, r = reply.get()] {
+        tooLarge = true;
+        body.clear();
+        QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
     };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &context, [&guard, r = reply.get()] {
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &context, [&, r = reply.get()] {
         const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            guard(length.toLongLong());
+        if (!tooLarge && length.isValid() && length.toLongLong() > maxBytes)
+            refuse();
     });
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &context,
-                     [&guard](qint64 received, qint64) { guard(received); });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &context, [&, r = reply.get()] {
+        const QByteArray chunk = r->readAll();
+        if (tooLarge)
+            return;
+        body += chunk;
+        if (body.size() > maxBytes)
+            refuse();
+    });
 
     co_await reply.get();
 
@@ -93,7 +104,10 @@ QCoro::Task<Response> get(QUrl url, qint64 maxBytes)
                                    : reply->errorString();
         throw TransportError(redactSecrets(reason));
     }
-    co_return Response{status.toInt(), reply->readAll()};
+    body += reply->readAll();
+    if (body.size() > maxBytes)
+        throw TransportError(QStringLiteral("The response was larger than %1 bytes").arg(maxBytes));
+    co_return Response{status.toInt(), std::move(body)};
 }
 
 } // namespace Http

@@ -1,3 +1,4 @@
+#include "desktop/Clock.h"
 #include "model/APIError.h"
 #include "model/DiagnosticLog.h"
 #include "model/GraphJson.h"
@@ -109,7 +110,7 @@ QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit)
     if (items.size() > limit)
         items.resize(std::max(limit, 0));
 
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = Clock::now();
     QList<Post> posts;
     qsizetype withFeedInfo = 0;
     for (const QJsonObject& item : items) {
