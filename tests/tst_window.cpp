@@ -285,6 +285,9 @@ private:
         environment.insert(QStringLiteral("DISPLAY"), m_display);
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // trayer is a GTK program: on the test's private session bus its accessibility bridge
+        // can stall its start waiting for a bus that never comes.
+        environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
         return environment;
     }
 
