@@ -91,10 +91,24 @@ private Q_SLOTS:
             return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
                 .output.contains("window id");
         }));
-        m_trayer = start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype",
-                                                    "request", "--height", "24", "--SetDockType", "true"});
-        QVERIFY(waitFor(
-            [&] { return !visibleWindows(QStringLiteral("trayer"), QStringLiteral("--class")).isEmpty(); }));
+        // A tray mapped while openbox is still starting can stay unmanaged and unseen: start it
+        // again then.
+        bool trayUp = false;
+        for (int attempt = 0; attempt < 4 && !trayUp; ++attempt) {
+            if (m_trayer) {
+                m_trayer->terminate();
+                m_trayer->waitForFinished(5000);
+            }
+            m_trayer =
+                start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype",
+                                                 "request", "--height", "24", "--SetDockType", "true"});
+            trayUp = waitFor(
+                [&] {
+                    return !visibleWindows(QStringLiteral("trayer"), QStringLiteral("--class")).isEmpty();
+                },
+                8000);
+        }
+        QVERIFY2(trayUp, "trayer's panel never showed");
 
         m_app = start(QStringLiteral(TALLYWICK_BINARY), {});
         // The tray icon: the one visible tallywick window, embedded in the tray at the bottom.
@@ -323,11 +337,11 @@ private:
         QVERIFY2(result.exitCode == 0, qPrintable("xdotool " + arguments.join(u' ')));
     }
 
-    static bool waitFor(const std::function<bool()>& condition)
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs)
     {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < kWaitMs) {
+        while (clock.elapsed() < timeoutMs) {
             if (condition())
                 return true;
             QTest::qWait(100);
