@@ -20,9 +20,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Without any display nobody could see the tray or the panel: draw the panel into a picture instead.
 run: build
-	@sh scripts/register-desktop-entry.sh $(BUILD_DIR)/bin/tallywick || true
-	@$(BUILD_DIR)/bin/tallywick
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		$(BUILD_DIR)/bin/tallywick --snapshot $(BUILD_DIR)/tallywick-demo.png && \
+		echo "No display here, so Tallywick did not start: the demo panel is in $(BUILD_DIR)/tallywick-demo.png"; \
+	else \
+		sh scripts/register-desktop-entry.sh $(BUILD_DIR)/bin/tallywick || true; \
+		$(BUILD_DIR)/bin/tallywick; \
+	fi
 
 demo: build
 	@BUILD_DIR=$(BUILD_DIR) sh scripts/demo.sh
@@ -31,6 +37,8 @@ bench: build
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_refresh
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_refresh 3 2 --http2
 	@$(BUILD_DIR)/bin/bench_thumbnails
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/bench_panel
+	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_panel_opening
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

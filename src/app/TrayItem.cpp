@@ -97,3 +97,8 @@ QString TrayItem::toolTip() const
 {
     return m_icon->toolTip();
 }
+
+QRect TrayItem::geometry() const
+{
+    return m_icon->geometry();
+}

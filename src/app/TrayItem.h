@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -27,6 +28,8 @@ public:
 
     void setHeadline(std::optional<qint64> headline);
     QString toolTip() const;
+    // Where the tray shows the icon; invalid where the tray does not say.
+    QRect geometry() const;
 
 Q_SIGNALS:
     void clicked();

@@ -1,11 +1,13 @@
+#include "app/AppDelegate.h"
 #include "app/LaunchMode.h"
+#include "app/Platform.h"
 #include "app/QuitOnSignals.h"
 #include "app/SingleInstance.h"
+#include "app/SnapshotRendering.h"
 #include "app/TrayItem.h"
 #include "app/WithToken.h"
 #include "desktop/Logging.h"
 #include "signin/SignIn.h"
-#include "store/Store.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,18 +22,6 @@ QStringList argumentList(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     return arguments;
-}
-
-// The panel is drawn offscreen into a PNG; until the panel exists this mode only ends.
-int runSnapshot(const LaunchMode&)
-{
-    return 0;
-}
-
-// Until the panel controller takes these over.
-void togglePanel()
-{
-    qCInfo(lcApp) << "panel toggle requested";
 }
 
 void explainMissingTray()
@@ -54,19 +44,13 @@ int runInstance(const LaunchMode& mode)
     case SingleInstance::Claim::primary:
         break;
     }
-    QObject::connect(&instance, &SingleInstance::toggleRequested, &togglePanel);
     QObject::connect(&instance, &SingleInstance::callbackReceived, &SignIn::deliverCallback);
     if (mode.callbackUrl)
         SignIn::deliverCallback(*mode.callbackUrl); // no sign-in waits in a fresh start: dropped
 
     QuitOnSignals quitOnSignals;
-    Store store(/*autoload=*/true);
-
-    TrayItem tray;
-    QObject::connect(&tray, &TrayItem::clicked, &togglePanel);
-    QObject::connect(&store, &Store::postsChanged, &tray,
-                     [&] { tray.setHeadline(TrayItem::headline(store)); });
-    tray.setHeadline(TrayItem::headline(store));
+    AppDelegate delegate;
+    QObject::connect(&instance, &SingleInstance::toggleRequested, &delegate, &AppDelegate::togglePanel);
     if (!TrayItem::isAvailable())
         explainMissingTray();
 
@@ -86,15 +70,10 @@ int main(int argc, char** argv)
         std::printf("tallywick %s\n", TALLYWICK_VERSION);
         return 0;
     }
-    // Neither opens a window, so neither needs a display: --with-token also runs from scripts
-    // and on servers.
-    if (mode.kind != LaunchMode::Kind::instance)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // With no display at all (a server, an ssh session) the instance still refreshes; it says on
-    // stderr that there is no tray to show.
-    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Neither a snapshot nor --with-token needs a display; without any display (a server, an ssh
+    // session) the instance still refreshes and says on stderr that there is no tray to show.
+    if (const auto platform = Platform::choose(mode.kind, QProcessEnvironment::systemEnvironment()))
+        qputenv("QT_QPA_PLATFORM", *platform);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallywick"));
@@ -107,7 +86,7 @@ int main(int argc, char** argv)
     case LaunchMode::Kind::version:
         break; // answered above
     case LaunchMode::Kind::snapshot:
-        return runSnapshot(mode);
+        return SnapshotRendering::run(mode);
     case LaunchMode::Kind::withToken: {
         QFile input;
         input.open(stdin, QIODevice::ReadOnly);

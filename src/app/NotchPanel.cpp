@@ -1,0 +1,139 @@
+#include "app/NotchPanel.h"
+
+#include "app/NotchContainer.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainterPath>
+#include <QRegion>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_connection_t* xcbConnection()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return result;
+}
+
+} // namespace
+
+NotchPanel::NotchPanel(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_translucent(compositorRunning())
+{
+    setWindowTitle(QStringLiteral("Tallywick"));
+    if (m_translucent) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    } else {
+        // Whatever the outline's shape leaves inside the window is black like the outline.
+        QPalette black = palette();
+        black.setColor(QPalette::Window, Qt::black);
+        setPalette(black);
+        setAutoFillBackground(true);
+    }
+    markSkipTaskbarAndPager();
+}
+
+NotchPanel::~NotchPanel() = default;
+
+bool NotchPanel::compositorRunning()
+{
+    xcb_connection_t* connection = xcbConnection();
+    if (!connection)
+        return true; // Wayland always composites; offscreen has no screen to show corners on
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(0);
+    const xcb_atom_t selection = atom(connection, name.constData());
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
+    free(reply);
+    return owned;
+}
+
+void NotchPanel::markSkipTaskbarAndPager()
+{
+    // Qt has no flag for these two states; it merges states already on the window with its own
+    // when it maps it.
+    xcb_connection_t* connection = xcbConnection();
+    if (!connection)
+        return;
+    const xcb_window_t window = xcb_window_t(winId());
+    const xcb_atom_t states[] = {atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, atom(connection, "_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 2, states);
+    // Qt asks tool windows to save what is under them; servers without a compositor then leave
+    // stale pixels where the shaped window shrinks.
+    const uint32_t noSaveUnder = 0;
+    xcb_change_window_attributes(connection, window, XCB_CW_SAVE_UNDER, &noSaveUnder);
+    xcb_flush(connection);
+}
+
+void NotchPanel::setContent(NotchContainer* content)
+{
+    if (m_content == content)
+        return;
+    delete m_content;
+    m_content = content;
+    if (!content)
+        return;
+    content->setParent(this);
+    content->setGeometry(rect());
+    connect(content, &NotchContainer::outlineChanged, this, &NotchPanel::followOutline);
+    content->setVisible(true);
+    followOutline();
+}
+
+void NotchPanel::place(const QRect& frame)
+{
+    setGeometry(frame);
+}
+
+void NotchPanel::followOutline()
+{
+    if (m_translucent || !m_content)
+        return;
+    // Without a compositor the window itself takes the outline's shape.
+    const QPainterPath outline = m_content->outline().translated(m_content->pos());
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
+void NotchPanel::resizeEvent(QResizeEvent*)
+{
+    if (m_content)
+        m_content->setGeometry(rect());
+}
+
+bool NotchPanel::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate)
+        Q_EMIT deactivated();
+    return QWidget::event(event);
+}
+
+void NotchPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        // A held key repeats; the cancel is one press.
+        if (!event->isAutoRepeat() && onCancel)
+            onCancel();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

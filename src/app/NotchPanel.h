@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class NotchContainer;
+
+// The borderless window of the panel: stays on top, stays out of the taskbar and the pager, may
+// reach above the top edge of the screen, and reports Escape through onCancel. Where a compositor
+// runs it is translucent around the outline; where none runs it is shaped by the outline, so no
+// square corners show.
+class NotchPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit NotchPanel(QWidget* parent = nullptr);
+    ~NotchPanel() override;
+
+    // Run when the panel is asked to cancel (Escape); nothing when empty.
+    std::function<void()> onCancel;
+
+    // Replaces the content (and deletes the previous one); the panel takes ownership.
+    void setContent(NotchContainer* content);
+    NotchContainer* content() const { return m_content; }
+
+    // Sets the frame exactly as proposed, even partly above the screen's top edge; a window
+    // manager may still move it.
+    void place(const QRect& frame);
+    bool isTranslucent() const { return m_translucent; }
+
+    // Whether a compositing manager runs for the panel's display (always on Wayland).
+    static bool compositorRunning();
+
+Q_SIGNALS:
+    // The panel stopped being the active window: a click went elsewhere.
+    void deactivated();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void markSkipTaskbarAndPager();
+    void followOutline();
+
+    QPointer<NotchContainer> m_content;
+    bool m_translucent;
+};

@@ -1,0 +1,15 @@
+#include "app/PanelState.h"
+
+PanelState::PanelState(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void PanelState::setExpanded(bool expanded, std::optional<Spring> spring)
+{
+    if (expanded == m_expanded)
+        return;
+    m_expanded = expanded;
+    m_spring = spring;
+    Q_EMIT expandedChanged();
+}

@@ -1,0 +1,334 @@
+#include "app/EaseOutAnimation.h"
+#include "app/NotchContainer.h"
+#include "app/NotchShape.h"
+#include "app/PanelState.h"
+#include "app/SpringAnimation.h"
+#include "support/TestEnvironment.h"
+
+#include <QPainterPath>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr Spring kOpen{0.42, 0.78};
+constexpr Spring kClose{0.3, 0.95};
+
+// Content whose measured size the test sets.
+class Block : public QWidget {
+public:
+    QSize size{364, 420};
+    QSize sizeHint() const override { return size; }
+    void resizeTo(QSize s)
+    {
+        size = s;
+        updateGeometry();
+    }
+};
+
+// Runs the animation to the given time without waiting for the clock.
+void seek(QAbstractAnimation& animation, int ms)
+{
+    if (animation.state() == QAbstractAnimation::Running)
+        animation.pause();
+    animation.setCurrentTime(ms);
+}
+
+} // namespace
+
+class TestNotch : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TestSupport::requireIsolatedHome(); }
+
+    void shapeGeometry_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<qreal>("radius");
+
+        QTest::newRow("collapsed tab 224 x 37") << QSizeF(224, 37) << 18.5;
+        QTest::newRow("collapsed under a taller bar") << QSizeF(214, 41) << 20.5;
+        QTest::newRow("expanded, just 64 high") << QSizeF(388, 64) << 32.0;
+        QTest::newRow("expanded panel") << QSizeF(388, 457) << 32.0;
+    }
+
+    void shapeGeometry()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(qreal, radius);
+        const QPainterPath path = NotchShape::path(size);
+        const qreal w = size.width();
+        const qreal h = size.height();
+
+        QCOMPARE(path.boundingRect(), QRectF(QPointF(0, 0), size));
+
+        // The top edge spans the whole frame.
+        const QRectF topStrip = path.intersected(QPainterPath([&] {
+                                        QPainterPath strip;
+                                        strip.addRect(0, 0, w, 0.01);
+                                        return strip;
+                                    }()))
+                                    .boundingRect();
+        QVERIFY2(topStrip.width() > w - 1.5, qPrintable(QString::number(topStrip.width())));
+
+        // Below the flares the sides are 12 in from the frame's edges.
+        for (qreal y : {12.5, (12 + h - radius) / 2, h - radius - 0.5}) {
+            QVERIFY(path.contains(QPointF(12.05, y)));
+            QVERIFY(!path.contains(QPointF(11.95, y)));
+            QVERIFY(path.contains(QPointF(w - 12.05, y)));
+            QVERIFY(!path.contains(QPointF(w - 11.95, y)));
+        }
+        // The flares: concave curves from the sides out to the top corners.
+        QVERIFY(!path.contains(QPointF(1, 6)));
+        QVERIFY(path.contains(QPointF(11, 1)));
+        QVERIFY(!path.contains(QPointF(w - 1, 6)));
+        QVERIFY(path.contains(QPointF(w - 11, 1)));
+
+        // Bottom corners: quarter circles of the radius around (12 + r, h - r) and its mirror.
+        const qreal diagonal = std::sqrt(0.5);
+        for (const QPointF centre :
+             {QPointF(12 + radius, h - radius), QPointF(w - 12 - radius, h - radius)}) {
+            const qreal sx = centre.x() < w / 2 ? -1 : 1;
+            const QPointF direction(sx * diagonal, diagonal);
+            QVERIFY(path.contains(centre + direction * radius * 0.98));
+            QVERIFY(!path.contains(centre + direction * radius * 1.02));
+        }
+        QVERIFY(path.contains(QPointF(w / 2, h - 0.05)));
+        QVERIFY(!path.contains(QPointF(w / 2, h + 0.05)));
+    }
+
+    void springSettlesOnTarget_data()
+    {
+        QTest::addColumn<double>("response");
+        QTest::addColumn<double>("damping");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+
+        QTest::newRow("opening") << kOpen.response << kOpen.dampingFraction << 0.0 << 1.0;
+        QTest::newRow("closing") << kClose.response << kClose.dampingFraction << 1.0 << 0.0;
+    }
+
+    void springSettlesOnTarget()
+    {
+        QFETCH(double, response);
+        QFETCH(double, damping);
+        QFETCH(double, from);
+        QFETCH(double, to);
+
+        SpringAnimation spring(from);
+        spring.animateTo(to, {response, damping});
+        QCOMPARE(spring.state(), QAbstractAnimation::Running);
+        // Settled within a few swings, never instantly.
+        QVERIFY(spring.duration() > 1000 * response * 0.5);
+        QVERIFY(spring.duration() < 1000 * response * 3);
+
+        // It overshoots by a little at most and leaves the start right away.
+        double farthest = 0;
+        for (int ms = 0; ms <= spring.duration(); ms += 5) {
+            seek(spring, ms);
+            farthest = std::max(farthest, (spring.value() - from) / (to - from));
+        }
+        QVERIFY(farthest < 1.05);
+        seek(spring, 16);
+        QVERIFY(std::abs(spring.value() - from) > 0.01);
+        seek(spring, spring.duration());
+        QCOMPARE(spring.value(), to);
+        QCOMPARE(spring.velocity(), 0.0);
+    }
+
+    void closingSpringHasEndedWhenThePanelGoes()
+    {
+        // The window is taken away 0.32 s after the close starts.
+        SpringAnimation spring(1);
+        spring.animateTo(0, kClose);
+        seek(spring, 320);
+        QVERIFY2(std::abs(spring.value()) < 0.01, qPrintable(QString::number(spring.value())));
+    }
+
+    void springReversesWithoutAJump()
+    {
+        SpringAnimation spring(0);
+        spring.animateTo(1, kOpen);
+        seek(spring, 120);
+        const double value = spring.value();
+        const double velocity = spring.velocity();
+        QVERIFY(velocity > 0);
+
+        spring.animateTo(0, kClose);
+        QCOMPARE(spring.value(), value);
+        QCOMPARE(spring.velocity(), velocity);
+        // Still moving on for a moment before it turns back.
+        seek(spring, 5);
+        QVERIFY(spring.value() > value);
+        seek(spring, spring.duration());
+        QCOMPARE(spring.value(), 0.0);
+    }
+
+    void easeOutWaitsThenEases()
+    {
+        EaseOutAnimation fade(0);
+        fade.animateTo(1, NotchContainer::fadeInMs, NotchContainer::fadeInDelayMs);
+        QCOMPARE(fade.duration(), 330);
+        seek(fade, 79);
+        QCOMPARE(fade.value(), 0.0);
+        // Ease-out: more than half way at half time.
+        seek(fade, 80 + 125);
+        QVERIFY(fade.value() > 0.6);
+        QVERIFY(fade.value() < 1);
+        seek(fade, 330);
+        QCOMPARE(fade.value(), 1.0);
+
+        // Closing has no delay and its own duration, from where the value is.
+        fade.animateTo(0, NotchContainer::fadeOutMs);
+        QCOMPARE(fade.duration(), 120);
+        seek(fade, 1);
+        QVERIFY(fade.value() < 1);
+        seek(fade, 120);
+        QCOMPARE(fade.value(), 0.0);
+    }
+
+    void outlineFollowsTheFlag_data()
+    {
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<QRectF>("frame");
+
+        // 200 + 24 wide and 37 high at the top centre of 388 x 457.
+        QTest::newRow("collapsed") << false << QRectF(82, 0, 224, 37);
+        QTest::newRow("expanded") << true << QRectF(0, 0, 388, 457);
+    }
+
+    void outlineFollowsTheFlag()
+    {
+        QFETCH(bool, expanded);
+        QFETCH(QRectF, frame);
+
+        PanelState state;
+        state.setExpanded(expanded);
+        NotchContainer container(37, 200, state, new Block);
+        QCOMPARE(container.sizeHint(), QSize(388, 457));
+        container.resize(container.sizeHint());
+        container.show();
+        QCOMPARE(container.outline().boundingRect(), frame);
+        QCOMPARE(container.content()->geometry(), QRect(12, 37, 364, 420));
+        QCOMPARE(container.content()->isVisible(), expanded);
+    }
+
+    void measuredSizeIgnoresTheFlag()
+    {
+        PanelState state;
+        auto* block = new Block;
+        NotchContainer container(28, 190, state, block);
+        QList<QSize> reported;
+        // As the panel window does: it takes the reported size.
+        container.setOnSize([&](QSize size) {
+            reported.append(size);
+            container.resize(size);
+        });
+        container.show();
+        QCOMPARE(reported, QList<QSize>{QSize(388, 448)});
+
+        state.setExpanded(true, kOpen);
+        QTRY_VERIFY(!container.isAnimating());
+        state.setExpanded(false, kClose);
+        QTRY_VERIFY(!container.isAnimating());
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(container.sizeHint(), QSize(388, 448));
+
+        // A content that grows is reported once, with the band and the paddings.
+        block->resizeTo(QSize(364, 500));
+        QTRY_COMPARE(reported.size(), 2);
+        QCOMPARE(reported.last(), QSize(388, 528));
+        QCOMPARE(block->geometry(), QRect(12, 28, 364, 500));
+    }
+
+    void picturePaintsWhileMovingLiveWidgetsAtRest()
+    {
+        PanelState state;
+        NotchContainer container(37, 200, state, new Block);
+        container.resize(container.sizeHint());
+        container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+        QVERIFY(!container.content()->isVisible());
+
+        QSignalSpy settled(&container, &NotchContainer::settled);
+        state.setExpanded(true, kOpen);
+        QVERIFY(container.isAnimating());
+        QVERIFY(!container.frozenContent().isNull());
+        QCOMPARE(container.frozenContent().deviceIndependentSize(), QSizeF(364, 420));
+        QCOMPARE(container.frozenContent().devicePixelRatio(), container.devicePixelRatioF());
+        QVERIFY(!container.content()->isVisible());
+        const qint64 grabbed = container.frozenContent().cacheKey();
+
+        // Halfway through, the same picture is still in use.
+        QTRY_VERIFY(container.contentProgress() > 0.3);
+        QVERIFY(container.isAnimating());
+        QCOMPARE(container.frozenContent().cacheKey(), grabbed);
+
+        QTRY_COMPARE(settled.size(), 1);
+        QVERIFY(!container.isAnimating());
+        QVERIFY(container.frozenContent().isNull());
+        QVERIFY(container.content()->isVisible());
+        QCOMPARE(container.outlineProgress(), 1.0);
+        QCOMPARE(container.contentProgress(), 1.0);
+        QCOMPARE(container.outline().boundingRect(), QRectF(container.rect()));
+
+        state.setExpanded(false, kClose);
+        QVERIFY(!container.content()->isVisible());
+        QTRY_COMPARE(settled.size(), 2);
+        QVERIFY(!container.content()->isVisible());
+        QCOMPARE(container.outline().boundingRect(), QRectF(82, 0, 224, 37));
+    }
+
+    void reopeningWhileClosingTurnsBack()
+    {
+        PanelState state;
+        NotchContainer container(37, 200, state, new Block);
+        container.resize(container.sizeHint());
+        container.show();
+        state.setExpanded(true, kOpen);
+        QTRY_VERIFY(!container.isAnimating());
+
+        state.setExpanded(false, kClose);
+        QTRY_VERIFY(container.outlineProgress() < 0.9);
+        const double turnedAt = container.outlineProgress();
+        state.setExpanded(true, kOpen);
+        QCOMPARE(container.outlineProgress(), turnedAt);
+        QTRY_VERIFY(!container.isAnimating());
+        QCOMPARE(container.outlineProgress(), 1.0);
+        QVERIFY(container.content()->isVisible());
+    }
+
+    void hidingStopsTheClock()
+    {
+        PanelState state;
+        NotchContainer container(37, 200, state, new Block);
+        container.show();
+        state.setExpanded(true, kOpen);
+        QVERIFY(container.isAnimating());
+        container.hide();
+        QVERIFY(!container.isAnimating());
+        QCOMPARE(container.outlineProgress(), 1.0);
+    }
+
+    void changeWithoutSpringJumps()
+    {
+        PanelState state;
+        NotchContainer container(37, 200, state, new Block);
+        container.show();
+        state.setExpanded(true, kOpen);
+        QTRY_VERIFY(!container.isAnimating());
+        state.setExpanded(false);
+        // The outline jumps; only the content's own fade runs.
+        QCOMPARE(container.outlineProgress(), 0.0);
+        QTRY_VERIFY(!container.isAnimating());
+        QCOMPARE(container.contentProgress(), 0.0);
+    }
+};
+
+QTEST_MAIN(TestNotch)
+#include "tst_notch.moc"

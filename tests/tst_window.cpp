@@ -1,0 +1,462 @@
+// The panel as a real X11 window: Xvfb with openbox as the window manager and trayer as the
+// tray, driven by xdotool, checked with screenshots of the root window.
+#include "model/Demo.h"
+#include "store/Store.h"
+#include "support/TestEnvironment.h"
+#include "views/CapsuleButton.h"
+#include "views/PanelView.h"
+#include "views/TabBar.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QtEndian>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+constexpr QSize kScreen(1280, 800);
+const QColor kDesktop(Qt::white); // Xvfb -wr
+
+struct Result {
+    int exitCode = -1;
+    QByteArray output;
+};
+
+// One window: its id and frame on the screen.
+struct Window {
+    QString id;
+    QRect frame;
+};
+
+QImage readXwd(const QByteArray& data)
+{
+    // XWD: a header of big-endian 32-bit fields, the window name, a colour map, then the pixels.
+    if (data.size() < 100)
+        return {};
+    auto field = [&](int index) { return qFromBigEndian<quint32>(data.constData() + 4 * index); };
+    const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
+    const quint32 bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+    const qsizetype offset = headerSize + colours * 12;
+    const quint32 bytes = bitsPerPixel / 8;
+    if ((bytes != 3 && bytes != 4) || data.size() < offset + qsizetype(bytesPerLine) * height)
+        return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (quint32 y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uchar*>(data.constData() + offset + y * bytesPerLine);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        for (quint32 x = 0; x < width; ++x) {
+            const uchar* p = row + x * bytes;
+            quint32 value = 0;
+            for (quint32 i = 0; i < bytes; ++i)
+                value |= quint32(p[i]) << (8 * (byteOrder == 0 ? i : bytes - 1 - i));
+            out[x] = 0xff000000 | (value & 0xffffff);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestSupport::requireIsolatedHome();
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            QSKIP("Xvfb cannot start here: it is not installed (scripts/install-deps.sh installs it)");
+        for (const char* tool : {"openbox", "trayer", "xdotool", "xwd", "xprop"})
+            QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+                     qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps.sh").arg(tool)));
+
+        if (!startDisplay(xvfb))
+            QSKIP(qPrintable("Xvfb cannot start here: " + m_xvfbErrors));
+
+        m_openbox = start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QVERIFY(waitFor([&] {
+            return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
+                .output.contains("window id");
+        }));
+        // A tray mapped while openbox is still starting can stay unmanaged and unseen: start it
+        // again then.
+        bool trayUp = false;
+        for (int attempt = 0; attempt < 4 && !trayUp; ++attempt) {
+            if (m_trayer) {
+                m_trayer->terminate();
+                m_trayer->waitForFinished(5000);
+            }
+            m_trayer =
+                start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype",
+                                                 "request", "--height", "24", "--SetDockType", "true"});
+            trayUp = waitFor(
+                [&] {
+                    return !visibleWindows(QStringLiteral("trayer"), QStringLiteral("--class")).isEmpty();
+                },
+                8000);
+        }
+        QVERIFY2(trayUp, "trayer's panel never showed");
+
+        m_app = start(QStringLiteral(TALLYWICK_BINARY), {});
+        // The tray icon: the one visible tallywick window, embedded in the tray at the bottom.
+        QVERIFY2(waitFor([&] {
+                     const QList<Window> windows = visibleWindows(QStringLiteral("tallywick"));
+                     if (windows.size() != 1 || windows.first().frame.top() < kScreen.height() / 2)
+                         return false;
+                     m_trayIcon = windows.first();
+                     return true;
+                 }),
+                 "no tray icon showed up");
+        QVERIFY(!panel());
+
+        // Where the tabs are, from the same panel content laid out here.
+        Store store(/*autoload=*/false);
+        store.setPosts(Demo::posts());
+        PanelView view(store);
+        view.resize(view.sizeHint());
+        m_contentSize = view.sizeHint();
+        const CapsuleButton* trials = view.tabBar()->button(Store::Tab::trials);
+        m_trialsTab = QRect(trials->mapTo(&view, QPoint(0, 0)), trials->size());
+    }
+
+    void cleanupTestCase()
+    {
+        // The app first, so it leaves its socket in order; the display last.
+        for (QProcess* process : {m_app.get(), m_trayer.get(), m_openbox.get(), m_xvfb.get()}) {
+            if (!process || process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(5000)) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+        if (!m_screenshotPath.isEmpty())
+            QFile::remove(m_screenshotPath);
+    }
+
+    void trayClickOpensAtTheTopCentre()
+    {
+        clickTrayIcon();
+        const Window window = waitForOpenPanel();
+        // Centred, its top edge 4 above the screen's, the content's width with the paddings.
+        QCOMPARE(window.frame.width(), m_contentSize.width() + 24);
+        QCOMPARE(window.frame.left(), (kScreen.width() - window.frame.width()) / 2);
+        QCOMPARE(window.frame.top(), -4);
+        // The top bar here is 0 high: a band of 24 + 4.
+        QCOMPARE(window.frame.height(), m_contentSize.height() + 28);
+
+        const QByteArray states = run(QStringLiteral("xprop"), {"-id", window.id, "_NET_WM_STATE"}).output;
+        QVERIFY2(states.contains("_NET_WM_STATE_SKIP_TASKBAR"), states.constData());
+        QVERIFY2(states.contains("_NET_WM_STATE_SKIP_PAGER"), states.constData());
+        QVERIFY2(states.contains("_NET_WM_STATE_ABOVE"), states.constData());
+
+        const QImage screen = screenshot();
+        const QRect frame = window.frame;
+        QCOMPARE(screen.pixelColor(kScreen.width() / 2, 1), QColor(Qt::black));
+        QCOMPARE(screen.pixelColor(frame.left() + 14, frame.bottom() - 40), QColor(Qt::black));
+        QCOMPARE(screen.pixelColor(frame.left() - 3, 100), kDesktop);
+        QCOMPARE(screen.pixelColor(frame.right() + 3, 100), kDesktop);
+        QCOMPARE(screen.pixelColor(kScreen.width() / 2, frame.bottom() + 3), kDesktop);
+        // The panel shows its content: light text and pictures on the black.
+        int light = 0;
+        for (int y = frame.top() + 40; y < frame.bottom(); y += 2) {
+            for (int x = frame.left() + 20; x < frame.right() - 20; x += 2)
+                light += screen.pixelColor(x, y).lightness() > 150;
+        }
+        QVERIFY2(light > 500, qPrintable(QString::number(light)));
+
+        // No compositor runs here, so the window takes the outline's shape: no square corners.
+        const QRegion shape = boundingShape(window.id);
+        QVERIFY(!shape.isEmpty());
+        const int w = frame.width(), h = frame.height();
+        QVERIFY(shape.contains(QPoint(w / 2, h - 2)));
+        QVERIFY(shape.contains(QPoint(w / 2, 0)));
+        QVERIFY(shape.contains(QPoint(13, h / 2)));
+        QVERIFY(!shape.contains(QPoint(10, h / 2)));
+        QVERIFY(!shape.contains(QPoint(13, h - 2)));
+        QVERIFY(!shape.contains(QPoint(w - 14, h - 2)));
+        QVERIFY(!shape.contains(QPoint(1, 8)));
+    }
+
+    void clickOnTheDesktopCloses()
+    {
+        QVERIFY(panel());
+        xdotool({"mousemove", "100", "400", "click", "1"});
+        QVERIFY2(waitFor([&] { return !panel(); }), "the panel stayed open");
+        const QImage screen = screenshot();
+        QCOMPARE(screen.pixelColor(kScreen.width() / 2, 1), kDesktop);
+        QCOMPARE(screen.pixelColor(kScreen.width() / 2, 200), kDesktop);
+    }
+
+    void escapeCloses()
+    {
+        clickTrayIcon();
+        waitForOpenPanel();
+        xdotool({"key", "Escape"});
+        QVERIFY2(waitFor([&] { return !panel(); }), "the panel stayed open");
+    }
+
+    void secondTrayClickCloses()
+    {
+        clickTrayIcon();
+        waitForOpenPanel();
+        clickTrayIcon();
+        QVERIFY2(waitFor([&] { return !panel(); }), "the panel stayed open");
+        // And stays closed.
+        QTest::qWait(800);
+        QVERIFY(!panel());
+    }
+
+    void secondLaunchToggles()
+    {
+        QCOMPARE(run(QStringLiteral(TALLYWICK_BINARY), {}).exitCode, 0);
+        waitForOpenPanel();
+        QCOMPARE(run(QStringLiteral(TALLYWICK_BINARY), {}).exitCode, 0);
+        QVERIFY2(waitFor([&] { return !panel(); }), "the panel stayed open");
+    }
+
+    void reopeningShowsThePostedTab()
+    {
+        clickTrayIcon();
+        const Window posted = waitForOpenPanel();
+
+        // Four trial reels are one row of tiles: the window follows the content's size.
+        const QPoint tab = posted.frame.topLeft() + QPoint(12, 28) + m_trialsTab.center();
+        xdotool({"mousemove", QString::number(tab.x()), QString::number(tab.y()), "click", "1"});
+        Window trials;
+        QVERIFY2(waitFor([&] {
+                     const auto window = panel();
+                     if (!window || window->frame.height() >= posted.frame.height())
+                         return false;
+                     trials = *window;
+                     return true;
+                 }),
+                 "the trials tab did not show");
+        QCOMPARE(trials.frame.top(), -4);
+        QCOMPARE(trials.frame.width(), posted.frame.width());
+
+        xdotool({"key", "Escape"});
+        QVERIFY(waitFor([&] { return !panel(); }));
+        clickTrayIcon();
+        const Window again = waitForOpenPanel();
+        QCOMPARE(again.frame, posted.frame);
+        xdotool({"key", "Escape"});
+        QVERIFY(waitFor([&] { return !panel(); }));
+    }
+
+private:
+    bool startDisplay(const QString& xvfb)
+    {
+        // A display number nobody uses.
+        for (int number = 91; number < 140; ++number) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+                continue;
+            m_display = QStringLiteral(":%1").arg(number);
+            m_xvfb = std::make_unique<QProcess>();
+            m_xvfb->setProcessChannelMode(QProcess::MergedChannels);
+            m_xvfb->start(xvfb, {m_display, "-screen", "0",
+                                 QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()), "-wr",
+                                 "-nolisten", "tcp", "-noreset"});
+            if (!m_xvfb->waitForStarted(5000)) {
+                m_xvfbErrors = m_xvfb->errorString();
+                return false;
+            }
+            const bool up = waitFor([&] {
+                return m_xvfb->state() != QProcess::Running ||
+                       run(QStringLiteral("xdotool"), {"getdisplaygeometry"}).exitCode == 0;
+            });
+            if (up && m_xvfb->state() == QProcess::Running)
+                return true;
+            m_xvfbErrors = QString::fromLocal8Bit(m_xvfb->readAll()).trimmed();
+            m_xvfb->kill();
+            m_xvfb->waitForFinished(5000);
+            // Someone took the number meanwhile: try the next.
+            if (!m_xvfbErrors.contains(QLatin1String("already active")))
+                return false;
+        }
+        m_xvfbErrors = QStringLiteral("no free display number");
+        return false;
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // trayer is a GTK program: on the test's private session bus its accessibility bridge
+        // can stall its start waiting for a bus that never comes.
+        environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        return environment;
+    }
+
+    std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->start(program, arguments);
+        if (!process->waitForStarted(5000))
+            qWarning("%s did not start: %s", qPrintable(program), qPrintable(process->errorString()));
+        return process;
+    }
+
+    Result run(const QString& program, const QStringList& arguments) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(program, arguments);
+        if (!process.waitForFinished(kWaitMs)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput()};
+    }
+
+    void xdotool(const QStringList& arguments) const
+    {
+        const Result result = run(QStringLiteral("xdotool"), arguments);
+        QVERIFY2(result.exitCode == 0, qPrintable("xdotool " + arguments.join(u' ')));
+    }
+
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            if (condition())
+                return true;
+            QTest::qWait(100);
+        }
+        return condition();
+    }
+
+    // Visible windows whose WM_CLASS instance name (or class name) is `name`.
+    QList<Window> visibleWindows(const QString& name, const QString& by = QStringLiteral("--classname")) const
+    {
+        QList<Window> windows;
+        const Result found =
+            run(QStringLiteral("xdotool"), {"search", "--onlyvisible", by, "^" + name + "$"});
+        for (const QByteArray& line : found.output.split('\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const QString id = QString::fromLatin1(line.trimmed());
+            const QByteArray geometry =
+                run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id}).output;
+            QHash<QByteArray, int> values;
+            for (const QByteArray& pair : geometry.split('\n')) {
+                const qsizetype equals = pair.indexOf('=');
+                if (equals > 0)
+                    values.insert(pair.left(equals), pair.mid(equals + 1).toInt());
+            }
+            windows.append({id, QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
+                                      values.value("HEIGHT"))});
+        }
+        return windows;
+    }
+
+    // The panel window while it is on screen.
+    std::optional<Window> panel() const
+    {
+        for (const Window& window : visibleWindows(QStringLiteral("tallywick"))) {
+            if (window.id != m_trayIcon.id)
+                return window;
+        }
+        return std::nullopt;
+    }
+
+    void clickTrayIcon() const
+    {
+        xdotool({"mousemove", "--window", m_trayIcon.id, QString::number(m_trayIcon.frame.width() / 2),
+                 QString::number(m_trayIcon.frame.height() / 2), "click", "1"});
+    }
+
+    // Waits for the panel and for its opening to end: the black tab at the top centre, with
+    // the content faded in and still.
+    Window waitForOpenPanel()
+    {
+        std::optional<Window> window;
+        const bool open = waitFor([&] {
+            window = panel();
+            return window.has_value();
+        });
+        if (!open) {
+            QTest::qFail("the panel did not open", __FILE__, __LINE__);
+            return {};
+        }
+        QImage previous;
+        waitFor([&] {
+            const QImage now = screenshot().copy(window->frame.intersected(QRect(QPoint(0, 0), kScreen)));
+            const bool still = !previous.isNull() && now == previous;
+            previous = now;
+            return still;
+        });
+        return *panel();
+    }
+
+    QImage screenshot()
+    {
+        m_screenshotPath = QDir::temp().filePath(QStringLiteral("tallywick-root-%1.xwd").arg(getpid()));
+        QProcess xwd;
+        xwd.setProcessEnvironment(environment());
+        xwd.setStandardOutputFile(m_screenshotPath);
+        xwd.start(QStringLiteral("xwd"), {"-root", "-silent"});
+        xwd.waitForFinished(kWaitMs);
+        QFile file(m_screenshotPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return readXwd(file.readAll());
+    }
+
+    // The window's bounding shape, in its own coordinates.
+    QRegion boundingShape(const QString& id) const
+    {
+        xcb_connection_t* connection = xcb_connect(qPrintable(m_display), nullptr);
+        QRegion region;
+        if (xcb_connection_has_error(connection) == 0) {
+            const auto cookie =
+                xcb_shape_get_rectangles(connection, xcb_window_t(id.toUInt()), XCB_SHAPE_SK_BOUNDING);
+            if (auto* reply = xcb_shape_get_rectangles_reply(connection, cookie, nullptr)) {
+                const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(reply);
+                for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
+                    region +=
+                        QRect(rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height);
+                free(reply);
+            }
+        }
+        xcb_disconnect(connection);
+        return region;
+    }
+
+    QString m_display;
+    QString m_xvfbErrors;
+    QString m_screenshotPath;
+    std::unique_ptr<QProcess> m_xvfb;
+    std::unique_ptr<QProcess> m_openbox;
+    std::unique_ptr<QProcess> m_trayer;
+    std::unique_ptr<QProcess> m_app;
+    Window m_trayIcon;
+    QSize m_contentSize;
+    QRect m_trialsTab;
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
