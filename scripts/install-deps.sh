@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev
   qcoro-qt6-dev libsecret-1-dev libicu-dev
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
-  fonts-noto-core
+  # Noto Sans Regular and Bold come with -core, its Medium and SemiBold with -extra.
+  fonts-noto-core fonts-noto-extra
   libsecret-1-0 dbus dbus-x11 gnome-keyring libsecret-tools
   desktop-file-utils xdg-utils locales
   libvips-tools
