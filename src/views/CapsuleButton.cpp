@@ -1,0 +1,200 @@
+#include "views/CapsuleButton.h"
+
+#include "views/PainterHighQuality.h"
+#include "views/Spinner.h"
+#include "views/Theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+CapsuleButton::Part CapsuleButton::Part::textPart(QString text, QFont font, QColor colour)
+{
+    return {Kind::text, std::move(text), std::move(font), colour, 0};
+}
+
+CapsuleButton::Part CapsuleButton::Part::symbolPart(QString name, double size, QColor colour)
+{
+    return {Kind::symbol, std::move(name), QFont(), colour, size};
+}
+
+CapsuleButton::Part CapsuleButton::Part::spinnerPart(double diameter)
+{
+    return {Kind::spinner, QString(), QFont(), QColor(), diameter};
+}
+
+CapsuleButton::CapsuleButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void CapsuleButton::setParts(QList<Part> parts)
+{
+    m_parts = std::move(parts);
+    const bool wantsSpinner = std::any_of(m_parts.cbegin(), m_parts.cend(),
+                                          [](const Part& part) { return part.kind == Part::Kind::spinner; });
+    if (wantsSpinner && !m_spinner) {
+        const auto found = std::find_if(m_parts.cbegin(), m_parts.cend(),
+                                        [](const Part& part) { return part.kind == Part::Kind::spinner; });
+        m_spinner = new Spinner(found->symbolSize, this);
+    } else if (!wantsSpinner && m_spinner) {
+        delete m_spinner;
+        m_spinner = nullptr;
+    }
+    if (m_spinner)
+        m_spinner->show();
+    setText(labelText());
+    placeSpinner();
+    updateGeometry();
+    update();
+}
+
+QString CapsuleButton::labelText() const
+{
+    QStringList texts;
+    for (const Part& part : m_parts) {
+        if (part.kind == Part::Kind::text)
+            texts.append(part.text);
+    }
+    return texts.join(u' ');
+}
+
+void CapsuleButton::setSpacing(double spacing)
+{
+    m_spacing = spacing;
+    updateGeometry();
+    update();
+}
+
+void CapsuleButton::setPadding(double horizontal, double vertical)
+{
+    m_paddingH = horizontal;
+    m_paddingV = vertical;
+    updateGeometry();
+    update();
+}
+
+void CapsuleButton::setBackground(const QColor& colour)
+{
+    if (m_background == colour)
+        return;
+    m_background = colour;
+    update();
+}
+
+void CapsuleButton::setCornerRadius(double radius)
+{
+    m_radius = radius;
+    update();
+}
+
+QSizeF CapsuleButton::partSize(const Part& part) const
+{
+    switch (part.kind) {
+    case Part::Kind::text: {
+        const QFontMetricsF metrics(part.font);
+        return {metrics.horizontalAdvance(part.text), metrics.height()};
+    }
+    case Part::Kind::symbol:
+    case Part::Kind::spinner:
+        return {part.symbolSize, part.symbolSize};
+    }
+    return {};
+}
+
+QSizeF CapsuleButton::labelSize() const
+{
+    double width = 0;
+    double height = 0;
+    for (qsizetype i = 0; i < m_parts.size(); ++i) {
+        const QSizeF size = partSize(m_parts[i]);
+        width += size.width() + (i > 0 ? m_spacing : 0);
+        height = std::max(height, size.height());
+    }
+    return {width, height};
+}
+
+QSizeF CapsuleButton::contentSize() const
+{
+    const QSizeF label = labelSize();
+    return {label.width() + 2 * m_paddingH, label.height() + 2 * m_paddingV};
+}
+
+QSize CapsuleButton::sizeHint() const
+{
+    const QSizeF size = contentSize();
+    return {int(std::ceil(size.width() - 0.01)), int(std::ceil(size.height() - 0.01))};
+}
+
+void CapsuleButton::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeSpinner();
+}
+
+void CapsuleButton::placeSpinner()
+{
+    if (!m_spinner)
+        return;
+    const QSizeF label = labelSize();
+    double x = (width() - label.width()) / 2;
+    for (const Part& part : m_parts) {
+        const QSizeF size = partSize(part);
+        if (part.kind == Part::Kind::spinner) {
+            const double y = (height() - size.height()) / 2;
+            m_spinner->move(int(std::round(x)), int(std::round(y)));
+            return;
+        }
+        x += size.width() + m_spacing;
+    }
+}
+
+bool CapsuleButton::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
+
+void CapsuleButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    PainterHighQuality hq(painter);
+    const QRectF bounds(0, 0, width(), height());
+    // A plain button dims while pressed and while disabled.
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    else if (isDown())
+        painter.setOpacity(0.7);
+
+    // Background
+    if (m_background.alpha() > 0) {
+        const QPainterPath shape = m_radius < 0 ? Theme::capsule(bounds) : Theme::continuousRect(bounds, m_radius);
+        painter.fillPath(shape, m_background);
+    }
+
+    // Label: a row centred both ways, each part centred on the row's middle line.
+    const QSizeF label = labelSize();
+    double x = (bounds.width() - label.width()) / 2;
+    const double middle = bounds.height() / 2;
+    for (const Part& part : m_parts) {
+        const QSizeF size = partSize(part);
+        switch (part.kind) {
+        case Part::Kind::text: {
+            const QFontMetricsF metrics(part.font);
+            painter.setFont(part.font);
+            painter.setPen(part.colour);
+            painter.drawText(QPointF(x, middle - size.height() / 2 + metrics.ascent()), part.text);
+            break;
+        }
+        case Part::Kind::symbol:
+            Theme::paintSymbol(painter, part.text, QPointF(x + size.width() / 2, middle), part.symbolSize,
+                               part.colour);
+            break;
+        case Part::Kind::spinner:
+            break; // a child widget
+        }
+        x += size.width() + m_spacing;
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// The last error in red over the summary bar. It takes no room in the layout: its last line sits
+// in the gap above the bar and longer messages grow upwards over the grid. The pointer goes
+// through it to the tiles below.
+class ErrorOverlay : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ErrorOverlay(QWidget* parent = nullptr);
+
+    void setMessage(const QString& message);
+    const QString& message() const { return m_message; }
+
+    // Places the overlay for a bar whose top-left corner is at `barTopLeft` and whose width is
+    // `width`, in the parent's coordinates.
+    void place(QPointF barTopLeft, double width);
+
+    double lineHeight() const;
+    double textHeight(double width) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_message;
+    double m_textWidth = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/Post.h"
+#include "store/Store.h"
+#include "views/RollingNumber.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class CapsuleButton;
+
+// The numbers of one post: on the left its main number and how it compares with the typical
+// post; on the right its skip rate (or reach), engagement counts and the "Open" button.
+class Hero : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Hero(Store& store, QWidget* parent = nullptr);
+
+    // Shows `focus`; `hovered` picks the heading; `animated` rolls the big number's digits.
+    void setFocusPost(const std::optional<Post>& focus, bool hovered, bool animated);
+    const std::optional<Post>& focusPost() const { return m_focus; }
+
+    // The texts as drawn, for tests.
+    QString headingText() const;
+    QString numberText() const;
+    QString unitText() const;
+    QString dateLineText() const;
+    QString rightHeadingText() const;
+    QString valueText() const;
+    QString valueUnitText() const;
+    QColor statusColour() const;
+    // (symbol, count) pairs of the engagement line.
+    QList<std::pair<QString, QString>> engagementStats() const;
+
+    CapsuleButton* openButton() const { return m_openButton; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    double columnWidth() const;
+    double rightColumnLeft() const;
+    void paintLeft(QPainter& painter) const;
+    void paintRight(QPainter& painter) const;
+    double engagementTop() const;
+    void placeOpenButton();
+
+    Store& m_store;
+    std::optional<Post> m_focus;
+    bool m_hovered = false;
+    RollingNumber m_number;
+    CapsuleButton* m_openButton;
+};

@@ -1,0 +1,104 @@
+#include "views/LocaleText.h"
+
+#include <QLocale>
+
+#include <unicode/calendar.h>
+#include <unicode/dtptngen.h>
+#include <unicode/locid.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace {
+
+// The locale Qt reads from the environment; Qt's "C" is plain English.
+icu::Locale userLocale()
+{
+    const QString tag = QLocale().bcp47Name();
+    if (tag.isEmpty() || tag == u"C")
+        return icu::Locale("en_US");
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::forLanguageTag(tag.toStdString(), status);
+    return U_FAILURE(status) ? icu::Locale("en_US") : locale;
+}
+
+QString toQString(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+UDate toUDate(const QDateTime& time)
+{
+    return UDate(time.toMSecsSinceEpoch());
+}
+
+} // namespace
+
+namespace LocaleText {
+
+QString weekdayMonthDay(const QDateTime& time)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = userLocale();
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status))
+        return {};
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEEMMMd"), status);
+    icu::SimpleDateFormat format(pattern, locale, status); // the default time zone: the user's
+    if (U_FAILURE(status))
+        return {};
+    icu::UnicodeString text;
+    format.format(toUDate(time), text);
+    return toQString(text);
+}
+
+QString relative(const QDateTime& then, const QDateTime& now)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = userLocale();
+
+    // The largest calendar unit in which the two moments differ, counted in the user's calendar.
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
+    if (U_FAILURE(status))
+        return {};
+    const bool past = then <= now;
+    calendar->setTime(toUDate(past ? then : now), status);
+    const UDate target = toUDate(past ? now : then);
+    struct Step {
+        UCalendarDateFields field;
+        URelativeDateTimeUnit unit;
+    };
+    constexpr Step steps[] = {
+        {UCAL_YEAR, UDAT_REL_UNIT_YEAR},   {UCAL_MONTH, UDAT_REL_UNIT_MONTH},
+        {UCAL_WEEK_OF_YEAR, UDAT_REL_UNIT_WEEK}, {UCAL_DATE, UDAT_REL_UNIT_DAY},
+        {UCAL_HOUR_OF_DAY, UDAT_REL_UNIT_HOUR}, {UCAL_MINUTE, UDAT_REL_UNIT_MINUTE},
+        {UCAL_SECOND, UDAT_REL_UNIT_SECOND},
+    };
+    int32_t amount = 0;
+    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
+    for (const Step& step : steps) {
+        const int32_t difference = calendar->fieldDifference(target, step.field, status);
+        if (U_FAILURE(status))
+            return {};
+        if (difference != 0) {
+            amount = difference;
+            unit = step.unit;
+            break;
+        }
+    }
+
+    icu::RelativeDateTimeFormatter formatter(locale, nullptr, UDAT_STYLE_NARROW, UDISPCTX_CAPITALIZATION_NONE,
+                                             status);
+    if (U_FAILURE(status))
+        return {};
+    icu::UnicodeString text;
+    formatter.formatNumeric(past && amount != 0 ? -double(amount) : double(amount), unit, text, status);
+    if (U_FAILURE(status))
+        return {};
+    return toQString(text);
+}
+
+} // namespace LocaleText

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/Post.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+// How the panel judges and words one post against the typical (median) post of its tab. Every
+// number here is written without the locale, with a full stop.
+namespace PostFigures {
+
+// The post's main number over the median; exactly 1.0 without a median above 0.
+double multiple(const Post& post, double median);
+
+// "2.3× typical", "12× typical".
+QString multipleText(double multiple);
+// Status dot by main number: green from 1.5×, red under 0.5×, blue between or without a median.
+QColor dotColor(const Post& post, double median);
+// Status dot by skip rate against the median skip rate (lower is better), else dotColor.
+QColor skipColor(const Post& post, double median, std::optional<double> medianSkip);
+
+// A tile shows a badge from 1.5× up and under 0.5×.
+bool hasBadge(double multiple);
+QColor badgeDotColor(double multiple);
+// "2.3×", "0.5×", "12×".
+QString badgeText(double multiple);
+
+// "35%" for a skip rate of 34.6, and the tile's "35% skip".
+QString percentText(double rate);
+QString tileSkipText(double rate);
+
+// The median without its fraction, in compact form: 12.5 gives "12".
+QString typicalText(double median);
+
+// The second hue of a demo tile's gradient: 0.12 further round the colour circle.
+double demoEndHue(double hue);
+
+// printf's "%.<decimals>f" with a full stop whatever the locale.
+QString fixed(double value, int decimals);
+
+} // namespace PostFigures

@@ -1,0 +1,258 @@
+#include "views/SettingsView.h"
+
+#include "desktop/Autostart.h"
+#include "views/CapsuleButton.h"
+#include "views/LinkButton.h"
+#include "views/PushButton.h"
+#include "views/Switch.h"
+#include "views/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kSpacing = Theme::scaled(6);
+constexpr double kTitleSize = Theme::scaled(7.5);
+constexpr double kSmallSize = Theme::scaled(6);
+constexpr double kSignedInSize = Theme::scaled(7);
+constexpr double kButtonSpacing = Theme::scaled(4);
+constexpr double kButtonPaddingV = Theme::scaled(5);
+constexpr double kButtonRadius = Theme::scaled(5);
+constexpr double kSpinnerSize = 10; // the platform's smallest progress indicator
+constexpr int kRowSpacing = 8;      // the platform's default spacing between row items
+
+QLabel* textLabel(const QString& text, double size, const QColor& colour, bool wraps, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(Theme::font(size));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setWordWrap(wraps);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QString stripSpacesAndTabs(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+bool SettingsView::canSaveToken(const QString& token)
+{
+    return !stripSpacesAndTabs(token).isEmpty();
+}
+
+SettingsView::SettingsView(Store& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_signInRow(new QWidget(this))
+    , m_signIn(new CapsuleButton(m_signInRow))
+    , m_cancel(new LinkButton(QStringLiteral("Cancel"), Theme::font(kSmallSize), Theme::label, m_signInRow))
+    , m_explanation(textLabel(QStringLiteral("Works with Creator and Business accounts. Tallywick can only read "
+                                             "your posts and their stats."),
+                              kSmallSize, Theme::label, true, this))
+    , m_signedInRow(new QWidget(this))
+    , m_signedInLabel(textLabel(QString(), kSignedInSize, Theme::white, false, m_signedInRow))
+    , m_logInAgain(new PushButton(QStringLiteral("Log in again"), m_signedInRow))
+    , m_cancelAgain(new LinkButton(QStringLiteral("Cancel"), Theme::font(kSmallSize), Theme::label, m_signedInRow))
+    , m_signOut(new PushButton(QStringLiteral("Sign out"), m_signedInRow))
+    , m_error(textLabel(QString(), kSmallSize, Theme::red, true, this))
+    , m_tokenOption(new LinkButton(QStringLiteral("Use an access token instead"), Theme::font(kSmallSize),
+                                   Theme::label, this))
+    , m_tokenField(new QLineEdit(this))
+    , m_saveToken(new PushButton(QStringLiteral("Save token"), this))
+    , m_openAtLogin(new Switch(QStringLiteral("Open at login"), this))
+{
+    setPalette(Theme::darkPalette());
+
+    // The page, top to bottom
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(int(std::round(kSpacing)));
+    page->addWidget(textLabel(QStringLiteral("instagram"), kTitleSize, Theme::label, false, this));
+
+    // Signed out: the sign-in button across the page, a way out of a stalled sign-in, the note.
+    auto* signInRow = new QHBoxLayout(m_signInRow);
+    signInRow->setContentsMargins(0, 0, 0, 0);
+    signInRow->setSpacing(kRowSpacing);
+    m_signIn->setSpacing(kButtonSpacing);
+    m_signIn->setPadding(0, kButtonPaddingV);
+    m_signIn->setCornerRadius(kButtonRadius);
+    m_signIn->setBackground(Theme::green);
+    m_signIn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    signInRow->addWidget(m_signIn, 1);
+    signInRow->addWidget(m_cancel);
+    page->addWidget(m_signInRow);
+    page->addWidget(m_explanation);
+
+    // Signed in: who, then the account buttons at the trailing end.
+    auto* signedInRow = new QHBoxLayout(m_signedInRow);
+    signedInRow->setContentsMargins(0, 0, 0, 0);
+    signedInRow->setSpacing(kRowSpacing);
+    signedInRow->addWidget(m_signedInLabel, 0, Qt::AlignVCenter);
+    signedInRow->addStretch(1);
+    signedInRow->addWidget(m_logInAgain, 0, Qt::AlignVCenter);
+    signedInRow->addWidget(m_cancelAgain, 0, Qt::AlignVCenter);
+    signedInRow->addWidget(m_signOut, 0, Qt::AlignVCenter);
+    page->addWidget(m_signedInRow);
+
+    page->addWidget(m_error);
+    page->addWidget(m_tokenOption, 0, Qt::AlignLeft);
+
+    // The pasted token, masked
+    m_tokenField->setEchoMode(QLineEdit::Password);
+    m_tokenField->setPlaceholderText(QStringLiteral("Paste a token"));
+    m_tokenField->setFont(Theme::font(Theme::controlFontSize));
+    m_tokenField->setPalette(Theme::darkPalette());
+    m_tokenField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
+                                               "border-radius: 5px; padding: 2px 5px; }")
+                                    .arg(QColor(Theme::controlFace).name(), QColor(Theme::controlText).name(),
+                                         QColor(Theme::grey(0.32)).name()));
+    page->addWidget(m_tokenField);
+    page->addWidget(m_saveToken, 0, Qt::AlignLeft);
+
+    // Divider, then the application's own settings
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette dividerPalette = divider->palette();
+    dividerPalette.setColor(QPalette::Window, Theme::divider);
+    divider->setPalette(dividerPalette);
+    page->addWidget(divider);
+    page->addWidget(m_openAtLogin, 0, Qt::AlignLeft);
+    page->addWidget(textLabel(QStringLiteral("Refreshes every 15 minutes. Hover a post to see its numbers up top; "
+                                             "click to open it."),
+                              kSmallSize, Theme::label, true, this));
+
+    // Actions
+    connect(m_signIn, &QAbstractButton::clicked, this, [this] { signIn(/*closeWhenSignedIn=*/true); });
+    connect(m_logInAgain, &QAbstractButton::clicked, this, [this] { signIn(/*closeWhenSignedIn=*/false); });
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_store.cancelSignIn(); });
+    connect(m_cancelAgain, &QAbstractButton::clicked, this, [this] { m_store.cancelSignIn(); });
+    connect(m_signOut, &QAbstractButton::clicked, this, [this] { signOut(); });
+    connect(m_tokenOption, &QAbstractButton::clicked, this, [this] { setShowToken(!m_showToken); });
+    connect(m_tokenField, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_saveToken->setEnabled(canSaveToken(text)); });
+    connect(m_tokenField, &QLineEdit::returnPressed, this, [this] {
+        if (m_saveToken->isEnabled())
+            m_saveToken->click();
+    });
+    connect(m_saveToken, &QAbstractButton::clicked, this, [this] { saveToken(); });
+
+    // The login switch starts from the platform's real state, read once per showing.
+    m_openAtLogin->setCheckedSilently(Autostart::status() == Autostart::Status::enabled);
+    connect(m_openAtLogin, &QAbstractButton::toggled, this, &SettingsView::setOpenAtLogin);
+
+    for (auto signal : {&Store::isDemoChanged, &Store::isSigningInChanged, &Store::usernameChanged,
+                        &Store::errorMessageChanged})
+        connect(&m_store, signal, this, &SettingsView::refresh);
+
+    m_saveToken->setEnabled(false);
+    setShowToken(false);
+    refresh();
+}
+
+int SettingsView::heightForWidth(int width) const
+{
+    return layout()->heightForWidth(width);
+}
+
+void SettingsView::refresh()
+{
+    const bool signingIn = m_store.isSigningIn();
+
+    // Signed out
+    QList<CapsuleButton::Part> parts;
+    if (signingIn)
+        parts.append(CapsuleButton::Part::spinnerPart(kSpinnerSize));
+    parts.append(CapsuleButton::Part::textPart(signingIn ? QStringLiteral("Waiting for Instagram…")
+                                                         : QStringLiteral("Log in with Instagram"),
+                                               Theme::font(kTitleSize, Theme::Weight::semibold), Theme::white));
+    m_signIn->setParts(parts);
+    m_signIn->setEnabled(!signingIn);
+    m_cancel->setVisible(signingIn);
+    m_signInRow->setVisible(m_store.isDemo());
+    m_explanation->setVisible(m_store.isDemo());
+
+    // Signed in
+    m_signedInLabel->setText(QStringLiteral("Signed in as @") + m_store.username());
+    m_logInAgain->setText(signingIn ? QStringLiteral("Waiting…") : QStringLiteral("Log in again"));
+    m_logInAgain->setEnabled(!signingIn);
+    m_logInAgain->updateGeometry();
+    m_cancelAgain->setVisible(signingIn);
+    m_signedInRow->setVisible(!m_store.isDemo());
+
+    // The last error
+    m_error->setText(m_store.errorMessage().value_or(QString()));
+    m_error->setVisible(m_store.errorMessage().has_value());
+    updateGeometry();
+}
+
+void SettingsView::setShowToken(bool show)
+{
+    m_showToken = show;
+    m_tokenOption->setText(show ? QStringLiteral("Hide token option") : QStringLiteral("Use an access token instead"));
+    m_tokenOption->updateGeometry();
+    m_tokenField->setVisible(show);
+    m_saveToken->setVisible(show);
+    if (show)
+        m_tokenField->setFocus();
+    updateGeometry();
+}
+
+QCoro::Task<void> SettingsView::signIn(bool closeWhenSignedIn)
+{
+    QPointer<SettingsView> self(this);
+    Store* store = &m_store;
+    co_await store->signIn();
+    // A failed or cancelled sign-in leaves the page open with whatever the store reports.
+    if (self && closeWhenSignedIn && !store->isDemo())
+        Q_EMIT self->done();
+}
+
+QCoro::Task<void> SettingsView::signOut()
+{
+    QPointer<SettingsView> self(this);
+    Store* store = &m_store;
+    QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).remove(QStringLiteral("igUserID"));
+    const bool removed = co_await store->setToken(QString());
+    // A keyring that kept the token leaves the page open, with the store's message in red.
+    if (self && removed)
+        Q_EMIT self->done();
+}
+
+QCoro::Task<void> SettingsView::saveToken()
+{
+    QPointer<SettingsView> self(this);
+    Store* store = &m_store;
+    const QString token = m_tokenField->text();
+    m_tokenField->clear();
+    const bool saved = co_await store->setToken(token);
+    if (self && saved)
+        Q_EMIT self->done();
+}
+
+void SettingsView::setOpenAtLogin(bool on)
+{
+    const bool done = on ? Autostart::registerLoginItem() : Autostart::unregisterLoginItem();
+    // A refusal is not reported: the switch shows what the platform now says.
+    if (!done)
+        m_openAtLogin->setCheckedSilently(Autostart::status() == Autostart::Status::enabled);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "store/Store.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class CapsuleButton;
+class LinkButton;
+class PushButton;
+class QLabel;
+class QLineEdit;
+class Switch;
+
+// The settings page that takes the place of the posts: signing in (in the browser, or with a
+// pasted token), signing out, the last error, and launching at login. Every account action goes
+// to the store; the page closes itself through done() after one succeeds.
+class SettingsView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SettingsView(Store& store, QWidget* parent = nullptr);
+
+    // "Save token" is possible once something other than spaces and tabs was typed.
+    static bool canSaveToken(const QString& token);
+
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override { return true; }
+
+    CapsuleButton* signInButton() const { return m_signIn; }
+    LinkButton* cancelButton() const { return m_cancel; }
+    QLabel* explanation() const { return m_explanation; }
+    QLabel* signedInLabel() const { return m_signedInLabel; }
+    PushButton* logInAgainButton() const { return m_logInAgain; }
+    LinkButton* cancelAgainButton() const { return m_cancelAgain; }
+    PushButton* signOutButton() const { return m_signOut; }
+    QLabel* errorLabel() const { return m_error; }
+    LinkButton* tokenOptionButton() const { return m_tokenOption; }
+    QLineEdit* tokenField() const { return m_tokenField; }
+    PushButton* saveTokenButton() const { return m_saveToken; }
+    Switch* openAtLoginSwitch() const { return m_openAtLogin; }
+
+Q_SIGNALS:
+    void done();
+
+private:
+    void refresh();
+    void setShowToken(bool show);
+    QCoro::Task<void> signIn(bool closeWhenSignedIn);
+    QCoro::Task<void> signOut();
+    QCoro::Task<void> saveToken();
+    void setOpenAtLogin(bool on);
+
+    Store& m_store;
+    bool m_showToken = false;
+
+    QWidget* m_signInRow;
+    CapsuleButton* m_signIn;
+    LinkButton* m_cancel;
+    QLabel* m_explanation;
+    QWidget* m_signedInRow;
+    QLabel* m_signedInLabel;
+    PushButton* m_logInAgain;
+    LinkButton* m_cancelAgain;
+    PushButton* m_signOut;
+    QLabel* m_error;
+    LinkButton* m_tokenOption;
+    QLineEdit* m_tokenField;
+    PushButton* m_saveToken;
+    Switch* m_openAtLogin;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "views/Animation.h"
+
+#include <QAbstractButton>
+
+// An on/off switch with its label on the leading side, drawn for the dark panel.
+class Switch : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit Switch(const QString& text, QWidget* parent = nullptr);
+
+    // Sets the state without announcing it (the platform's real state, not a user's choice).
+    void setCheckedSilently(bool checked);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void checkStateSet() override;
+    void nextCheckState() override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    Animations::Simple m_knob;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "store/Store.h"
+#include "views/Animation.h"
+
+#include <QList>
+#include <QWidget>
+
+class CapsuleButton;
+
+// One capsule button per tab with the tab's post count. The selection glides between them.
+class TabBar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int durationMs = 150;
+
+    explicit TabBar(Store& store, QWidget* parent = nullptr);
+
+    // Follows the store's tab; `animated` glides the capsule and colours over durationMs.
+    void refresh(bool animated);
+
+    double contentHeight() const;
+    CapsuleButton* button(Store::Tab tab) const;
+
+Q_SIGNALS:
+    void tabClicked(Store::Tab tab);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void restyle();
+    void placeButtons();
+
+    Store& m_store;
+    QList<CapsuleButton*> m_buttons; // in the order of Store::allTabs()
+    Animations::Simple m_selection;  // index of the selected tab, fractional while gliding
+    double m_selected = 0;
+};

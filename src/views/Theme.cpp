@@ -1,0 +1,260 @@
+#include "views/Theme.h"
+
+#include <QHash>
+#include <QImage>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTextLayout>
+
+#include <cmath>
+#include <memory>
+
+static void initViewResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+struct SymbolFile {
+    const char16_t* name;
+    const char* file;
+    bool mirrored; // Phosphor's bubble has its tail on the left; the panel's points right
+};
+
+// The panel's symbol names and the vendored icons that stand for them.
+constexpr SymbolFile kSymbols[] = {
+    {u"chart.bar.fill", ":/icons/chart-bar-fill.svg", false},
+    {u"xmark", ":/icons/x-bold.svg", false},
+    {u"ellipsis", ":/icons/dots-three-bold.svg", false},
+    {u"play.rectangle.fill", ":/icons/play-rectangle-fill.svg", false},
+    {u"heart.fill", ":/icons/heart-fill.svg", false},
+    {u"bubble.right.fill", ":/icons/chat-circle-fill.svg", true},
+    {u"bookmark.fill", ":/icons/bookmark-simple-fill.svg", false},
+    {u"paperplane.fill", ":/icons/paper-plane-tilt-fill.svg", false},
+    {u"flame.fill", ":/icons/flame-fill.svg", false},
+    {u"clock", ":/icons/clock.svg", false},
+};
+
+const SymbolFile* symbolFile(const QString& name)
+{
+    for (const SymbolFile& symbol : kSymbols) {
+        if (name == QStringView(symbol.name))
+            return &symbol;
+    }
+    return nullptr;
+}
+
+QSvgRenderer* renderer(const SymbolFile& symbol)
+{
+    static QHash<const SymbolFile*, std::shared_ptr<QSvgRenderer>> loaded;
+    auto found = loaded.constFind(&symbol);
+    if (found != loaded.constEnd())
+        return found->get();
+    initViewResources();
+    auto created = std::make_shared<QSvgRenderer>(QString::fromLatin1(symbol.file));
+    loaded.insert(&symbol, created);
+    return created.get();
+}
+
+// One tinted bitmap per symbol, device size and colour; the panel uses a dozen at most.
+QImage tinted(const SymbolFile& symbol, int devicePixels, QRgb colour)
+{
+    static QHash<QString, QImage> cache;
+    const QString key =
+        QStringLiteral("%1/%2/%3").arg(QStringView(symbol.name)).arg(devicePixels).arg(colour, 8, 16, QChar(u'0'));
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+
+    QImage image(devicePixels, devicePixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer* svg = renderer(symbol);
+    if (svg->isValid()) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (symbol.mirrored) {
+            painter.translate(devicePixels, 0);
+            painter.scale(-1, 1);
+        }
+        svg->render(&painter, QRectF(0, 0, devicePixels, devicePixels));
+        painter.resetTransform();
+        // Keep the shape's coverage, replace its colour.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), QColor::fromRgba(colour));
+    }
+    cache.insert(key, image);
+    return image;
+}
+
+} // namespace
+
+namespace Theme {
+
+QFont font(double pixelSize, Weight weight)
+{
+    QFont font(QStringLiteral("Noto Sans"));
+    // Qt's logical resolution is 96 dots per inch, so a point is 4/3 of a logical pixel.
+    font.setPointSizeF(pixelSize * 72.0 / 96.0);
+    switch (weight) {
+    case Weight::regular:
+        font.setWeight(QFont::Normal);
+        break;
+    case Weight::medium:
+        font.setWeight(QFont::Medium);
+        break;
+    case Weight::semibold:
+        font.setWeight(QFont::DemiBold);
+        break;
+    case Weight::bold:
+        font.setWeight(QFont::Bold);
+        break;
+    }
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+bool hasSymbol(const QString& name)
+{
+    const SymbolFile* symbol = symbolFile(name);
+    return symbol && renderer(*symbol)->isValid();
+}
+
+void paintSymbol(QPainter& painter, const QString& name, QPointF centre, double size, const QColor& colour)
+{
+    const SymbolFile* symbol = symbolFile(name);
+    if (!symbol || size <= 0)
+        return;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double scale = ratio * std::hypot(painter.worldTransform().m11(), painter.worldTransform().m12());
+    const int devicePixels = std::max(1, int(std::ceil(size * scale)));
+    const QImage image = tinted(*symbol, devicePixels, colour.rgba());
+    const QRectF target(centre.x() - size / 2, centre.y() - size / 2, size, size);
+    painter.drawImage(target, image);
+}
+
+namespace {
+
+// Lays out the lines; the layout's positions are relative to the top-left corner.
+void layOut(QTextLayout& layout, double width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const QFontMetricsF metrics(layout.font());
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += metrics.height();
+    }
+    layout.endLayout();
+}
+
+} // namespace
+
+QSizeF wrappedSize(const QFont& font, const QString& text, double width)
+{
+    QTextLayout layout(text, font);
+    layOut(layout, width);
+    double widest = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+    return {widest, layout.lineCount() * QFontMetricsF(font).height()};
+}
+
+void paintWrapped(QPainter& painter, const QFont& font, const QString& text, QPointF topLeft, double width)
+{
+    QTextLayout layout(text, font);
+    layOut(layout, width);
+    layout.draw(&painter, topLeft);
+}
+
+QPainterPath continuousRect(const QRectF& rect, double radius)
+{
+    QPainterPath path;
+    // The smoothed corner reaches 1.528665 radii along each edge; shrink the radius when the
+    // rectangle is too small for that.
+    constexpr double reach = 1.52866483;
+    const double limit = std::min(rect.width(), rect.height()) / 2 / reach;
+    const double r = std::clamp(radius, 0.0, limit);
+    if (r <= 0) {
+        path.addRect(rect);
+        return path;
+    }
+    const double l = rect.left(), t = rect.top(), ri = rect.right(), b = rect.bottom();
+    // Corner points as (along the edge, away from the edge) in radii, mirrored into each corner.
+    auto tr = [&](double x, double y) { return QPointF(ri - x * r, t + y * r); };
+    auto br = [&](double x, double y) { return QPointF(ri - y * r, b - x * r); };
+    auto bl = [&](double x, double y) { return QPointF(l + x * r, b - y * r); };
+    auto tl = [&](double x, double y) { return QPointF(l + y * r, t + x * r); };
+
+    path.moveTo(l + reach * r, t);
+    path.lineTo(tr(reach, 0));
+    path.cubicTo(tr(1.08849323, 0), tr(0.86840689, 0), tr(0.66993427, 0.06549600));
+    path.lineTo(tr(0.63149399, 0.07491100));
+    path.cubicTo(tr(0.37282392, 0.16905899), tr(0.16906013, 0.37282401), tr(0.07491176, 0.63149399));
+    path.cubicTo(tr(0, 0.86840701), tr(0, 1.08849299), tr(0, reach));
+
+    path.lineTo(br(reach, 0));
+    path.cubicTo(br(1.08849323, 0), br(0.86840689, 0), br(0.66993427, 0.06549600));
+    path.lineTo(br(0.63149399, 0.07491100));
+    path.cubicTo(br(0.37282392, 0.16905899), br(0.16906013, 0.37282401), br(0.07491176, 0.63149399));
+    path.cubicTo(br(0, 0.86840701), br(0, 1.08849299), br(0, reach));
+
+    path.lineTo(bl(reach, 0));
+    path.cubicTo(bl(1.08849323, 0), bl(0.86840689, 0), bl(0.66993427, 0.06549600));
+    path.lineTo(bl(0.63149399, 0.07491100));
+    path.cubicTo(bl(0.37282392, 0.16905899), bl(0.16906013, 0.37282401), bl(0.07491176, 0.63149399));
+    path.cubicTo(bl(0, 0.86840701), bl(0, 1.08849299), bl(0, reach));
+
+    path.lineTo(tl(reach, 0));
+    path.cubicTo(tl(1.08849323, 0), tl(0.86840689, 0), tl(0.66993427, 0.06549600));
+    path.lineTo(tl(0.63149399, 0.07491100));
+    path.cubicTo(tl(0.37282392, 0.16905899), tl(0.16906013, 0.37282401), tl(0.07491176, 0.63149399));
+    path.cubicTo(tl(0, 0.86840701), tl(0, 1.08849299), tl(0, reach));
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath capsule(const QRectF& rect)
+{
+    QPainterPath path;
+    const double radius = std::min(rect.width(), rect.height()) / 2;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    const QColor text = controlText;
+    const QColor disabled = controlDisabledText;
+    palette.setColor(QPalette::Window, menuFace);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, controlFace);
+    palette.setColor(QPalette::AlternateBase, menuFace);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::PlaceholderText, label);
+    palette.setColor(QPalette::Button, controlFace);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, white);
+    palette.setColor(QPalette::Highlight, menuHighlight);
+    palette.setColor(QPalette::HighlightedText, white);
+    palette.setColor(QPalette::Light, grey(0.35));
+    palette.setColor(QPalette::Midlight, grey(0.28));
+    palette.setColor(QPalette::Mid, grey(0.2));
+    palette.setColor(QPalette::Dark, grey(0.08));
+    palette.setColor(QPalette::Shadow, black);
+    palette.setColor(QPalette::ToolTipBase, menuFace);
+    palette.setColor(QPalette::ToolTipText, text);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    return palette;
+}
+
+} // namespace Theme

@@ -1,0 +1,189 @@
+#include "views/Tile.h"
+
+#include "store/Statistics.h"
+#include "views/PainterHighQuality.h"
+#include "views/PostFigures.h"
+#include "views/Theme.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr double kRadius = Theme::scaled(5);
+constexpr double kCornerPadding = Theme::scaled(3.5);
+constexpr double kRingWidth = 1.5; // not scaled: a hairline ring at any panel scale
+constexpr double kNumberSize = Theme::scaled(6.5);
+constexpr double kSkipSize = Theme::scaled(5.5);
+constexpr double kBadgeTextSize = Theme::scaled(5);
+constexpr double kBadgeDot = Theme::scaled(3);
+constexpr double kBadgeSpacing = Theme::scaled(1.5);
+constexpr double kBadgePaddingH = Theme::scaled(3);
+constexpr double kBadgePaddingV = Theme::scaled(1.5);
+constexpr double kBadgeMargin = Theme::scaled(2.5);
+
+} // namespace
+
+Tile::Tile(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+}
+
+void Tile::setContent(const Post& post, const QImage& image, double multiple, bool isFocused)
+{
+    m_post = post;
+    m_image = image;
+    m_multiple = multiple;
+    m_isFocused = isFocused;
+    update();
+}
+
+QString Tile::numberText() const
+{
+    return compact(m_post.value());
+}
+
+QString Tile::skipText() const
+{
+    return m_post.skipRate ? PostFigures::tileSkipText(*m_post.skipRate) : QString();
+}
+
+QString Tile::badgeText() const
+{
+    return PostFigures::hasBadge(m_multiple) ? PostFigures::badgeText(m_multiple) : QString();
+}
+
+void Tile::paintPicture(QPainter& painter, const QRectF& bounds) const
+{
+    // Demo posts keep their colours even when a picture is cached for them.
+    if (m_post.demoHue) {
+        const double hue = *m_post.demoHue;
+        QLinearGradient gradient(bounds.topLeft(), bounds.bottomRight());
+        gradient.setColorAt(0, QColor::fromHsvF(float(hue), 0.35f, 0.55f));
+        gradient.setColorAt(1, QColor::fromHsvF(float(PostFigures::demoEndHue(hue)), 0.5f, 0.28f));
+        painter.fillRect(bounds, gradient);
+        return;
+    }
+    if (!m_image.isNull()) {
+        // Fill the tile, keeping the picture's proportions; the clip cuts off the rest.
+        const QSizeF picture = QSizeF(m_image.size()) / m_image.devicePixelRatio();
+        const double scale = std::max(bounds.width() / picture.width(), bounds.height() / picture.height());
+        const QSizeF drawn = picture * scale;
+        const QRectF target(bounds.center().x() - drawn.width() / 2, bounds.center().y() - drawn.height() / 2,
+                            drawn.width(), drawn.height());
+        painter.drawImage(target, m_image);
+        return;
+    }
+    painter.fillRect(bounds, QColor(Theme::tile));
+}
+
+void Tile::paintBadge(QPainter& painter, const QRectF& bounds) const
+{
+    if (!PostFigures::hasBadge(m_multiple))
+        return;
+    const QFont font = Theme::font(kBadgeTextSize, Theme::Weight::bold);
+    const QFontMetricsF metrics(font);
+    const QString text = PostFigures::badgeText(m_multiple);
+    const double contentWidth = kBadgeDot + kBadgeSpacing + metrics.horizontalAdvance(text);
+    const double contentHeight = std::max(kBadgeDot, metrics.height());
+    const QRectF capsule(bounds.right() - kBadgeMargin - contentWidth - 2 * kBadgePaddingH,
+                         bounds.top() + kBadgeMargin, contentWidth + 2 * kBadgePaddingH,
+                         contentHeight + 2 * kBadgePaddingV);
+    painter.fillPath(Theme::capsule(capsule), QColor(Theme::black.withAlpha(0.6)));
+
+    const double middle = capsule.center().y();
+    const double x = capsule.left() + kBadgePaddingH;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(PostFigures::badgeDotColor(m_multiple));
+    painter.drawEllipse(QRectF(x, middle - kBadgeDot / 2, kBadgeDot, kBadgeDot));
+    painter.setFont(font);
+    painter.setPen(QColor(Theme::white));
+    painter.drawText(QPointF(x + kBadgeDot + kBadgeSpacing, middle - metrics.height() / 2 + metrics.ascent()), text);
+}
+
+void Tile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    PainterHighQuality hq(painter);
+    const QRectF bounds(0, 0, width(), height());
+    const QPainterPath shape = Theme::continuousRect(bounds, kRadius);
+
+    painter.save();
+    painter.setClipPath(shape);
+
+    // Picture
+    paintPicture(painter, bounds);
+
+    // Shade under the corner texts: clear at the middle, dark at the bottom edge.
+    QLinearGradient shade(QPointF(0, bounds.center().y()), QPointF(0, bounds.bottom()));
+    shade.setColorAt(0, QColor(Theme::black.withAlpha(0)));
+    shade.setColorAt(1, QColor(Theme::black.withAlpha(0.75)));
+    painter.fillRect(QRectF(0, bounds.center().y(), bounds.width(), bounds.height() / 2), shade);
+
+    // Lower left: the main number
+    const QFont numberFont = Theme::font(kNumberSize, Theme::Weight::semibold);
+    const QFontMetricsF numberMetrics(numberFont);
+    painter.setFont(numberFont);
+    painter.setPen(QColor(Theme::white));
+    painter.drawText(QPointF(kCornerPadding, bounds.bottom() - kCornerPadding - numberMetrics.descent()),
+                     numberText());
+
+    // Lower right: the skip rate of a reel
+    if (m_post.skipRate) {
+        const QFont skipFont = Theme::font(kSkipSize, Theme::Weight::medium);
+        const QFontMetricsF skipMetrics(skipFont);
+        const QString text = skipText();
+        painter.setFont(skipFont);
+        painter.setPen(QColor(Theme::white.withAlpha(0.75)));
+        painter.drawText(QPointF(bounds.right() - kCornerPadding - skipMetrics.horizontalAdvance(text),
+                                 bounds.bottom() - kCornerPadding - skipMetrics.descent()),
+                         text);
+    }
+
+    // Upper right: the badge
+    paintBadge(painter, bounds);
+    painter.restore();
+
+    // Focus ring, inside the edge
+    if (m_isFocused) {
+        const double inset = kRingWidth / 2;
+        QPen pen(QColor(Theme::white.withAlpha(0.8)));
+        pen.setWidthF(kRingWidth);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(Theme::continuousRect(bounds.adjusted(inset, inset, -inset, -inset), kRadius - inset));
+    }
+}
+
+void Tile::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    const Post post = m_post; // the receiver may give this tile a new post
+    Q_EMIT entered(post);
+}
+
+void Tile::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    const Post post = m_post;
+    Q_EMIT left(post);
+}
+
+void Tile::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void Tile::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click) {
+        const Post post = m_post;
+        Q_EMIT clicked(post);
+    }
+}

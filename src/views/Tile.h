@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/Post.h"
+
+#include <QImage>
+#include <QWidget>
+
+// One post of the grid: its picture (or demo colours, or a dark face), main number, skip rate,
+// a badge when it is far from typical, and a ring while it is the hovered post. The whole
+// rectangle takes hover and clicks, which it reports to the grid.
+class Tile : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double aspectRatio = 0.8; // width to height, 4 by 5
+
+    explicit Tile(QWidget* parent = nullptr);
+
+    void setContent(const Post& post, const QImage& image, double multiple, bool isFocused);
+    const Post& post() const { return m_post; }
+    double multiple() const { return m_multiple; }
+    bool isFocused() const { return m_isFocused; }
+
+    // What the corners say, for tests: "48K", "35% skip", "2.3×" (empty when absent).
+    QString numberText() const;
+    QString skipText() const;
+    QString badgeText() const;
+
+Q_SIGNALS:
+    void entered(const Post& post);
+    void left(const Post& post);
+    void clicked(const Post& post);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void paintPicture(QPainter& painter, const QRectF& bounds) const;
+    void paintBadge(QPainter& painter, const QRectF& bounds) const;
+
+    Post m_post;
+    QImage m_image;
+    double m_multiple = 1.0;
+    bool m_isFocused = false;
+    bool m_pressed = false;
+};

@@ -1,0 +1,143 @@
+#include "views/TopBar.h"
+
+#include "desktop/DesktopServices.h"
+#include "views/CapsuleButton.h"
+#include "views/PainterHighQuality.h"
+#include "views/Spinner.h"
+#include "views/Theme.h"
+
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kCaptionSize = Theme::scaled(6.5);
+constexpr double kSpinnerLead = Theme::scaled(2);
+constexpr double kStandardSpacing = 8; // the platform's default spacing between row items
+constexpr double kSpinnerSize = 10;    // the platform's smallest progress indicator
+constexpr double kMenuSymbolSize = Theme::scaled(8);
+constexpr double kCloseSymbolSize = Theme::scaled(6);
+
+QFont captionFont()
+{
+    return Theme::font(kCaptionSize);
+}
+
+// A borderless symbol button as wide as it is tall, at the height of its symbol font's line.
+CapsuleButton* symbolButton(const QString& symbol, double fontSize, Theme::Weight weight, QWidget* parent)
+{
+    auto* button = new CapsuleButton(parent);
+    button->setParts({CapsuleButton::Part::symbolPart(symbol, Theme::symbolBox(fontSize), Theme::label)});
+    const double line = QFontMetricsF(Theme::font(fontSize, weight)).height();
+    button->setPadding((line - Theme::symbolBox(fontSize)) / 2, (line - Theme::symbolBox(fontSize)) / 2);
+    return button;
+}
+
+} // namespace
+
+TopBar::TopBar(Store& store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_spinner(new Spinner(kSpinnerSize, this))
+    , m_menuButton(symbolButton(QStringLiteral("ellipsis"), kMenuSymbolSize, Theme::Weight::bold, this))
+    , m_closeButton(symbolButton(QStringLiteral("xmark"), kCloseSymbolSize, Theme::Weight::semibold, this))
+    , m_menu(new QMenu(this))
+{
+    m_menu->setPalette(Theme::darkPalette());
+    m_menu->setFont(Theme::font(Theme::controlFontSize));
+    m_menu->addAction(QStringLiteral("Refresh now"), this, [this] { m_store.refresh(); });
+    m_menu->addAction(QStringLiteral("Settings…"), this, &TopBar::settingsRequested);
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("Quit Tallywick"), this, [] { DesktopServices::quit(); });
+
+    connect(m_menuButton, &QAbstractButton::clicked, this, [this] {
+        m_menu->popup(m_menuButton->mapToGlobal(QPoint(m_menuButton->width() - m_menu->sizeHint().width(),
+                                                       m_menuButton->height())));
+    });
+    connect(m_closeButton, &QAbstractButton::clicked, this, &TopBar::closeRequested);
+    m_closeButton->hide();
+    refresh();
+}
+
+void TopBar::setShowSettings(bool showSettings)
+{
+    m_showSettings = showSettings;
+    m_menuButton->setVisible(!showSettings);
+    m_closeButton->setVisible(showSettings);
+    if (showSettings)
+        m_menu->close();
+}
+
+QString TopBar::captionText() const
+{
+    if (m_store.isDemo())
+        return QStringLiteral("demo data · log in with instagram");
+    return u'@' + m_store.username();
+}
+
+double TopBar::contentHeight() const
+{
+    return std::max({QFontMetricsF(captionFont()).height(), m_menuButton->contentSize().height(),
+                     m_closeButton->contentSize().height(), kSpinnerSize});
+}
+
+QRectF TopBar::captionRect() const
+{
+    const QFontMetricsF metrics(captionFont());
+    return {0, (height() - metrics.height()) / 2, metrics.horizontalAdvance(captionText()), metrics.height()};
+}
+
+void TopBar::refresh()
+{
+    m_spinner->setVisible(m_store.isLoading());
+    placeChildren();
+    update();
+}
+
+void TopBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void TopBar::placeChildren()
+{
+    const QRectF caption = captionRect();
+    const double spinnerLeft = caption.right() + kStandardSpacing + kSpinnerLead;
+    m_spinner->move(int(std::round(spinnerLeft)), int(std::round((height() - m_spinner->height()) / 2.0)));
+    for (CapsuleButton* button : {m_menuButton, m_closeButton}) {
+        const QSize size = button->sizeHint();
+        button->setGeometry(width() - size.width(), int(std::round((height() - size.height()) / 2.0)), size.width(),
+                            size.height());
+    }
+}
+
+void TopBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    PainterHighQuality hq(painter);
+    // Caption
+    const QFontMetricsF metrics(captionFont());
+    const QRectF caption = captionRect();
+    painter.setFont(captionFont());
+    painter.setPen(QColor(Theme::label));
+    painter.drawText(QPointF(caption.left(), caption.top() + metrics.ascent()), captionText());
+}
+
+void TopBar::mousePressEvent(QMouseEvent* event)
+{
+    m_captionPressed = event->button() == Qt::LeftButton && captionRect().contains(event->position());
+}
+
+void TopBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool tapped = m_captionPressed && captionRect().contains(event->position());
+    m_captionPressed = false;
+    // Only the demo caption leads somewhere: to signing in.
+    if (tapped && m_store.isDemo())
+        Q_EMIT settingsRequested();
+}

@@ -1,0 +1,99 @@
+// panelshot OUTPUT-FOLDER [DPR]: pictures of the panel content on black, one PNG per state, and
+// the time one build-and-paint of the panel takes. Run it in a throwaway home (the error state
+// stores a token): tests/support/run-isolated.sh build/bin/panelshot /tmp/shots
+#include "model/Demo.h"
+#include "model/Keychain.h"
+#include "store/Store.h"
+#include "views/Animation.h"
+#include "views/Render.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPainter>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void save(const QImage& panel, const QString& path)
+{
+    // On black, as the notch container shows it, with a margin to see the edges.
+    const qreal dpr = panel.devicePixelRatio();
+    QImage canvas(panel.size() + QSize(40, 40) * dpr, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(dpr);
+    canvas.fill(QColor(40, 40, 40));
+    QPainter painter(&canvas);
+    painter.fillRect(QRectF(QPointF(20, 20), panel.deviceIndependentSize()), Qt::black);
+    painter.drawImage(QPointF(20, 20), panel);
+    painter.end();
+    canvas.save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+void wait(QCoro::Task<void> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    auto runner = [](QCoro::Task<void> t, bool& finished, QEventLoop& l) -> QCoro::Task<void> {
+        co_await std::move(t);
+        finished = true;
+        l.quit();
+    }(std::move(task), done, loop);
+    if (!done)
+        loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
+    const qreal dpr = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 2.0;
+    QDir().mkpath(folder);
+    Animations::setInstant(true);
+
+    Store store(/*autoload=*/false);
+    store.setPosts(Demo::posts());
+    store.setUsername(QStringLiteral("demo"));
+    store.setLastUpdated(QDateTime::currentDateTimeUtc().addSecs(-300));
+
+    QElapsedTimer timer;
+    timer.start();
+    const QImage posted = renderPanel(store, {}, dpr);
+    const qint64 firstMs = timer.elapsed();
+    timer.restart();
+    constexpr int kRuns = 20;
+    for (int i = 0; i < kRuns; ++i)
+        renderPanel(store, {}, dpr);
+    std::printf("build and paint at dpr %.1f: first %lld ms, then %.1f ms on average over %d\n", dpr,
+                firstMs, double(timer.elapsed()) / kRuns, kRuns);
+
+    save(posted, folder + "/posted.png");
+    const QList<Post> postedPosts = store.posts(Store::Tab::posted);
+    save(renderPanel(store, {postedPosts.at(2), false}, dpr), folder + "/hovered.png");
+    save(renderPanel(store, {std::nullopt, true}, dpr), folder + "/settings.png");
+    store.setTab(Store::Tab::trials);
+    save(renderPanel(store, {}, dpr), folder + "/trials.png");
+
+    // An empty trials tab.
+    store.setPosts(postedPosts);
+    save(renderPanel(store, {}, dpr), folder + "/empty.png");
+    store.setTab(Store::Tab::posted);
+    store.setPosts(Demo::posts());
+
+    // Signed in with a Graph API that cannot be reached: the refresh fails with a message.
+    qputenv("TALLYWICK_INSTAGRAM_GRAPH_URL", "http://127.0.0.1:9");
+    qputenv("TALLYWICK_FACEBOOK_GRAPH_URL", "http://127.0.0.1:9");
+    wait([]() -> QCoro::Task<void> { co_await Keychain::save(QStringLiteral("IGpanelshot")); }());
+    wait(store.refresh());
+    store.setUsername(QStringLiteral("coastal.runner"));
+    std::printf("error: %s\n", qPrintable(store.errorMessage().value_or(QStringLiteral("(none)"))));
+    save(renderPanel(store, {}, dpr), folder + "/error.png");
+    save(renderPanel(store, {std::nullopt, true}, dpr), folder + "/settings-signed-in.png");
+    return 0;
+}
