@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kTrackWidth = 26; // the platform's small switch
-constexpr double kTrackHeight = 15;
+constexpr double kTrackWidth = 38; // the platform's regular switch
+constexpr double kTrackHeight = 22;
 constexpr double kLabelSpacing = 8;
 constexpr int kSlideMs = 150;
 

@@ -1,0 +1,57 @@
+#include "support/ViewFixture.h"
+
+#include "model/Keychain.h"
+#include "store/Store.h"
+#include "support/Async.h"
+
+#include <QImage>
+#include <QTimeZone>
+#include <QWidget>
+
+#include <cmath>
+
+namespace TestSupport {
+
+Post viewPost(const QString& id, qint64 likes, std::optional<qint64> views, bool isTrial)
+{
+    Post post;
+    post.id = id;
+    post.likes = likes;
+    post.views = views;
+    post.isTrial = isTrial;
+    post.timestamp = QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC);
+    return post;
+}
+
+void signInUnreachable(Store& store)
+{
+    // Port 9 (discard) is closed on test machines: every request fails at once.
+    qputenv("TALLYWICK_INSTAGRAM_GRAPH_URL", "http://127.0.0.1:9");
+    qputenv("TALLYWICK_FACEBOOK_GRAPH_URL", "http://127.0.0.1:9");
+    if (!await(Keychain::save(QStringLiteral("IGviewtest"))))
+        qFatal("the test keyring did not take the token");
+    await(store.refresh());
+    if (store.isDemo() || !store.errorMessage())
+        qFatal("the unreachable refresh did not leave the store signed in with an error");
+}
+
+QColor pixelAt(const QImage& image, QPointF logical)
+{
+    const qreal dpr = image.devicePixelRatio();
+    const QPoint device(int(std::floor(logical.x() * dpr)), int(std::floor(logical.y() * dpr)));
+    // Un-premultiplied, so colours compare as painted.
+    return image.pixelColor(device);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+QPointF centreIn(const QWidget& widget, const QWidget& root)
+{
+    return QPointF(widget.mapTo(&root, QPoint(0, 0))) + QPointF(widget.width() / 2.0, widget.height() / 2.0);
+}
+
+} // namespace TestSupport
