@@ -1,0 +1,288 @@
+#include "FakeGraph.h"
+#include "desktop/Autostart.h"
+#include "desktop/DesktopServices.h"
+#include "model/Demo.h"
+#include "model/Keychain.h"
+#include "signin/SignIn.h"
+#include "store/Store.h"
+#include "support/Async.h"
+#include "support/TestEnvironment.h"
+#include "support/ViewFixture.h"
+#include "views/Animation.h"
+#include "views/CapsuleButton.h"
+#include "views/LinkButton.h"
+#include "views/PanelView.h"
+#include "views/PushButton.h"
+#include "views/SettingsView.h"
+#include "views/Switch.h"
+#include "views/Theme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+
+using TestSupport::await;
+
+namespace {
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
+}
+
+bool hasSpinner(const CapsuleButton* button)
+{
+    const auto& parts = button->parts();
+    return std::any_of(parts.cbegin(), parts.cend(),
+                       [](const CapsuleButton::Part& part) { return part.kind == CapsuleButton::Part::Kind::spinner; });
+}
+
+} // namespace
+
+// The settings page, driven through its controls against the real keyring, a fake Graph API and
+// a browser that answers (or not) the way a relay would.
+class SettingsViewTest : public QObject {
+    Q_OBJECT
+
+    FakeGraph* m_server = nullptr;
+    bool m_browserAnswers = false;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestSupport::requireIsolatedHome();
+        Animations::setInstant(true);
+        m_server = new FakeGraph(
+            FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"), this);
+        QVERIFY(m_server->listen());
+        qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
+        DesktopServices::setUrlOpener([this](const QUrl& login) {
+            if (!m_browserAnswers)
+                return true; // the user never finishes in the browser
+            const QString state = QUrlQuery(login).queryItemValue("state");
+            QTimer::singleShot(0, this, [state] {
+                SignIn::deliverCallback(QUrl("tallywick://cb#state=" + state + "&token=IGAAsigned-in"));
+            });
+            return true;
+        });
+    }
+
+    void init()
+    {
+        m_browserAnswers = false;
+        m_server->exportEnvironment();
+        QVERIFY(await(Keychain::remove()));
+        settings().clear();
+        QFile::remove(Autostart::entryPath());
+    }
+
+    void signedOutPage()
+    {
+        Store store(false);
+        SettingsView page(store);
+        QCOMPARE(page.signInButton()->labelText(), QStringLiteral("Log in with Instagram"));
+        QVERIFY(page.signInButton()->isEnabled());
+        QVERIFY(!hasSpinner(page.signInButton()));
+        QVERIFY(page.signInButton()->isVisibleTo(&page));
+        QCOMPARE(page.explanation()->text(), QStringLiteral("Works with Creator and Business accounts. Tallywick can "
+                                                            "only read your posts and their stats."));
+        QVERIFY(page.explanation()->isVisibleTo(&page));
+        QVERIFY(!page.signOutButton()->isVisibleTo(&page));
+        QVERIFY(!page.errorLabel()->isVisibleTo(&page));
+        QVERIFY(!page.cancelButton()->isVisibleTo(&page));
+        QCOMPARE(page.tokenOptionButton()->text(), QStringLiteral("Use an access token instead"));
+        QVERIFY(!page.tokenField()->isVisibleTo(&page));
+        QVERIFY(!page.openAtLoginSwitch()->isChecked());
+        QCOMPARE(page.openAtLoginSwitch()->text(), QStringLiteral("Open at login"));
+    }
+
+    void theTokenOption()
+    {
+        Store store(false);
+        SettingsView page(store);
+        QTest::mouseClick(page.tokenOptionButton(), Qt::LeftButton);
+        QCOMPARE(page.tokenOptionButton()->text(), QStringLiteral("Hide token option"));
+        QVERIFY(page.tokenField()->isVisibleTo(&page));
+        QCOMPARE(page.tokenField()->echoMode(), QLineEdit::Password);
+        QCOMPARE(page.tokenField()->placeholderText(), QStringLiteral("Paste a token"));
+        QCOMPARE(page.saveTokenButton()->text(), QStringLiteral("Save token"));
+        QVERIFY(!page.saveTokenButton()->isEnabled());
+        QTest::mouseClick(page.tokenOptionButton(), Qt::LeftButton);
+        QCOMPARE(page.tokenOptionButton()->text(), QStringLiteral("Use an access token instead"));
+        QVERIFY(!page.tokenField()->isVisibleTo(&page));
+    }
+
+    void saveTokenNeedsMoreThanSpacesAndTabs_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("spaces") << "   " << false;
+        QTest::newRow("spaces and tabs") << " \t \t" << false;
+        QTest::newRow("a line break") << "\n" << true;
+        QTest::newRow("a token in spaces") << "  IGtoken  " << true;
+    }
+
+    void saveTokenNeedsMoreThanSpacesAndTabs()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enabled);
+        QCOMPARE(SettingsView::canSaveToken(typed), enabled);
+
+        Store store(false);
+        SettingsView page(store);
+        QTest::mouseClick(page.tokenOptionButton(), Qt::LeftButton);
+        page.tokenField()->setText(typed);
+        QCOMPARE(page.tokenField()->text(), typed);
+        QCOMPARE(page.saveTokenButton()->isEnabled(), enabled);
+    }
+
+    void aSavedTokenClosesThePageAndIsForgotten()
+    {
+        Store store(false);
+        store.setPosts(Demo::posts());
+        PanelView view(store);
+        view.setShowSettings(true);
+        SettingsView* page = view.settingsView();
+        QTest::mouseClick(page->tokenOptionButton(), Qt::LeftButton);
+        QTest::keyClicks(page->tokenField(), QStringLiteral("  IGpasted "));
+        QVERIFY(page->saveTokenButton()->isEnabled());
+        QTest::mouseClick(page->saveTokenButton(), Qt::LeftButton);
+
+        QTRY_VERIFY(!view.showSettings());
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("IGpasted"));
+        // The next showing starts empty and hidden.
+        view.setShowSettings(true);
+        QVERIFY(!view.settingsView()->tokenField()->isVisibleTo(view.settingsView()));
+        QCOMPARE(view.settingsView()->tokenField()->text(), QString());
+        QTRY_VERIFY(!store.isLoading());
+    }
+
+    void signOutForgetsTheAccountAndCloses()
+    {
+        Store store(false);
+        await(store.refresh());
+        QVERIFY(store.isDemo());
+        QVERIFY(await(Keychain::save(QStringLiteral("IGtoken"))));
+        await(store.refresh());
+        QVERIFY(!store.isDemo());
+        settings().setValue("igUserID", "17841400000000999");
+
+        PanelView view(store);
+        view.setShowSettings(true);
+        SettingsView* page = view.settingsView();
+        QVERIFY(page->signOutButton()->isVisibleTo(page));
+        QVERIFY(!page->signInButton()->isVisibleTo(page));
+        QCOMPARE(page->signedInLabel()->text(), "Signed in as @" + store.username());
+        QCOMPARE(page->logInAgainButton()->text(), QStringLiteral("Log in again"));
+
+        QTest::mouseClick(page->signOutButton(), Qt::LeftButton);
+        QTRY_VERIFY(!view.showSettings());
+        QVERIFY(!settings().contains("igUserID"));
+        QCOMPARE(await(Keychain::load()), std::nullopt);
+        QTRY_VERIFY(store.isDemo());
+    }
+
+    void aWaitingSignInCanBeCancelled()
+    {
+        Store store(false);
+        SettingsView page(store);
+        QSignalSpy done(&page, &SettingsView::done);
+        QTest::mouseClick(page.signInButton(), Qt::LeftButton);
+        QTRY_VERIFY(store.isSigningIn());
+        QCOMPARE(page.signInButton()->labelText(), QStringLiteral("Waiting for Instagram…"));
+        QVERIFY(hasSpinner(page.signInButton()));
+        QVERIFY(!page.signInButton()->isEnabled());
+        QVERIFY(page.cancelButton()->isVisibleTo(&page));
+        QCOMPARE(page.cancelButton()->text(), QStringLiteral("Cancel"));
+
+        QTest::mouseClick(page.cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!store.isSigningIn());
+        QCOMPARE(page.signInButton()->labelText(), QStringLiteral("Log in with Instagram"));
+        QVERIFY(page.signInButton()->isEnabled());
+        QVERIFY(!page.errorLabel()->isVisibleTo(&page));
+        QTest::qWait(50);
+        QCOMPARE(done.count(), 0); // a cancelled sign-in leaves the page open
+    }
+
+    void aSuccessfulSignInCloses()
+    {
+        m_browserAnswers = true;
+        Store store(false);
+        PanelView view(store);
+        view.setShowSettings(true);
+        QTest::mouseClick(view.settingsView()->signInButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.showSettings(), 20'000);
+        QVERIFY(!store.isDemo());
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("IGAAsigned-in"));
+    }
+
+    void logInAgainWaits()
+    {
+        QVERIFY(await(Keychain::save(QStringLiteral("IGtoken"))));
+        Store store(false);
+        await(store.refresh());
+        SettingsView page(store);
+        QSignalSpy done(&page, &SettingsView::done);
+        QTest::mouseClick(page.logInAgainButton(), Qt::LeftButton);
+        QTRY_COMPARE(page.logInAgainButton()->text(), QStringLiteral("Waiting…"));
+        QVERIFY(!page.logInAgainButton()->isEnabled());
+        QVERIFY(page.cancelAgainButton()->isVisibleTo(&page));
+        QTest::mouseClick(page.cancelAgainButton(), Qt::LeftButton);
+        QTRY_COMPARE(page.logInAgainButton()->text(), QStringLiteral("Log in again"));
+        QCOMPARE(done.count(), 0);
+    }
+
+    void theLastErrorInRed()
+    {
+        Store store(false);
+        SettingsView page(store);
+        TestSupport::signInUnreachable(store);
+        QVERIFY(page.errorLabel()->isVisibleTo(&page));
+        QCOMPARE(page.errorLabel()->text(), *store.errorMessage());
+        QCOMPARE(page.errorLabel()->palette().color(QPalette::WindowText), QColor(Theme::red));
+    }
+
+    void openAtLogin()
+    {
+        Store store(false);
+        {
+            SettingsView page(store);
+            QTest::mouseClick(page.openAtLoginSwitch(), Qt::LeftButton);
+            QVERIFY(page.openAtLoginSwitch()->isChecked());
+            QCOMPARE(Autostart::status(), Autostart::Status::enabled);
+        }
+        // Read again on the next showing.
+        SettingsView page(store);
+        QVERIFY(page.openAtLoginSwitch()->isChecked());
+        QTest::mouseClick(page.openAtLoginSwitch(), Qt::LeftButton);
+        QVERIFY(!page.openAtLoginSwitch()->isChecked());
+        QVERIFY(!QFile::exists(Autostart::entryPath()));
+    }
+
+    void aRefusedRegistrationLeavesTheSwitchOff()
+    {
+        // A file where the autostart folder should be: the entry cannot be written.
+        const QString folder = QFileInfo(Autostart::entryPath()).absolutePath();
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        Store store(false);
+        SettingsView page(store);
+        QTest::mouseClick(page.openAtLoginSwitch(), Qt::LeftButton);
+        QVERIFY(!page.openAtLoginSwitch()->isChecked());
+        QCOMPARE(Autostart::status(), Autostart::Status::notRegistered);
+        QVERIFY(QFile::remove(folder));
+    }
+};
+
+QTEST_MAIN(SettingsViewTest)
+#include "tst_settingsview.moc"
