@@ -39,8 +39,9 @@ QSettings settings()
 bool hasSpinner(const CapsuleButton* button)
 {
     const auto& parts = button->parts();
-    return std::any_of(parts.cbegin(), parts.cend(),
-                       [](const CapsuleButton::Part& part) { return part.kind == CapsuleButton::Part::Kind::spinner; });
+    return std::any_of(parts.cbegin(), parts.cend(), [](const CapsuleButton::Part& part) {
+        return part.kind == CapsuleButton::Part::Kind::spinner;
+    });
 }
 
 } // namespace
@@ -90,8 +91,9 @@ private Q_SLOTS:
         QVERIFY(page.signInButton()->isEnabled());
         QVERIFY(!hasSpinner(page.signInButton()));
         QVERIFY(page.signInButton()->isVisibleTo(&page));
-        QCOMPARE(page.explanation()->text(), QStringLiteral("Works with Creator and Business accounts. Tallywick can "
-                                                            "only read your posts and their stats."));
+        QCOMPARE(page.explanation()->text(),
+                 QStringLiteral("Works with Creator and Business accounts. Tallywick can "
+                                "only read your posts and their stats."));
         QVERIFY(page.explanation()->isVisibleTo(&page));
         QVERIFY(!page.signOutButton()->isVisibleTo(&page));
         QVERIFY(!page.errorLabel()->isVisibleTo(&page));

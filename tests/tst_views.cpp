@@ -2,8 +2,8 @@
 #include "model/Demo.h"
 #include "store/Statistics.h"
 #include "store/Store.h"
-#include "support/ViewFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/ViewFixture.h"
 #include "views/Animation.h"
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
@@ -192,8 +192,9 @@ private Q_SLOTS:
         QCOMPARE(store.tab(), clicked);
         QVERIFY(!panel.view.hovered());
         QCOMPARE(panel.view.hero()->numberText(), compact(store.posts(clicked).first().value()));
-        QCOMPARE(panel.view.hero()->headingText(),
-                 clicked == Store::Tab::trials ? QStringLiteral("latest trial") : QStringLiteral("latest post"));
+        QCOMPARE(panel.view.hero()->headingText(), clicked == Store::Tab::trials
+                                                       ? QStringLiteral("latest trial")
+                                                       : QStringLiteral("latest post"));
     }
 
     void theTabSwitchAnimatesToItsEnd()
@@ -216,7 +217,8 @@ private Q_SLOTS:
         QTest::addColumn<Store::Tab>("tab");
         QTest::addColumn<QString>("heroMessage");
         QTest::addColumn<QString>("gridMessage");
-        QTest::newRow("posted") << Store::Tab::posted << "no posts yet" << "No posts found.";
+        QTest::newRow("posted") << Store::Tab::posted << "no posts yet"
+                                << "No posts found.";
         QTest::newRow("trials") << Store::Tab::trials << "no trial reels found"
                                 << "No trial reels in your recent posts. Trial reels show up here when they "
                                    "haven't been shared to your followers yet.";
@@ -254,7 +256,8 @@ private Q_SLOTS:
     {
         Store store(false);
         // Values 10, 15 (likes) and 1000, 2000 (views): median 507.5, truncated to 507.
-        store.setPosts({viewPost("a", 10), viewPost("b", 15), viewPost("c", 1, 1000), viewPost("d", 1, 2000)});
+        store.setPosts(
+            {viewPost("a", 10), viewPost("b", 15), viewPost("c", 1, 1000), viewPost("d", 1, 2000)});
         PanelView view(store);
         QCOMPARE(view.summaryBar()->totalText(), QStringLiteral("3.0K views"));
         QCOMPARE(view.summaryBar()->typicalText(), QStringLiteral("507 typical"));
@@ -276,7 +279,8 @@ private Q_SLOTS:
         store.setLastUpdated(now.addSecs(-5 * 60));
         PanelView view(store);
         QCOMPARE(view.summaryBar()->updatedText(), LocaleText::relative(now.addSecs(-300), now));
-        QVERIFY2(view.summaryBar()->updatedText().contains(u'5'), qPrintable(view.summaryBar()->updatedText()));
+        QVERIFY2(view.summaryBar()->updatedText().contains(u'5'),
+                 qPrintable(view.summaryBar()->updatedText()));
         SummaryBar::setClock({});
     }
 
@@ -385,16 +389,17 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<double>>("medianSkip");
         QTest::addColumn<QColor>("colour");
         // The post's main number is 3× the median, so the fallback is green.
-        QTest::newRow("0.85× the median skip is green") << std::optional(34.0) << std::optional(40.0)
-                                                        << QColor(Theme::green);
-        QTest::newRow("1.15× the median skip is red") << std::optional(46.0) << std::optional(40.0) << QColor(Theme::red);
+        QTest::newRow("0.85× the median skip is green")
+            << std::optional(34.0) << std::optional(40.0) << QColor(Theme::green);
+        QTest::newRow("1.15× the median skip is red")
+            << std::optional(46.0) << std::optional(40.0) << QColor(Theme::red);
         QTest::newRow("between is blue") << std::optional(40.0) << std::optional(40.0) << QColor(Theme::blue);
-        QTest::newRow("no skip rate falls back") << std::optional<double>() << std::optional(40.0)
-                                                 << QColor(Theme::green);
-        QTest::newRow("no median skip falls back") << std::optional(90.0) << std::optional<double>()
-                                                   << QColor(Theme::green);
-        QTest::newRow("a median skip of 0 falls back") << std::optional(90.0) << std::optional(0.0)
-                                                       << QColor(Theme::green);
+        QTest::newRow("no skip rate falls back")
+            << std::optional<double>() << std::optional(40.0) << QColor(Theme::green);
+        QTest::newRow("no median skip falls back")
+            << std::optional(90.0) << std::optional<double>() << QColor(Theme::green);
+        QTest::newRow("a median skip of 0 falls back")
+            << std::optional(90.0) << std::optional(0.0) << QColor(Theme::green);
     }
 
     void skipColor()
@@ -454,7 +459,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<qint64>>("shares");
         QTest::addColumn<QStringList>("symbols");
         QTest::newRow("all four") << std::optional<qint64>(90) << std::optional<qint64>(14'000)
-                                  << QStringList{"heart.fill", "bubble.right.fill", "bookmark.fill", "paperplane.fill"};
+                                  << QStringList{"heart.fill", "bubble.right.fill", "bookmark.fill",
+                                                 "paperplane.fill"};
         QTest::newRow("without saves and shares") << std::optional<qint64>() << std::optional<qint64>()
                                                   << QStringList{"heart.fill", "bubble.right.fill"};
         QTest::newRow("shares only") << std::optional<qint64>() << std::optional<qint64>(3)
@@ -490,8 +496,9 @@ private Q_SLOTS:
 
     void everySymbolLoads()
     {
-        for (const char* name : {"chart.bar.fill", "xmark", "ellipsis", "play.rectangle.fill", "heart.fill",
-                                 "bubble.right.fill", "bookmark.fill", "paperplane.fill", "flame.fill", "clock"})
+        for (const char* name :
+             {"chart.bar.fill", "xmark", "ellipsis", "play.rectangle.fill", "heart.fill", "bubble.right.fill",
+              "bookmark.fill", "paperplane.fill", "flame.fill", "clock"})
             QVERIFY2(Theme::hasSymbol(QString::fromLatin1(name)), name);
         QVERIFY(!Theme::hasSymbol(QStringLiteral("star.fill")));
     }
@@ -504,7 +511,8 @@ private Q_SLOTS:
         Post post = viewPost("p", 1);
         post.demoHue = 0.95;
         Tile tile;
-        tile.setContent(post, QImage(16, 16, QImage::Format_RGB32), 1.0, false); // a picture does not replace it
+        tile.setContent(post, QImage(16, 16, QImage::Format_RGB32), 1.0,
+                        false); // a picture does not replace it
         tile.resize(80, 100);
         const QImage image = renderWidget(tile, 2);
         // Top left near hue 0.95; bottom right past the shade still near hue 0.07.
@@ -681,7 +689,8 @@ private Q_SLOTS:
         // Several lines: the last sits in the gap above the bar, the rest reach over the grid.
         const QRect overlay = view.errorOverlay()->geometry();
         const QRect bar = view.summaryBar()->geometry();
-        QVERIFY(view.errorOverlay()->textHeight(Theme::contentWidth) > 1.5 * view.errorOverlay()->lineHeight());
+        QVERIFY(view.errorOverlay()->textHeight(Theme::contentWidth) >
+                1.5 * view.errorOverlay()->lineHeight());
         QVERIFY(overlay.bottom() < bar.top());
         QVERIFY(overlay.top() < view.grid()->geometry().bottom());
         QVERIFY(overlay.width() <= bar.width() + 1);
@@ -717,14 +726,16 @@ private Q_SLOTS:
         QCOMPARE(image.height(), twin.height() * 2);
         CapsuleButton* open = twin.hero()->openButton();
         const QPointF openFace = QPointF(open->mapTo(&twin, QPoint(0, 0))) + QPointF(3, open->height() / 2.0);
-        QVERIFY2(near(pixelAt(image, openFace), QColor(Theme::green)), qPrintable(pixelAt(image, openFace).name()));
+        QVERIFY2(near(pixelAt(image, openFace), QColor(Theme::green)),
+                 qPrintable(pixelAt(image, openFace).name()));
         CapsuleButton* posted = twin.tabBar()->button(Store::Tab::posted);
         const QPointF capsuleFace =
             QPointF(posted->mapTo(&twin, QPoint(0, 0))) + QPointF(posted->width() / 2.0, 1.5);
         QVERIFY(near(pixelAt(image, capsuleFace), QColor(Theme::tabSelected)));
         // The first tile's ring is off, the third's on when it is hovered.
         Tile* third = twin.grid()->tiles()[2];
-        const QPointF ringPoint = QPointF(third->mapTo(&twin, QPoint(0, 0))) + QPointF(third->width() / 2.0, 0.75);
+        const QPointF ringPoint =
+            QPointF(third->mapTo(&twin, QPoint(0, 0))) + QPointF(third->width() / 2.0, 0.75);
         QVERIFY(pixelAt(image, ringPoint).lightness() < 150);
         const QImage hovered = renderPanel(store, {store.posts(Store::Tab::posted)[2], false}, 2);
         QVERIFY(pixelAt(hovered, ringPoint).lightness() > 180);

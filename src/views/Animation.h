@@ -28,7 +28,8 @@ public:
     Simple& operator=(const Simple&) = delete;
 
     // Runs from `from` to `to`; with instant() on it ends at once, calling back one time.
-    void start(Callback callback, double from, double to, int durationMs, const QEasingCurve& curve = easeOut());
+    void start(Callback callback, double from, double to, int durationMs,
+               const QEasingCurve& curve = easeOut());
     void stop();
     bool animating() const;
     // The current value while animating, `final` otherwise.

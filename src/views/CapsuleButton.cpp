@@ -170,7 +170,8 @@ void CapsuleButton::paintEvent(QPaintEvent*)
 
     // Background
     if (m_background.alpha() > 0) {
-        const QPainterPath shape = m_radius < 0 ? Theme::capsule(bounds) : Theme::continuousRect(bounds, m_radius);
+        const QPainterPath shape =
+            m_radius < 0 ? Theme::capsule(bounds) : Theme::continuousRect(bounds, m_radius);
         painter.fillPath(shape, m_background);
     }
 

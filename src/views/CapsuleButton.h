@@ -17,9 +17,9 @@ public:
     struct Part {
         enum class Kind { text, symbol, spinner };
         Kind kind = Kind::text;
-        QString text;   // the text, or the symbol's name
-        QFont font;     // texts; a symbol's size comes from symbolSize
-        QColor colour;  // texts and symbols
+        QString text;  // the text, or the symbol's name
+        QFont font;    // texts; a symbol's size comes from symbolSize
+        QColor colour; // texts and symbols
         double symbolSize = 0;
 
         static Part textPart(QString text, QFont font, QColor colour);

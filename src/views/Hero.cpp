@@ -63,8 +63,8 @@ Hero::Hero(Store& store, QWidget* parent)
     m_openButton->setParts({
         CapsuleButton::Part::symbolPart(QStringLiteral("play.rectangle.fill"), Theme::symbolBox(kSmallSize),
                                         Theme::white),
-        CapsuleButton::Part::textPart(QStringLiteral("Open"), Theme::font(kSmallSize, Theme::Weight::semibold),
-                                      Theme::white),
+        CapsuleButton::Part::textPart(QStringLiteral("Open"),
+                                      Theme::font(kSmallSize, Theme::Weight::semibold), Theme::white),
     });
     m_openButton->setSpacing(kOpenSpacing);
     m_openButton->setPadding(kOpenPaddingH, kOpenPaddingV);
@@ -91,7 +91,8 @@ QString Hero::headingText() const
 {
     if (m_hovered)
         return QStringLiteral("this post");
-    return m_store.tab() == Store::Tab::trials ? QStringLiteral("latest trial") : QStringLiteral("latest post");
+    return m_store.tab() == Store::Tab::trials ? QStringLiteral("latest trial")
+                                               : QStringLiteral("latest post");
 }
 
 QString Hero::numberText() const
@@ -110,7 +111,7 @@ QString Hero::dateLineText() const
 {
     if (!m_focus)
         return m_store.tab() == Store::Tab::trials ? QStringLiteral("no trial reels found")
-                                                    : QStringLiteral("no posts yet");
+                                                   : QStringLiteral("no posts yet");
     const double multiple = PostFigures::multiple(*m_focus, m_store.median());
     return LocaleText::weekdayMonthDay(m_focus->timestamp) + QStringLiteral(" · ") +
            PostFigures::multipleText(multiple);
@@ -148,8 +149,9 @@ QList<std::pair<QString, QString>> Hero::engagementStats() const
 {
     if (!m_focus)
         return {};
-    QList<std::pair<QString, QString>> stats = {{QStringLiteral("heart.fill"), compact(m_focus->likes)},
-                                                {QStringLiteral("bubble.right.fill"), compact(m_focus->comments)}};
+    QList<std::pair<QString, QString>> stats = {
+        {QStringLiteral("heart.fill"), compact(m_focus->likes)},
+        {QStringLiteral("bubble.right.fill"), compact(m_focus->comments)}};
     if (m_focus->saves)
         stats.append({QStringLiteral("bookmark.fill"), compact(*m_focus->saves)});
     if (m_focus->shares)
@@ -169,8 +171,8 @@ double Hero::rightColumnLeft() const
 
 double Hero::engagementTop() const
 {
-    return QFontMetricsF(headingFont()).height() + kRightSpacing + QFontMetricsF(Theme::font(kValueSize)).height() +
-           kRightSpacing;
+    return QFontMetricsF(headingFont()).height() + kRightSpacing +
+           QFontMetricsF(Theme::font(kValueSize)).height() + kRightSpacing;
 }
 
 void Hero::resizeEvent(QResizeEvent* event)
@@ -183,8 +185,8 @@ void Hero::placeOpenButton()
 {
     const double top = engagementTop() + QFontMetricsF(smallFont()).height() + kRightSpacing + kOpenTop;
     const QSize size = m_openButton->sizeHint();
-    m_openButton->setGeometry(int(std::round(rightColumnLeft() + kIndent)), int(std::round(top)), size.width(),
-                              size.height());
+    m_openButton->setGeometry(int(std::round(rightColumnLeft() + kIndent)), int(std::round(top)),
+                              size.width(), size.height());
 }
 
 void Hero::paintLeft(QPainter& painter) const

@@ -12,16 +12,17 @@
 
 namespace {
 
-constexpr double kGap = Theme::scaled(3);            // between columns and between rows
-constexpr double kMinColumn = 10;                    // not scaled
+constexpr double kGap = Theme::scaled(3); // between columns and between rows
+constexpr double kMinColumn = 10;         // not scaled
 constexpr double kEmptyMinHeight = Theme::scaled(60);
 constexpr double kEmptyFontSize = Theme::scaled(6.5);
 
 QString emptyText(Store::Tab tab)
 {
     if (tab == Store::Tab::trials)
-        return QStringLiteral("No trial reels in your recent posts. Trial reels show up here when they haven't "
-                              "been shared to your followers yet.");
+        return QStringLiteral(
+            "No trial reels in your recent posts. Trial reels show up here when they haven't "
+            "been shared to your followers yet.");
     return QStringLiteral("No posts found.");
 }
 
@@ -103,7 +104,8 @@ void PostGrid::placeTiles()
         const double top = row * (tileHeight + kGap);
         const int x0 = int(std::round(left));
         const int y0 = int(std::round(top));
-        m_tiles[i]->setGeometry(x0, y0, int(std::round(left + column)) - x0, int(std::round(top + tileHeight)) - y0);
+        m_tiles[i]->setGeometry(x0, y0, int(std::round(left + column)) - x0,
+                                int(std::round(top + tileHeight)) - y0);
     }
 }
 
@@ -118,6 +120,6 @@ void PostGrid::paintEvent(QPaintEvent*)
     const QString text = emptyText(m_store.tab());
     const QSizeF block = Theme::wrappedSize(font, text, width());
     painter.setPen(QColor(Theme::label));
-    Theme::paintWrapped(painter, font, text, QPointF((width() - block.width()) / 2, (height() - block.height()) / 2),
-                        width());
+    Theme::paintWrapped(painter, font, text,
+                        QPointF((width() - block.width()) / 2, (height() - block.height()) / 2), width());
 }

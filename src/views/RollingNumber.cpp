@@ -64,7 +64,11 @@ void RollingNumber::paint(QPainter& painter, QPointF baseline, const QColor& col
         return;
     }
 
-    // Rolling: column by column from the right end.
+    // Rolling: column by column from the right end, inside the number's own line so the digits
+    // pass behind its edges rather than over the rows around it.
+    painter.setClipRect(QRectF(baseline.x() - metrics.height(), baseline.y() - metrics.ascent(),
+                               width() + 2 * metrics.height(), metrics.height()),
+                        Qt::IntersectClip);
     const double travel = metrics.capHeight() * 0.9;
     const qsizetype columns = std::max(m_from.size(), m_to.size());
     double right = baseline.x() + width();

@@ -65,13 +65,15 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     , m_signInRow(new QWidget(this))
     , m_signIn(new CapsuleButton(m_signInRow))
     , m_cancel(new LinkButton(QStringLiteral("Cancel"), Theme::font(kSmallSize), Theme::label, m_signInRow))
-    , m_explanation(textLabel(QStringLiteral("Works with Creator and Business accounts. Tallywick can only read "
-                                             "your posts and their stats."),
-                              kSmallSize, Theme::label, true, this))
+    , m_explanation(
+          textLabel(QStringLiteral("Works with Creator and Business accounts. Tallywick can only read "
+                                   "your posts and their stats."),
+                    kSmallSize, Theme::label, true, this))
     , m_signedInRow(new QWidget(this))
     , m_signedInLabel(textLabel(QString(), kSignedInSize, Theme::white, false, m_signedInRow))
     , m_logInAgain(new PushButton(QStringLiteral("Log in again"), m_signedInRow))
-    , m_cancelAgain(new LinkButton(QStringLiteral("Cancel"), Theme::font(kSmallSize), Theme::label, m_signedInRow))
+    , m_cancelAgain(
+          new LinkButton(QStringLiteral("Cancel"), Theme::font(kSmallSize), Theme::label, m_signedInRow))
     , m_signOut(new PushButton(QStringLiteral("Sign out"), m_signedInRow))
     , m_error(textLabel(QString(), kSmallSize, Theme::red, true, this))
     , m_tokenOption(new LinkButton(QStringLiteral("Use an access token instead"), Theme::font(kSmallSize),
@@ -137,9 +139,10 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     divider->setPalette(dividerPalette);
     page->addWidget(divider);
     page->addWidget(m_openAtLogin, 0, Qt::AlignLeft);
-    page->addWidget(textLabel(QStringLiteral("Refreshes every 15 minutes. Hover a post to see its numbers up top; "
-                                             "click to open it."),
-                              kSmallSize, Theme::label, true, this));
+    page->addWidget(
+        textLabel(QStringLiteral("Refreshes every 15 minutes. Hover a post to see its numbers up top; "
+                                 "click to open it."),
+                  kSmallSize, Theme::label, true, this));
 
     // Actions
     connect(m_signIn, &QAbstractButton::clicked, this, [this] { signIn(/*closeWhenSignedIn=*/true); });
@@ -182,9 +185,9 @@ void SettingsView::refresh()
     QList<CapsuleButton::Part> parts;
     if (signingIn)
         parts.append(CapsuleButton::Part::spinnerPart(kSpinnerSize));
-    parts.append(CapsuleButton::Part::textPart(signingIn ? QStringLiteral("Waiting for Instagram…")
-                                                         : QStringLiteral("Log in with Instagram"),
-                                               Theme::font(kTitleSize, Theme::Weight::semibold), Theme::white));
+    parts.append(CapsuleButton::Part::textPart(
+        signingIn ? QStringLiteral("Waiting for Instagram…") : QStringLiteral("Log in with Instagram"),
+        Theme::font(kTitleSize, Theme::Weight::semibold), Theme::white));
     m_signIn->setParts(parts);
     m_signIn->setEnabled(!signingIn);
     m_cancel->setVisible(signingIn);
@@ -208,7 +211,8 @@ void SettingsView::refresh()
 void SettingsView::setShowToken(bool show)
 {
     m_showToken = show;
-    m_tokenOption->setText(show ? QStringLiteral("Hide token option") : QStringLiteral("Use an access token instead"));
+    m_tokenOption->setText(show ? QStringLiteral("Hide token option")
+                                : QStringLiteral("Use an access token instead"));
     m_tokenOption->updateGeometry();
     m_tokenField->setVisible(show);
     m_saveToken->setVisible(show);

@@ -113,7 +113,8 @@ void SummaryBar::paintEvent(QPaintEvent*)
     for (auto group = groups.crbegin(); group != groups.crend(); ++group) {
         const double textWidth = metrics.horizontalAdvance(group->text);
         const double left = right - textWidth - kSymbolSpacing - symbolSize;
-        Theme::paintSymbol(painter, group->symbol, QPointF(left + symbolSize / 2, middle), symbolSize, colour);
+        Theme::paintSymbol(painter, group->symbol, QPointF(left + symbolSize / 2, middle), symbolSize,
+                           colour);
         painter.drawText(QPointF(right - textWidth, baseline), group->text);
         right = left - kGroupSpacing;
     }

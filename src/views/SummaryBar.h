@@ -4,8 +4,8 @@
 
 #include <QDateTime>
 
-#include <functional>
 #include <QWidget>
+#include <functional>
 
 // The line under the grid: the tab's total, typical and best numbers and how old the data is.
 class SummaryBar : public QWidget {

@@ -73,10 +73,12 @@ void TabBar::restyle()
         // 1 for the selected tab, 0 for the other, in between while gliding.
         const double selected = std::clamp(1.0 - std::abs(position - double(i)), 0.0, 1.0);
         const bool isSelected = tabs[i] == m_store.tab();
-        const QFont font = Theme::font(kFontSize, isSelected ? Theme::Weight::semibold : Theme::Weight::regular);
+        const QFont font =
+            Theme::font(kFontSize, isSelected ? Theme::Weight::semibold : Theme::Weight::regular);
         const QString count = QString::number(m_store.posts(tabs[i]).size());
         m_buttons[i]->setParts({
-            CapsuleButton::Part::textPart(Store::rawValue(tabs[i]), font, mix(Theme::label, Theme::white, selected)),
+            CapsuleButton::Part::textPart(Store::rawValue(tabs[i]), font,
+                                          mix(Theme::label, Theme::white, selected)),
             CapsuleButton::Part::textPart(count, font, mix(Theme::tabCountIdle, Theme::dim, selected)),
         });
         m_buttons[i]->setBackground(mix(Theme::tabSelected.withAlpha(0), Theme::tabSelected, selected));

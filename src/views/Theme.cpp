@@ -1,8 +1,8 @@
 #include "views/Theme.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTextLayout>
@@ -62,8 +62,10 @@ QSvgRenderer* renderer(const SymbolFile& symbol)
 QImage tinted(const SymbolFile& symbol, int devicePixels, QRgb colour)
 {
     static QHash<QString, QImage> cache;
-    const QString key =
-        QStringLiteral("%1/%2/%3").arg(QStringView(symbol.name)).arg(devicePixels).arg(colour, 8, 16, QChar(u'0'));
+    const QString key = QStringLiteral("%1/%2/%3")
+                            .arg(QStringView(symbol.name))
+                            .arg(devicePixels)
+                            .arg(colour, 8, 16, QChar(u'0'));
     auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;

@@ -38,25 +38,25 @@ constexpr double scaled(double base)
     return base * panelScale;
 }
 
-constexpr Colour label = grey(0.55);                 // captions, headings, unselected tab text, menu symbols
-constexpr Colour dim = grey(0.62);                   // units, dates, engagement numbers, the summary bar
-constexpr Colour blue = {0.3, 0.6, 1.0};             // a post near its typical performance
-constexpr Colour green = {0.2, 0.8, 0.35};           // clearly above typical; the "Open" and sign-in buttons
-constexpr Colour tile = grey(0.1);                   // the face of a tile without a picture
+constexpr Colour label = grey(0.55);       // captions, headings, unselected tab text, menu symbols
+constexpr Colour dim = grey(0.62);         // units, dates, engagement numbers, the summary bar
+constexpr Colour blue = {0.3, 0.6, 1.0};   // a post near its typical performance
+constexpr Colour green = {0.2, 0.8, 0.35}; // clearly above typical; the "Open" and sign-in buttons
+constexpr Colour tile = grey(0.1);         // the face of a tile without a picture
 
-constexpr Colour white = grey(1);                    // default foreground of every text and symbol
-constexpr Colour black = grey(0);                    // shades under tile text, the badge capsule
-constexpr Colour red = {1.0, 0.271, 0.227};          // the platform red in dark appearance: errors, low posts
-constexpr Colour clear = grey(0, 0);                 // nothing painted
-constexpr Colour tabSelected = grey(0.16);           // capsule behind the selected tab
-constexpr Colour tabCountIdle = grey(0.4);           // post count of an unselected tab
-constexpr Colour totalBar = grey(0.85);              // small capsule before the summary total
-constexpr Colour divider = grey(0.2);                // line between the account and the app settings
-constexpr Colour controlFace = grey(0.22);           // dark face of standard buttons, fields, switch track
-constexpr Colour controlFacePressed = grey(0.3);     // the same face while pressed
-constexpr Colour controlText = grey(0.92);           // text on standard controls
-constexpr Colour controlDisabledText = grey(0.45);   // text on disabled controls
-constexpr Colour menuFace = grey(0.14);              // the dark menu
+constexpr Colour white = grey(1);                  // default foreground of every text and symbol
+constexpr Colour black = grey(0);                  // shades under tile text, the badge capsule
+constexpr Colour red = {1.0, 0.271, 0.227};        // the platform red in dark appearance: errors, low posts
+constexpr Colour clear = grey(0, 0);               // nothing painted
+constexpr Colour tabSelected = grey(0.16);         // capsule behind the selected tab
+constexpr Colour tabCountIdle = grey(0.4);         // post count of an unselected tab
+constexpr Colour totalBar = grey(0.85);            // small capsule before the summary total
+constexpr Colour divider = grey(0.2);              // line between the account and the app settings
+constexpr Colour controlFace = grey(0.22);         // dark face of standard buttons, fields, switch track
+constexpr Colour controlFacePressed = grey(0.3);   // the same face while pressed
+constexpr Colour controlText = grey(0.92);         // text on standard controls
+constexpr Colour controlDisabledText = grey(0.45); // text on disabled controls
+constexpr Colour menuFace = grey(0.14);            // the dark menu
 constexpr Colour menuHighlight = blue.withAlpha(0.9); // the menu item under the pointer
 
 // Panel content: 364 (280) wide, with its paddings and the stack spacing between rows.

@@ -102,7 +102,8 @@ void Tile::paintBadge(QPainter& painter, const QRectF& bounds) const
     painter.drawEllipse(QRectF(x, middle - kBadgeDot / 2, kBadgeDot, kBadgeDot));
     painter.setFont(font);
     painter.setPen(QColor(Theme::white));
-    painter.drawText(QPointF(x + kBadgeDot + kBadgeSpacing, middle - metrics.height() / 2 + metrics.ascent()), text);
+    painter.drawText(QPointF(x + kBadgeDot + kBadgeSpacing, middle - metrics.height() / 2 + metrics.ascent()),
+                     text);
 }
 
 void Tile::paintEvent(QPaintEvent*)
@@ -155,7 +156,8 @@ void Tile::paintEvent(QPaintEvent*)
         pen.setWidthF(kRingWidth);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(Theme::continuousRect(bounds.adjusted(inset, inset, -inset, -inset), kRadius - inset));
+        painter.drawPath(
+            Theme::continuousRect(bounds.adjusted(inset, inset, -inset, -inset), kRadius - inset));
     }
 }
 
@@ -180,7 +182,8 @@ void Tile::mousePressEvent(QMouseEvent* event)
 
 void Tile::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click) {
         const Post post = m_post;

@@ -55,8 +55,8 @@ TopBar::TopBar(Store& store, QWidget* parent)
     m_menu->addAction(QStringLiteral("Quit Tallywick"), this, [] { DesktopServices::quit(); });
 
     connect(m_menuButton, &QAbstractButton::clicked, this, [this] {
-        m_menu->popup(m_menuButton->mapToGlobal(QPoint(m_menuButton->width() - m_menu->sizeHint().width(),
-                                                       m_menuButton->height())));
+        m_menu->popup(m_menuButton->mapToGlobal(
+            QPoint(m_menuButton->width() - m_menu->sizeHint().width(), m_menuButton->height())));
     });
     connect(m_closeButton, &QAbstractButton::clicked, this, &TopBar::closeRequested);
     m_closeButton->hide();
@@ -111,8 +111,8 @@ void TopBar::placeChildren()
     m_spinner->move(int(std::round(spinnerLeft)), int(std::round((height() - m_spinner->height()) / 2.0)));
     for (CapsuleButton* button : {m_menuButton, m_closeButton}) {
         const QSize size = button->sizeHint();
-        button->setGeometry(width() - size.width(), int(std::round((height() - size.height()) / 2.0)), size.width(),
-                            size.height());
+        button->setGeometry(width() - size.width(), int(std::round((height() - size.height()) / 2.0)),
+                            size.width(), size.height());
     }
 }
 

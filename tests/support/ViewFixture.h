@@ -14,7 +14,8 @@ class Store;
 namespace TestSupport {
 
 // A post whose main number is `views` when given, else `likes`.
-Post viewPost(const QString& id, qint64 likes, std::optional<qint64> views = std::nullopt, bool isTrial = false);
+Post viewPost(const QString& id, qint64 likes, std::optional<qint64> views = std::nullopt,
+              bool isTrial = false);
 
 // Leaves `store` signed in (a token in the keyring) with a Graph API that cannot be reached: the
 // refresh ends with isDemo false and an error message, and the shown posts stay.

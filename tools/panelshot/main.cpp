@@ -5,7 +5,14 @@
 #include "model/Keychain.h"
 #include "store/Store.h"
 #include "views/Animation.h"
+#include "views/CapsuleButton.h"
+#include "views/LinkButton.h"
+#include "views/PanelView.h"
 #include "views/Render.h"
+#include "views/SettingsView.h"
+#include "views/TabBar.h"
+
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -70,13 +77,37 @@ int main(int argc, char** argv)
     constexpr int kRuns = 20;
     for (int i = 0; i < kRuns; ++i)
         renderPanel(store, {}, dpr);
-    std::printf("build and paint at dpr %.1f: first %lld ms, then %.1f ms on average over %d\n", dpr,
-                firstMs, double(timer.elapsed()) / kRuns, kRuns);
+    std::printf("build and paint at dpr %.1f: first %lld ms, then %.1f ms on average over %d\n", dpr, firstMs,
+                double(timer.elapsed()) / kRuns, kRuns);
 
     save(posted, folder + "/posted.png");
     const QList<Post> postedPosts = store.posts(Store::Tab::posted);
     save(renderPanel(store, {postedPosts.at(2), false}, dpr), folder + "/hovered.png");
+    save(renderPanel(store, {postedPosts.at(3), false}, dpr), folder + "/hovered-best.png");
     save(renderPanel(store, {std::nullopt, true}, dpr), folder + "/settings.png");
+    {
+        // The token entry open, and the tab switch caught halfway.
+        PanelView view(store);
+        view.setShowSettings(true);
+        view.settingsView()->tokenOptionButton()->click();
+        view.settingsView()->tokenField()->setText(QStringLiteral("IGsecret"));
+        view.resize(view.sizeHint());
+        save(renderWidget(view, dpr), folder + "/settings-token.png");
+    }
+    {
+        Animations::setInstant(false);
+        PanelView view(store);
+        view.resize(view.sizeHint());
+        renderWidget(view, dpr);
+        view.tabBar()->button(Store::Tab::trials)->click();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 45)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        save(renderWidget(view, dpr), folder + "/tab-switch-midway.png");
+        Animations::setInstant(true);
+        store.setTab(Store::Tab::posted);
+    }
     store.setTab(Store::Tab::trials);
     save(renderPanel(store, {}, dpr), folder + "/trials.png");
 
