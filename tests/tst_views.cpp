@@ -207,8 +207,18 @@ private Q_SLOTS:
         // The state changes at once; the capsule glides into place.
         QCOMPARE(store.tab(), Store::Tab::trials);
         QCOMPARE(view.hero()->numberText(), QStringLiteral("48K"));
+        QVERIFY(view.hero()->numberRolling());
+        // Another change of the store meanwhile does not cut the roll short.
+        store.setUsername(QStringLiteral("demo"));
+        QVERIFY(view.hero()->numberRolling());
+        QTRY_VERIFY(!view.hero()->numberRolling());
         QTRY_COMPARE(view.tabBar()->button(Store::Tab::trials)->background(), QColor(Theme::tabSelected));
         QCOMPARE(view.tabBar()->button(Store::Tab::posted)->background().alpha(), 0);
+
+        // Hovering shows a post at once: only the tab switch rolls.
+        view.setHovered(store.posts(Store::Tab::trials)[1]);
+        QCOMPARE(view.hero()->numberText(), QStringLiteral("23K"));
+        QVERIFY(!view.hero()->numberRolling());
         Animations::setInstant(true);
     }
 

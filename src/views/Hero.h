@@ -31,6 +31,8 @@ public:
     QString valueText() const;
     QString valueUnitText() const;
     QColor statusColour() const;
+    // Whether the big number's digits are rolling to a new value.
+    bool numberRolling() const { return m_number.rolling(); }
     // (symbol, count) pairs of the engagement line.
     QList<std::pair<QString, QString>> engagementStats() const;
 

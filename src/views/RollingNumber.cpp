@@ -13,7 +13,8 @@ RollingNumber::RollingNumber(QFont font, std::function<void()> update)
 
 void RollingNumber::setText(const QString& text, bool animated, int durationMs)
 {
-    if (text == m_to && !m_progress.animating())
+    // The same text again (any other change of the store) leaves a roll running.
+    if (text == m_to)
         return;
     // A value arriving mid-roll starts from what is settled, never from a half-drawn frame.
     m_from = m_to;

@@ -20,6 +20,7 @@ public:
     // Shows `text`; with `animated` the change rolls, otherwise it is immediate.
     void setText(const QString& text, bool animated, int durationMs);
     const QString& text() const { return m_to; }
+    bool rolling() const { return m_progress.animating(); }
 
     // Width on screen now (eases during a change).
     double width() const;

@@ -38,12 +38,14 @@ constexpr double scaled(double base)
     return base * panelScale;
 }
 
+// The panel's five colours. `dim` is the lighter grey of the two, whatever the names suggest.
 constexpr Colour label = grey(0.55);       // captions, headings, unselected tab text, menu symbols
 constexpr Colour dim = grey(0.62);         // units, dates, engagement numbers, the summary bar
 constexpr Colour blue = {0.3, 0.6, 1.0};   // a post near its typical performance
 constexpr Colour green = {0.2, 0.8, 0.35}; // clearly above typical; the "Open" and sign-in buttons
 constexpr Colour tile = grey(0.1);         // the face of a tile without a picture
 
+// The platform's colours and the few fixed greys the views use besides.
 constexpr Colour white = grey(1);                  // default foreground of every text and symbol
 constexpr Colour black = grey(0);                  // shades under tile text, the badge capsule
 constexpr Colour red = {1.0, 0.271, 0.227};        // the platform red in dark appearance: errors, low posts

@@ -1,6 +1,6 @@
-// panelshot OUTPUT-FOLDER [DPR]: pictures of the panel content on black, one PNG per state, and
-// the time one build-and-paint of the panel takes. Run it in a throwaway home (the error state
-// stores a token): tests/support/run-isolated.sh build/bin/panelshot /tmp/shots
+// panelshot OUTPUT-FOLDER [DPR]: pictures of the panel content on black, one PNG per state. Run it
+// in a throwaway home (the error state stores a token):
+//   tests/support/run-isolated.sh build/bin/panelshot /tmp/shots
 #include "model/Demo.h"
 #include "model/Keychain.h"
 #include "store/Store.h"
@@ -69,17 +69,7 @@ int main(int argc, char** argv)
     store.setUsername(QStringLiteral("demo"));
     store.setLastUpdated(QDateTime::currentDateTimeUtc().addSecs(-300));
 
-    QElapsedTimer timer;
-    timer.start();
     const QImage posted = renderPanel(store, {}, dpr);
-    const qint64 firstMs = timer.elapsed();
-    timer.restart();
-    constexpr int kRuns = 20;
-    for (int i = 0; i < kRuns; ++i)
-        renderPanel(store, {}, dpr);
-    std::printf("build and paint at dpr %.1f: first %lld ms, then %.1f ms on average over %d\n", dpr, firstMs,
-                double(timer.elapsed()) / kRuns, kRuns);
-
     save(posted, folder + "/posted.png");
     const QList<Post> postedPosts = store.posts(Store::Tab::posted);
     save(renderPanel(store, {postedPosts.at(2), false}, dpr), folder + "/hovered.png");

@@ -1,0 +1,44 @@
+// bench_panel [rounds] [dpr]: builds the panel for the demo store and paints it off-screen, as
+// snapshot mode does, and prints the time of the first (cold) run and the median of the rest.
+#include "model/Demo.h"
+#include "store/Store.h"
+#include "views/Render.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 50;
+    const qreal dpr = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 2.0;
+
+    Store store(/*autoload=*/false);
+    store.setPosts(Demo::posts());
+    store.setUsername(QStringLiteral("demo"));
+    store.setLastUpdated(QDateTime::currentDateTimeUtc());
+
+    QElapsedTimer timer;
+    timer.start();
+    renderPanel(store, {}, dpr);
+    const double cold = timer.nsecsElapsed() / 1e6;
+
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        timer.restart();
+        const QImage image = renderPanel(store, {}, dpr);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (image.isNull())
+            return 1;
+    }
+    std::sort(times.begin(), times.end());
+    std::printf(
+        "panel at dpr %.1f: first %.1f ms (fonts, icons, ICU loaded), then median %.2f ms, min %.2f ms "
+        "over %d\n",
+        dpr, cold, times[times.size() / 2], times.front(), rounds);
+    return 0;
+}
