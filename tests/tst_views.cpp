@@ -649,6 +649,11 @@ private Q_SLOTS:
         QCOMPARE(view.topBar()->captionText(), QStringLiteral("@coastal.runner"));
         QTest::mouseClick(view.topBar(), Qt::LeftButton, {}, view.topBar()->captionRect().center().toPoint());
         QVERIFY(!view.showSettings());
+
+        // A name too long for the row is shortened before the menu button.
+        store.setUsername(QString(80, u'w'));
+        QCOMPARE(view.topBar()->captionText(), u'@' + QString(80, u'w'));
+        QVERIFY(view.topBar()->captionRect().right() < view.topBar()->menuButton()->x());
     }
 
     void theSizeFollowsTheContent()

@@ -161,7 +161,7 @@ QList<std::pair<QString, QString>> Hero::engagementStats() const
 
 double Hero::columnWidth() const
 {
-    return (width() - kColumnSpacing) / 2;
+    return (Theme::contentWidth - kColumnSpacing) / 2;
 }
 
 double Hero::rightColumnLeft() const

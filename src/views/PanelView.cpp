@@ -189,10 +189,11 @@ void PanelView::layOut()
     // Rows are stacked in floating point; each widget's edges are rounded on their own.
     const double left = Theme::paddingSide;
     const double width = Theme::contentWidth;
-    const auto place = [left, width](QWidget* widget, double top, double height) {
+    const auto place = [left, width](QWidget* widget, double top, double height, double overhang = 0) {
         const int x0 = int(std::round(left));
         const int y0 = int(std::round(top));
-        widget->setGeometry(x0, y0, int(std::round(left + width)) - x0, int(std::round(top + height)) - y0);
+        widget->setGeometry(x0, y0, int(std::round(left + width + overhang)) - x0,
+                            int(std::round(top + height)) - y0);
     };
 
     double y = Theme::paddingTop;
@@ -202,8 +203,9 @@ void PanelView::layOut()
     if (m_showSettings && m_settings) {
         place(m_settings, y, m_settings->heightForWidth(int(std::round(width))));
     } else {
-        // The hero may draw a wrapped date line into the gap below it.
-        place(m_hero, y, Theme::heroHeight + Theme::stackSpacing);
+        // The hero may draw a wrapped date line into the gap below it, and a long engagement line
+        // into the side padding rather than be cut off.
+        place(m_hero, y, Theme::heroHeight + Theme::stackSpacing, Theme::paddingSide);
         y += Theme::heroHeight + Theme::stackSpacing;
         place(m_tabBar, y, m_tabBar->contentHeight());
         y += m_tabBar->contentHeight() + Theme::stackSpacing;

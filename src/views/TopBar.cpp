@@ -85,10 +85,25 @@ double TopBar::contentHeight() const
                      m_closeButton->contentSize().height(), kSpinnerSize});
 }
 
+double TopBar::captionRoom() const
+{
+    // What the spinner and the button on the right leave, with the standard spacing before each.
+    double room = width() - m_menuButton->sizeHint().width() - kStandardSpacing;
+    if (m_store.isLoading())
+        room -= kStandardSpacing + kSpinnerLead + m_spinner->width();
+    return std::max(0.0, room);
+}
+
+QString TopBar::shownCaption() const
+{
+    return QFontMetricsF(captionFont()).elidedText(captionText(), Qt::ElideRight, captionRoom());
+}
+
 QRectF TopBar::captionRect() const
 {
     const QFontMetricsF metrics(captionFont());
-    return {0, (height() - metrics.height()) / 2, metrics.horizontalAdvance(captionText()), metrics.height()};
+    return {0, (height() - metrics.height()) / 2, metrics.horizontalAdvance(shownCaption()),
+            metrics.height()};
 }
 
 void TopBar::refresh()
@@ -125,7 +140,7 @@ void TopBar::paintEvent(QPaintEvent*)
     const QRectF caption = captionRect();
     painter.setFont(captionFont());
     painter.setPen(QColor(Theme::label));
-    painter.drawText(QPointF(caption.left(), caption.top() + metrics.ascent()), captionText());
+    painter.drawText(QPointF(caption.left(), caption.top() + metrics.ascent()), shownCaption());
 }
 
 void TopBar::mousePressEvent(QMouseEvent* event)

@@ -40,6 +40,8 @@ protected:
 
 private:
     void placeChildren();
+    double captionRoom() const;
+    QString shownCaption() const; // elided to the room it has
 
     Store& m_store;
     Spinner* m_spinner;
