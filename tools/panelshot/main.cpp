@@ -71,6 +71,17 @@ int main(int argc, char** argv)
 
     const QImage posted = renderPanel(store, {}, dpr);
     save(posted, folder + "/posted.png");
+    // Close-ups of the hero's right column and of the first tiles, four times enlarged.
+    for (const auto& [name, area] : {std::pair{"zoom-hero", QRect(380, 50, 330, 200)},
+                                     std::pair{"zoom-tiles", QRect(40, 300, 330, 200)},
+                                     std::pair{"zoom-bar", QRect(40, 760, 680, 90)}}) {
+        QImage crop = posted.copy(area).scaled(area.size() * 2, Qt::KeepAspectRatio, Qt::FastTransformation);
+        crop.setDevicePixelRatio(1);
+        QImage canvas(crop.size(), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::black);
+        QPainter(&canvas).drawImage(0, 0, crop);
+        canvas.save(folder + "/" + name + ".png");
+    }
     const QList<Post> postedPosts = store.posts(Store::Tab::posted);
     save(renderPanel(store, {postedPosts.at(2), false}, dpr), folder + "/hovered.png");
     save(renderPanel(store, {postedPosts.at(3), false}, dpr), folder + "/hovered-best.png");
