@@ -30,6 +30,7 @@ demo: build
 bench: build
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_refresh
 	@$(BUILD_DIR)/bin/bench_thumbnails
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/bench_panel
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
