@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 CapsuleButton::Part CapsuleButton::Part::textPart(QString text, QFont font, QColor colour)

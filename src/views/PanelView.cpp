@@ -123,7 +123,9 @@ void PanelView::setShowSettings(bool show)
         connect(m_settings, &SettingsView::done, this, [this] { setShowSettings(false); });
         m_settings->show();
     } else {
-        delete m_settings;
+        // Later: the page may be closing itself from inside one of its own signals.
+        m_settings->hide();
+        m_settings->deleteLater();
         m_settings = nullptr;
     }
     refresh();

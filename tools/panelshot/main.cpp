@@ -1,6 +1,7 @@
 // panelshot OUTPUT-FOLDER [DPR]: pictures of the panel content on black, one PNG per state. Run it
 // in a throwaway home (the error state stores a token):
 //   tests/support/run-isolated.sh build/bin/panelshot /tmp/shots
+#include "desktop/DesktopServices.h"
 #include "model/Demo.h"
 #include "model/Keychain.h"
 #include "store/Store.h"
@@ -11,6 +12,9 @@
 #include "views/Render.h"
 #include "views/SettingsView.h"
 #include "views/TabBar.h"
+#include "views/TopBar.h"
+
+#include <QMenu>
 
 #include <QLineEdit>
 
@@ -72,9 +76,9 @@ int main(int argc, char** argv)
     const QImage posted = renderPanel(store, {}, dpr);
     save(posted, folder + "/posted.png");
     // Close-ups of the hero's right column and of the first tiles, four times enlarged.
-    for (const auto& [name, area] : {std::pair{"zoom-hero", QRect(380, 50, 330, 200)},
-                                     std::pair{"zoom-tiles", QRect(40, 300, 330, 200)},
-                                     std::pair{"zoom-bar", QRect(40, 760, 680, 90)}}) {
+    for (const auto& [name, area] :
+         {std::pair{"zoom-hero", QRect(380, 50, 330, 200)}, std::pair{"zoom-tiles", QRect(40, 300, 330, 200)},
+          std::pair{"zoom-bar", QRect(40, 760, 680, 90)}}) {
         QImage crop = posted.copy(area).scaled(area.size() * 2, Qt::KeepAspectRatio, Qt::FastTransformation);
         crop.setDevicePixelRatio(1);
         QImage canvas(crop.size(), QImage::Format_ARGB32_Premultiplied);
@@ -94,6 +98,23 @@ int main(int argc, char** argv)
         view.settingsView()->tokenField()->setText(QStringLiteral("IGsecret"));
         view.resize(view.sizeHint());
         save(renderWidget(view, dpr), folder + "/settings-token.png");
+    }
+    {
+        // The menu, and a sign-in waiting for the browser.
+        PanelView view(store);
+        QMenu* menu = view.topBar()->menu();
+        menu->ensurePolished();
+        save(renderWidget(*menu, dpr), folder + "/menu.png");
+        qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
+        DesktopServices::setUrlOpener([](const QUrl&) { return true; });
+        auto waiting = store.signIn();
+        while (!store.isSigningIn())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        view.setShowSettings(true);
+        view.resize(view.sizeHint());
+        save(renderWidget(view, dpr), folder + "/settings-waiting.png");
+        store.cancelSignIn();
+        wait(std::move(waiting));
     }
     {
         Animations::setInstant(false);
