@@ -7,6 +7,7 @@
 #include "views/Animation.h"
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
+#include "views/FadeOverlay.h"
 #include "views/Hero.h"
 #include "views/LocaleText.h"
 #include "views/PanelView.h"
@@ -208,10 +209,14 @@ private Q_SLOTS:
         QCOMPARE(store.tab(), Store::Tab::trials);
         QCOMPARE(view.hero()->numberText(), QStringLiteral("48K"));
         QVERIFY(view.hero()->numberRolling());
+        // The old tiles fade out over the new ones, then their picture goes.
+        auto* fade = view.findChild<FadeOverlay*>();
+        QVERIFY(fade && fade->fading() && fade->isVisibleTo(&view));
         // Another change of the store meanwhile does not cut the roll short.
         store.setUsername(QStringLiteral("demo"));
         QVERIFY(view.hero()->numberRolling());
         QTRY_VERIFY(!view.hero()->numberRolling());
+        QTRY_VERIFY(!fade->isVisibleTo(&view));
         QTRY_COMPARE(view.tabBar()->button(Store::Tab::trials)->background(), QColor(Theme::tabSelected));
         QCOMPARE(view.tabBar()->button(Store::Tab::posted)->background().alpha(), 0);
 

@@ -38,11 +38,11 @@ Simple::~Simple() = default;
 void Simple::start(Callback callback, double from, double to, int durationMs, const QEasingCurve& curve)
 {
     stop();
-    m_callback = std::move(callback);
+    m_callback = nullptr; // setting the values announces them: not a step of this run
     m_value = to;
     if (instant() || durationMs <= 0) {
-        if (m_callback)
-            m_callback();
+        if (callback)
+            callback();
         return;
     }
     if (!m_animation) {
@@ -58,11 +58,12 @@ void Simple::start(Callback callback, double from, double to, int durationMs, co
                 m_callback();
         });
     }
-    m_value = from;
     m_animation->setStartValue(from);
     m_animation->setEndValue(to);
     m_animation->setDuration(durationMs);
     m_animation->setEasingCurve(curve);
+    m_value = from;
+    m_callback = std::move(callback);
     m_animation->start();
 }
 

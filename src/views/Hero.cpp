@@ -2,6 +2,7 @@
 
 #include "desktop/DesktopServices.h"
 #include "store/Statistics.h"
+#include "views/Animation.h"
 #include "views/CapsuleButton.h"
 #include "views/LocaleText.h"
 #include "views/PainterHighQuality.h"
@@ -79,6 +80,13 @@ Hero::Hero(Store& store, QWidget* parent)
 
 void Hero::setFocusPost(const std::optional<Post>& focus, bool hovered, bool animated)
 {
+    if (animated && !Animations::instant()) {
+        m_previous = textsImage();
+        m_fade.start([this] { update(); }, 0, 1, kRollMs);
+    } else {
+        m_fade.stop();
+        m_previous = QImage();
+    }
     m_focus = focus;
     m_hovered = hovered;
     m_number.setText(numberText(), animated, kRollMs);
@@ -202,10 +210,9 @@ void Hero::paintLeft(QPainter& painter) const
     painter.drawText(QPointF(0, y + headingMetrics.ascent()), headingText());
     y += headingMetrics.height() + kLeftSpacing;
 
-    // Main number with its unit on one baseline
+    // The main number's unit on its baseline (the number paints itself, it rolls)
     const QFont unit = Theme::font(kNumberUnitSize, Theme::Weight::semibold);
-    const double baseline = y + m_number.ascent();
-    m_number.paint(painter, QPointF(0, baseline), Theme::white);
+    const double baseline = numberBaseline();
     if (m_focus) {
         painter.setFont(unit);
         painter.setPen(QColor(Theme::dim));
@@ -265,10 +272,40 @@ void Hero::paintRight(QPainter& painter) const
     }
 }
 
+double Hero::numberBaseline() const
+{
+    return QFontMetricsF(headingFont()).height() + kLeftSpacing + m_number.ascent();
+}
+
+QImage Hero::textsImage() const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PainterHighQuality hq(painter);
+    paintLeft(painter);
+    paintRight(painter);
+    return image;
+}
+
 void Hero::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     PainterHighQuality hq(painter);
+
+    // Texts: the previous post's fade out while this one's fade in.
+    const double shown = m_fade.value(1);
+    if (shown < 1 && !m_previous.isNull()) {
+        painter.setOpacity(1 - shown);
+        painter.drawImage(QPointF(0, 0), m_previous);
+        painter.setOpacity(shown);
+    }
     paintLeft(painter);
     paintRight(painter);
+
+    // The main number rolls instead of fading.
+    painter.setOpacity(1);
+    m_number.paint(painter, QPointF(0, numberBaseline()), Theme::white);
 }

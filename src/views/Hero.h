@@ -4,6 +4,7 @@
 #include "store/Store.h"
 #include "views/RollingNumber.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
@@ -45,14 +46,19 @@ protected:
 private:
     double columnWidth() const;
     double rightColumnLeft() const;
+    // Everything but the main number.
     void paintLeft(QPainter& painter) const;
     void paintRight(QPainter& painter) const;
     double engagementTop() const;
+    double numberBaseline() const;
+    QImage textsImage() const;
     void placeOpenButton();
 
     Store& m_store;
     std::optional<Post> m_focus;
     bool m_hovered = false;
     RollingNumber m_number;
+    QImage m_previous;         // the texts of the post shown before a tab switch
+    Animations::Simple m_fade; // 0 to 1 while they give way to the new ones
     CapsuleButton* m_openButton;
 };

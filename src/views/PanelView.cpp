@@ -1,7 +1,9 @@
 #include "views/PanelView.h"
 
 #include "desktop/DesktopServices.h"
+#include "views/Animation.h"
 #include "views/ErrorOverlay.h"
+#include "views/FadeOverlay.h"
 #include "views/Hero.h"
 #include "views/PostFigures.h"
 #include "views/PostGrid.h"
@@ -24,6 +26,7 @@ PanelView::PanelView(Store& store, QWidget* parent)
     , m_grid(new PostGrid(store, this))
     , m_summaryBar(new SummaryBar(store, this))
     , m_errorOverlay(new ErrorOverlay(this))
+    , m_gridFade(new FadeOverlay(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setPalette(Theme::darkPalette());
@@ -104,12 +107,21 @@ void PanelView::openPost(const Post& post)
 
 void PanelView::selectTab(Store::Tab tab)
 {
+    // The tiles as they are, to fade out over the new ones.
+    const bool fades = !Animations::instant() && !m_showSettings;
+    const QRect gridArea = m_grid->geometry();
+    const QPixmap before = fades ? m_grid->grab() : QPixmap();
+
     // One animated refresh after both changes, instead of the plain one tabChanged would run.
     m_switchingTab = true;
     m_store.setTab(tab);
     m_hovered.reset();
     m_switchingTab = false;
     refresh(/*animated=*/true);
+
+    // Only over rows that are still there: the panel's height follows the new rows at once.
+    if (fades)
+        m_gridFade->start(before, gridArea.intersected(m_grid->geometry()), TabBar::durationMs);
 }
 
 void PanelView::setShowSettings(bool show)

@@ -9,6 +9,7 @@
 #include <optional>
 
 class ErrorOverlay;
+class FadeOverlay;
 class Hero;
 class PostGrid;
 class SettingsView;
@@ -79,5 +80,6 @@ private:
     PostGrid* m_grid;
     SummaryBar* m_summaryBar;
     ErrorOverlay* m_errorOverlay;
+    FadeOverlay* m_gridFade; // the previous tab's tiles while a tab switch fades them out
     SettingsView* m_settings = nullptr;
 };

@@ -74,6 +74,14 @@ int main(int argc, char** argv)
     store.setLastUpdated(QDateTime::currentDateTimeUtc().addSecs(-300));
 
     const QImage posted = renderPanel(store, {}, dpr);
+    if (qEnvironmentVariableIsSet("PANELSHOT_GEOMETRY")) {
+        PanelView view(store);
+        renderWidget(view, dpr);
+        for (QWidget* child : view.findChildren<QWidget*>())
+            std::printf("%-16s %4d %4d %4d %4d\n", child->metaObject()->className(), child->geometry().x(),
+                        child->geometry().y(), child->width(), child->height());
+        std::printf("panel %d x %d\n", view.width(), view.height());
+    }
     save(posted, folder + "/posted.png");
     // Close-ups of the hero's right column and of the first tiles, four times enlarged.
     for (const auto& [name, area] :
