@@ -1,6 +1,7 @@
 // panelshot OUTPUT-FOLDER [DPR]: pictures of the panel content on black, one PNG per state. Run it
 // in a throwaway home (the error state stores a token):
 //   tests/support/run-isolated.sh build/bin/panelshot /tmp/shots
+// With PANELSHOT_GEOMETRY set it also prints where every child widget of the panel sits.
 #include "desktop/DesktopServices.h"
 #include "model/Demo.h"
 #include "model/Keychain.h"
