@@ -1,3 +1,4 @@
+#include "desktop/Clock.h"
 #include "desktop/DesktopServices.h"
 #include "model/Demo.h"
 #include "store/Statistics.h"
@@ -288,7 +289,7 @@ private Q_SLOTS:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
-        SummaryBar::setClock([now] { return now; });
+        Clock::setFixed(now);
         Store store(false);
         store.setPosts(Demo::posts());
         store.setLastUpdated(now.addSecs(-5 * 60));
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(view.summaryBar()->updatedText(), LocaleText::relative(now.addSecs(-300), now));
         QVERIFY2(view.summaryBar()->updatedText().contains(u'5'),
                  qPrintable(view.summaryBar()->updatedText()));
-        SummaryBar::setClock({});
+        Clock::setFixed(std::nullopt);
     }
 
     void relativeTimeIsNumericAndNarrow_data()
