@@ -1,8 +1,8 @@
-#include "desktop/Clock.h"
 #include "desktop/DesktopServices.h"
 #include "model/Demo.h"
 #include "store/Statistics.h"
 #include "store/Store.h"
+#include "support/FixedClock.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
 #include "views/Animation.h"
@@ -288,8 +288,8 @@ private Q_SLOTS:
     void theAgeOfTheData()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
-        Clock::setFixed(now);
+        const TestSupport::FixedClock clock;
+        const QDateTime now = clock.time();
         Store store(false);
         store.setPosts(Demo::posts());
         store.setLastUpdated(now.addSecs(-5 * 60));
@@ -297,7 +297,6 @@ private Q_SLOTS:
         QCOMPARE(view.summaryBar()->updatedText(), LocaleText::relative(now.addSecs(-300), now));
         QVERIFY2(view.summaryBar()->updatedText().contains(u'5'),
                  qPrintable(view.summaryBar()->updatedText()));
-        Clock::setFixed(std::nullopt);
     }
 
     void relativeTimeIsNumericAndNarrow_data()
