@@ -1,6 +1,7 @@
 #include "FakeGraph.h"
 #include "desktop/Autostart.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/Settings.h"
 #include "model/Demo.h"
 #include "model/Keychain.h"
 #include "signin/SignIn.h"
@@ -174,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(await(Keychain::save(QStringLiteral("IGtoken"))));
         await(store.refresh());
         QVERIFY(!store.isDemo());
-        settings().setValue("igUserID", "17841400000000999");
+        Settings::setIgUserID(QStringLiteral("17841400000000999"));
 
         PanelView view(store);
         view.setShowSettings(true);
@@ -186,6 +187,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(page->signOutButton(), Qt::LeftButton);
         QTRY_VERIFY(!view.showSettings());
+        QCOMPARE(Settings::igUserID(), std::nullopt);
         QVERIFY(!settings().contains("igUserID"));
         QCOMPARE(await(Keychain::load()), std::nullopt);
         QTRY_VERIFY(store.isDemo());

@@ -2,6 +2,7 @@
 #include "model/Demo.h"
 #include "store/Statistics.h"
 #include "store/Store.h"
+#include "support/FixedClock.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
 #include "views/Animation.h"
@@ -287,8 +288,8 @@ private Q_SLOTS:
     void theAgeOfTheData()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
-        SummaryBar::setClock([now] { return now; });
+        const TestSupport::FixedClock clock;
+        const QDateTime now = clock.time();
         Store store(false);
         store.setPosts(Demo::posts());
         store.setLastUpdated(now.addSecs(-5 * 60));
@@ -296,7 +297,6 @@ private Q_SLOTS:
         QCOMPARE(view.summaryBar()->updatedText(), LocaleText::relative(now.addSecs(-300), now));
         QVERIFY2(view.summaryBar()->updatedText().contains(u'5'),
                  qPrintable(view.summaryBar()->updatedText()));
-        SummaryBar::setClock({});
     }
 
     void relativeTimeIsNumericAndNarrow_data()

@@ -1,6 +1,7 @@
 #include "views/SettingsView.h"
 
 #include "desktop/Autostart.h"
+#include "desktop/Settings.h"
 #include "views/CapsuleButton.h"
 #include "views/LinkButton.h"
 #include "views/PushButton.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -235,7 +235,7 @@ QCoro::Task<void> SettingsView::signOut()
 {
     QPointer<SettingsView> self(this);
     Store* store = &m_store;
-    QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).remove(QStringLiteral("igUserID"));
+    Settings::removeIgUserID();
     const bool removed = co_await store->setToken(QString());
     // A keyring that kept the token leaves the page open, with the store's message in red.
     if (self && removed)

@@ -1,5 +1,6 @@
 #include "views/SummaryBar.h"
 
+#include "desktop/Clock.h"
 #include "store/Statistics.h"
 #include "views/LocaleText.h"
 #include "views/PainterHighQuality.h"
@@ -20,12 +21,6 @@ constexpr double kSymbolSpacing = Theme::scaled(2.5);
 constexpr double kMarkWidth = Theme::scaled(15);
 constexpr double kMarkHeight = Theme::scaled(2.5);
 
-std::function<QDateTime()>& nowFunction()
-{
-    static std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-    return now;
-}
-
 QFont barFont()
 {
     return Theme::font(kFontSize, Theme::Weight::medium);
@@ -37,11 +32,6 @@ SummaryBar::SummaryBar(Store& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
 {
-}
-
-void SummaryBar::setClock(std::function<QDateTime()> now)
-{
-    nowFunction() = now ? std::move(now) : [] { return QDateTime::currentDateTimeUtc(); };
 }
 
 double SummaryBar::contentHeight() const
@@ -78,7 +68,7 @@ QString SummaryBar::updatedText() const
 {
     if (!m_store.lastUpdated())
         return {};
-    return LocaleText::relative(*m_store.lastUpdated(), nowFunction()());
+    return LocaleText::relative(*m_store.lastUpdated(), Clock::now());
 }
 
 void SummaryBar::paintEvent(QPaintEvent*)

@@ -2,10 +2,7 @@
 
 #include "store/Store.h"
 
-#include <QDateTime>
-
 #include <QWidget>
-#include <functional>
 
 // The line under the grid: the tab's total, typical and best numbers and how old the data is.
 class SummaryBar : public QWidget {
@@ -22,9 +19,6 @@ public:
     QString typicalText() const;
     QString bestText() const;
     QString updatedText() const;
-
-    // The clock's "now", replaceable so tests can pin the relative time.
-    static void setClock(std::function<QDateTime()> clock);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

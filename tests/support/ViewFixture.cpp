@@ -3,6 +3,7 @@
 #include "model/Keychain.h"
 #include "store/Store.h"
 #include "support/Async.h"
+#include "support/Posts.h"
 
 #include <QImage>
 #include <QTimeZone>
@@ -14,13 +15,9 @@ namespace TestSupport {
 
 Post viewPost(const QString& id, qint64 likes, std::optional<qint64> views, bool isTrial)
 {
-    Post post;
-    post.id = id;
-    post.likes = likes;
-    post.views = views;
-    post.isTrial = isTrial;
-    post.timestamp = QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC);
-    return post;
+    Post made = post(id, likes, views, isTrial);
+    made.timestamp = QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC);
+    return made;
 }
 
 void signInUnreachable(Store& store)

@@ -13,7 +13,8 @@ class Store;
 // probes of rendered pictures.
 namespace TestSupport {
 
-// A post whose main number is `views` when given, else `likes`.
+// A post whose main number is `views` when given, else `likes`, posted on Monday 5 January 2026 at
+// noon UTC.
 Post viewPost(const QString& id, qint64 likes, std::optional<qint64> views = std::nullopt,
               bool isTrial = false);
 
