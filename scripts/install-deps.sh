@@ -12,6 +12,7 @@ packages=(
   libsecret-1-0 dbus dbus-x11 gnome-keyring libsecret-tools
   desktop-file-utils xdg-utils locales
   libvips-tools
+  clang-15 libfuzzer-15-dev
 )
 
 missing=()
