@@ -45,9 +45,12 @@ void applyInsights(Post& post, const Insights& insights)
     post.shares = count(insights, QStringLiteral("shares"));
     post.skipRate.reset();
     // Instagram answers the skip rate as a fraction for some accounts and as a percentage for others.
-    if (const auto it = insights.constFind(QStringLiteral("reels_skip_rate"));
-        it != insights.cend() && std::isfinite(*it))
-        post.skipRate = *it <= 1 ? *it * 100 : *it;
+    // A share of viewers: anything outside 0 to 100 percent is no skip rate (1.8e19 was shown as one).
+    if (const auto it = insights.constFind(QStringLiteral("reels_skip_rate")); it != insights.cend()) {
+        const double percent = *it <= 1 ? *it * 100 : *it;
+        if (std::isfinite(percent) && percent >= 0 && percent <= 100)
+            post.skipRate = percent;
+    }
 }
 
 QCoro::Task<Insights> insights(QString base, QString mediaID, QString token, bool reel)

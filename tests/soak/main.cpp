@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -171,8 +172,9 @@ void checkPost(int refresh, const Post& post, const Expected& expected,
                 fail(refresh, QStringLiteral("post %1 lost %2 without a failed request").arg(post.id, name));
             return;
         }
+        // A negative count is shown as sent; a skip rate is only ever 0 to 100 percent.
         const bool spoiledValue =
-            insightsSpoiled && (*shown == Faults::negativeNumber || *shown == Faults::negativeNumber * 100.0);
+            insightsSpoiled && *shown == Faults::negativeNumber && std::string_view(name) != "skip rate";
         if ((!value || !qFuzzyCompare(*shown, *value)) && !spoiledValue)
             fail(refresh, QStringLiteral("post %1 shows %2 = %3, the server sent %4")
                               .arg(post.id, name)
