@@ -9,7 +9,14 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_chec
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run test test-asan demo bench clean
+# `make soak`: refreshes against the fake Graph API in fault mode; `make fuzz`: every fuzz target.
+SOAK_REFRESHES ?= 1000
+SOAK_SEED ?= 1
+SOAK_RATE ?= 0.03
+FUZZ_SECONDS ?= 180
+FUZZ_JOBS ?= 1
+
+.PHONY: deps configure build run test test-asan demo bench soak fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -49,5 +56,15 @@ test-asan: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
+soak: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target soak
+	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/soak $(SOAK_REFRESHES) $(SOAK_SEED) $(SOAK_RATE)
+
+# Each target for FUZZ_SECONDS under ASan and UBSan (clang-15, libFuzzer), FUZZ_JOBS at a time.
+fuzz: deps
+	@cmake --preset fuzz -G Ninja $(CMAKE_ARGS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) sh tests/fuzz/run.sh build-fuzz/bin
+
 clean:
-	rm -rf $(BUILD_DIR) build-asan
+	rm -rf $(BUILD_DIR) build-asan build-fuzz

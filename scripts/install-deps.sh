@@ -15,6 +15,7 @@ packages=(
   libvips-tools nghttp2-proxy openssl
   libxcb1-dev libxcb-shape0-dev
   xvfb openbox trayer xdotool x11-apps x11-utils
+  clang-15 libfuzzer-15-dev
 )
 
 missing=()

@@ -1,3 +1,4 @@
+#include "FakeGraph.h"
 #include "model/Http.h"
 #include "model/InstagramAPI.h"
 #include "support/Async.h"
@@ -41,6 +42,53 @@ private Q_SLOTS:
 
         tool.terminate();
         QVERIFY(tool.waitForFinished(10'000));
+    }
+
+    // The same seed gives the same faults in the same order, whatever the answers were.
+    void faultModeIsSeeded()
+    {
+        const auto kindsFor = [](quint32 seed) {
+            FakeGraph server(FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json")));
+            server.setFaults(seed, 1.0, 200);
+            if (!server.listen())
+                return QStringList();
+            QStringList kinds;
+            for (int i = 0; i < 12; ++i) {
+                try {
+                    TestSupport::await(Http::get(QUrl(server.instagramURL() +
+                                                      QStringLiteral("/v24.0/me?fields=followers_count")),
+                                                 1024 * 1024),
+                                       10'000);
+                } catch (const std::exception&) {
+                }
+                kinds.append(server.faulted().last().second);
+            }
+            return kinds;
+        };
+        const QStringList first = kindsFor(7);
+        QCOMPARE(first.size(), 12);
+        QCOMPARE(kindsFor(7), first);
+        QVERIFY(kindsFor(8) != first);
+        for (const QString& kind : first)
+            QVERIFY2(Faults::graphKinds().contains(kind), qPrintable(kind));
+    }
+
+    void refusesABadFaultRate_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("above one") << QStringLiteral("1.5");
+        QTest::newRow("negative") << QStringLiteral("-0.1");
+        QTest::newRow("not a number") << QStringLiteral("often");
+    }
+
+    void refusesABadFaultRate()
+    {
+        QFETCH(QString, rate);
+        QProcess tool;
+        tool.start(QStringLiteral(FAKEGRAPH_BINARY), {QStringLiteral("--fault-rate"), rate});
+        QVERIFY(tool.waitForFinished(10'000));
+        QCOMPARE(tool.exitCode(), 1);
+        QVERIFY(tool.readAllStandardError().contains("fault rate"));
     }
 
     void refusesAMissingScenario()

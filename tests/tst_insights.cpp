@@ -156,6 +156,14 @@ private Q_SLOTS:
             << QJsonArray{metric(skip, values(1))} << none << none << none << none << QVariant(100.0);
         QTest::newRow("skip rate of 0")
             << QJsonArray{metric(skip, values(0))} << none << none << none << none << QVariant(0.0);
+        QTest::newRow("skip rate above 100 percent")
+            << QJsonArray{metric(skip, values(100.5))} << none << none << none << none << none;
+        QTest::newRow("negative skip rate")
+            << QJsonArray{metric(skip, values(-0.2))} << none << none << none << none << none;
+        QTest::newRow("skip rate beyond 64 bits")
+            << QJsonArray{metric(skip, total(1.8e19))} << none << none << none << none << none;
+        QTest::newRow("skip rate of exactly 100")
+            << QJsonArray{metric(skip, values(100))} << none << none << none << none << QVariant(100.0);
         QTest::newRow("fractions truncated towards zero")
             << QJsonArray{metric(QStringLiteral("views"), values(12.9)),
                           metric(QStringLiteral("reach"), values(-3.7))}

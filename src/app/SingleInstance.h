@@ -36,6 +36,12 @@ public:
     // process still runs as the instance, just without taking requests.
     Claim claim(const std::optional<QUrl>& callbackUrl);
     bool isListening() const;
+
+    struct Request {
+        std::optional<QUrl> callbackUrl; // none: toggle the panel
+    };
+    // One line from the socket; none when it is no request this instance takes.
+    static std::optional<Request> parse(const QByteArray& line);
     const QString& serverName() const { return m_serverName; }
 
 Q_SIGNALS:
@@ -44,15 +50,11 @@ Q_SIGNALS:
 
 private:
     enum class HandOff { noInstance, delivered, noAnswer, refused };
-    struct Request {
-        std::optional<QUrl> callbackUrl; // none: toggle the panel
-    };
 
     HandOff handOff(const std::optional<QUrl>& callbackUrl) const;
     bool listen();
     void accept();
     void read(QLocalSocket* client);
-    static std::optional<Request> parse(const QByteArray& line);
 
     QString m_serverName;
     QLocalServer* m_server = nullptr;

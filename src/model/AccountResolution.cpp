@@ -14,6 +14,8 @@ QString usernameIn(const QJsonObject& object)
     return GraphJson::text(object, QStringLiteral("username")).value_or(QString());
 }
 
+} // namespace
+
 // Ids named by the token's Instagram scopes, then the remembered one; each once, first place kept.
 QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer)
 {
@@ -32,7 +34,25 @@ QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer)
     return ids;
 }
 
-} // namespace
+std::optional<IGAccount> linkedAccountIn(const QJsonObject& pagesAnswer, const QString& root,
+                                         const QString& token)
+{
+    for (const QJsonObject& page : GraphJson::objects(pagesAnswer.value(QLatin1String("data")))) {
+        const QJsonObject linked = page.value(QLatin1String("instagram_business_account")).toObject();
+        if (auto id = GraphJson::text(linked, QStringLiteral("id")))
+            return IGAccount{root, *id, usernameIn(linked), token};
+    }
+    return std::nullopt;
+}
+
+std::optional<IGAccount> facebookMeAccountIn(const QJsonObject& answer, const QString& root,
+                                             const QString& token)
+{
+    if (auto id = GraphJson::text(answer, QStringLiteral("id"));
+        id && answer.contains(QLatin1String("username")))
+        return IGAccount{root, *id, usernameIn(answer), token};
+    return std::nullopt;
+}
 
 QCoro::Task<IGAccount> resolveAccount(QString token)
 {
@@ -55,11 +75,8 @@ QCoro::Task<IGAccount> resolveAccount(QString token)
                            {QStringLiteral("limit"), QStringLiteral("100")}};
     if (auto answer = co_await attempt(QStringLiteral("facebook /me/accounts"),
                                        facebookRoot() + QStringLiteral("/me/accounts"), pages)) {
-        for (const QJsonObject& page : GraphJson::objects(answer->value(QLatin1String("data")))) {
-            const QJsonObject linked = page.value(QLatin1String("instagram_business_account")).toObject();
-            if (auto id = GraphJson::text(linked, QStringLiteral("id")))
-                co_return IGAccount{facebookRoot(), *id, usernameIn(linked), token};
-        }
+        if (auto account = linkedAccountIn(*answer, facebookRoot(), token))
+            co_return *account;
     }
 
     // 3 and 4. Accounts the token was granted for, and the one that worked before.
@@ -80,9 +97,8 @@ QCoro::Task<IGAccount> resolveAccount(QString token)
     const Parameters facebookMe{{accessToken, token}, {fields, QStringLiteral("id,username,name")}};
     if (auto me = co_await attempt(QStringLiteral("facebook /me"), facebookRoot() + QStringLiteral("/me"),
                                    facebookMe)) {
-        if (auto id = GraphJson::text(*me, QStringLiteral("id"));
-            id && me->contains(QLatin1String("username")))
-            co_return IGAccount{facebookRoot(), *id, usernameIn(*me), token};
+        if (auto account = facebookMeAccountIn(*me, facebookRoot(), token))
+            co_return *account;
     }
 
     // 6. Only for the log: what the token may do.

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "model/IGAccount.h"
+#include "model/Post.h"
+
+#include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -30,6 +36,28 @@ QString endpoint(const QString& root, const QStringList& ids);
 // An internet date-time such as "2024-05-01T12:30:00Z" or with an offset "+02:00": whole seconds,
 // nothing more lenient. In UTC.
 std::optional<QDateTime> parseTimestamp(const QString& text);
+
+// The readers of answers, apart from the network so that tests and fuzzers reach them directly.
+// The decoded object of an answer with this status and body: APIError for an error member (its
+// message with the request's secrets hidden) or a status of 400 or more.
+QJsonObject readAnswer(int status, const QByteArray& body, const Parameters& parameters);
+// The media list's items: APIError unless "data" is an array of objects only.
+QList<QJsonObject> mediaItemsIn(const QJsonObject& answer);
+// One media item as a post, numbers from insights not yet in; none without a text "id".
+std::optional<Post> postFrom(const QJsonObject& item, const QDateTime& now);
+// The metrics of one insights answer, and the post's insight fields from them.
+QHash<QString, double> readInsights(const QJsonObject& answer);
+void applyInsights(Post& post, const QHash<QString, double>& insights);
+std::optional<qint64> followersIn(const QJsonObject& answer);
+// The token of a renewal answer; APIError when there is none or it is blank.
+QString renewedTokenIn(const QJsonObject& answer);
+// Account resolution: the account of the first page with a linked Instagram account, the ids a
+// token's debug answer grants (then the remembered one), the account of a Facebook /me answer.
+std::optional<IGAccount> linkedAccountIn(const QJsonObject& pagesAnswer, const QString& root,
+                                         const QString& token);
+QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer);
+std::optional<IGAccount> facebookMeAccountIn(const QJsonObject& answer, const QString& root,
+                                             const QString& token);
 
 // One GET; the decoded object, or APIError / TransportError.
 QCoro::Task<QJsonObject> get(QString address, Parameters parameters);

@@ -8,8 +8,16 @@ namespace InstagramAPI {
 
 namespace {
 
-// The metrics of one answer; "total_value" wins over "values", a later name over an earlier one.
-Insights read(const QJsonObject& answer)
+std::optional<qint64> count(const Insights& insights, const QString& name)
+{
+    const auto it = insights.constFind(name);
+    return it == insights.cend() ? std::nullopt : GraphJson::truncated(*it);
+}
+
+} // namespace
+
+// "total_value" wins over "values", a later name over an earlier one.
+Insights readInsights(const QJsonObject& answer)
 {
     Insights result;
     for (const QJsonObject& metric : GraphJson::objects(answer.value(QLatin1String("data")))) {
@@ -29,13 +37,7 @@ Insights read(const QJsonObject& answer)
     return result;
 }
 
-std::optional<qint64> count(const Insights& insights, const QString& name)
-{
-    const auto it = insights.constFind(name);
-    return it == insights.cend() ? std::nullopt : GraphJson::truncated(*it);
-}
-
-void apply(Post& post, const Insights& insights)
+void applyInsights(Post& post, const Insights& insights)
 {
     post.views = count(insights, QStringLiteral("views"));
     post.reach = count(insights, QStringLiteral("reach"));
@@ -43,12 +45,13 @@ void apply(Post& post, const Insights& insights)
     post.shares = count(insights, QStringLiteral("shares"));
     post.skipRate.reset();
     // Instagram answers the skip rate as a fraction for some accounts and as a percentage for others.
-    if (const auto it = insights.constFind(QStringLiteral("reels_skip_rate"));
-        it != insights.cend() && std::isfinite(*it))
-        post.skipRate = *it <= 1 ? *it * 100 : *it;
+    // A share of viewers: anything outside 0 to 100 percent is no skip rate (1.8e19 was shown as one).
+    if (const auto it = insights.constFind(QStringLiteral("reels_skip_rate")); it != insights.cend()) {
+        const double percent = *it <= 1 ? *it * 100 : *it;
+        if (std::isfinite(percent) && percent >= 0 && percent <= 100)
+            post.skipRate = percent;
+    }
 }
-
-} // namespace
 
 QCoro::Task<Insights> insights(QString base, QString mediaID, QString token, bool reel)
 {
@@ -61,7 +64,7 @@ QCoro::Task<Insights> insights(QString base, QString mediaID, QString token, boo
         const Parameters parameters{{QStringLiteral("metric"), metrics},
                                     {QStringLiteral("access_token"), token}};
         try {
-            co_return read(co_await get(address, parameters));
+            co_return readInsights(co_await get(address, parameters));
         } catch (...) {
             // Smaller lists only after a failed request, never after an answer without numbers.
         }
@@ -78,7 +81,7 @@ QCoro::Task<QList<Post>> withInsights(IGAccount account, QList<Post> posts)
             insights(account.base, post.id, account.token, post.mediaType == QLatin1String("VIDEO")));
     // All requests are in flight; collecting in list order still lets each finish whenever it does.
     for (qsizetype i = 0; i < posts.size(); ++i)
-        apply(posts[i], co_await std::move(running[size_t(i)]));
+        applyInsights(posts[i], co_await std::move(running[size_t(i)]));
     co_return posts;
 }
 
@@ -88,11 +91,15 @@ QCoro::Task<std::optional<qint64>> followers(IGAccount account)
     const Parameters parameters{{QStringLiteral("fields"), QStringLiteral("followers_count")},
                                 {QStringLiteral("access_token"), account.token}};
     try {
-        const QJsonObject answer = co_await get(address, parameters);
-        co_return GraphJson::wholeNumber(answer.value(QLatin1String("followers_count")));
+        co_return followersIn(co_await get(address, parameters));
     } catch (...) {
         co_return std::nullopt;
     }
+}
+
+std::optional<qint64> followersIn(const QJsonObject& answer)
+{
+    return GraphJson::wholeNumber(answer.value(QLatin1String("followers_count")));
 }
 
 } // namespace InstagramAPI

@@ -109,15 +109,20 @@ QCoro::Task<QJsonObject> get(QString address, Parameters parameters)
         throw TransportError(hideSecrets(error.description, parameters));
     }
 
-    const QJsonObject object = QJsonDocument::fromJson(response.body).object();
+    co_return readAnswer(response.status, response.body, parameters);
+}
+
+QJsonObject readAnswer(int status, const QByteArray& body, const Parameters& parameters)
+{
+    const QJsonObject object = QJsonDocument::fromJson(body).object();
     if (const QJsonValue error = object.value(QLatin1String("error")); error.isObject()) {
         const auto message = GraphJson::text(error.toObject(), QStringLiteral("message"));
         throw APIError(
             hideSecrets(message.value_or(QStringLiteral("Instagram returned an error")), parameters));
     }
-    if (response.status >= 400)
-        throw APIError(QStringLiteral("Instagram returned HTTP ") + QString::number(response.status));
-    co_return object;
+    if (status >= 400)
+        throw APIError(QStringLiteral("Instagram returned HTTP ") + QString::number(status));
+    return object;
 }
 
 QCoro::Task<std::optional<QJsonObject>> attempt(QString label, QString address, Parameters parameters)
@@ -144,12 +149,16 @@ QCoro::Task<QString> refreshToken(QString token)
 {
     const Parameters parameters{{QStringLiteral("grant_type"), QStringLiteral("ig_refresh_token")},
                                 {QStringLiteral("access_token"), token}};
-    const QJsonObject answer =
-        co_await get(instagramHost() + QStringLiteral("/refresh_access_token"), parameters);
+    co_return renewedTokenIn(
+        co_await get(instagramHost() + QStringLiteral("/refresh_access_token"), parameters));
+}
+
+QString renewedTokenIn(const QJsonObject& answer)
+{
     // A blank token stored in place of the old one would sign the user out without a word.
     if (auto fresh = GraphJson::text(answer, QStringLiteral("access_token"));
         fresh && !fresh->trimmed().isEmpty())
-        co_return *fresh;
+        return *fresh;
     throw APIError(QStringLiteral("No token returned"));
 }
 

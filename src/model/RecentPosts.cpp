@@ -25,6 +25,24 @@ std::optional<QUrl> urlFrom(const std::optional<QString>& text)
     return url.isValid() ? std::optional(url) : std::nullopt;
 }
 
+QCoro::Task<QList<QJsonObject>> mediaItems(QString address, Parameters parameters)
+{
+    co_return mediaItemsIn(co_await get(address, parameters));
+}
+
+} // namespace
+
+// Anything but an object with a "data" array of objects is a failed request: taken for an empty
+// account, it would wipe every post on show.
+QList<QJsonObject> mediaItemsIn(const QJsonObject& answer)
+{
+    const QJsonValue data = answer.value(QLatin1String("data"));
+    const QList<QJsonObject> items = GraphJson::objects(data);
+    if (!data.isArray() || items.size() != data.toArray().size())
+        throw APIError(QStringLiteral("Instagram sent a list of posts that Tallywick can't read."));
+    return items;
+}
+
 std::optional<Post> postFrom(const QJsonObject& item, const QDateTime& now)
 {
     using GraphJson::text;
@@ -53,20 +71,6 @@ std::optional<Post> postFrom(const QJsonObject& item, const QDateTime& now)
                    shared.isBool() && !shared.toBool();
     return post;
 }
-
-// The answer's items. Anything but an object with a "data" array of objects is a failed request:
-// taken for an empty account, it would wipe every post on show.
-QCoro::Task<QList<QJsonObject>> mediaItems(QString address, Parameters parameters)
-{
-    const QJsonObject answer = co_await get(address, parameters);
-    const QJsonValue data = answer.value(QLatin1String("data"));
-    const QList<QJsonObject> items = GraphJson::objects(data);
-    if (!data.isArray() || items.size() != data.toArray().size())
-        throw APIError(QStringLiteral("Instagram sent a list of posts that Tallywick can't read."));
-    co_return items;
-}
-
-} // namespace
 
 std::optional<QDateTime> parseTimestamp(const QString& text)
 {

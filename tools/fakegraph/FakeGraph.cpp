@@ -40,13 +40,38 @@ QByteArray reasonPhrase(int status)
 // Written by hand: the responder of Qt 6.4 only knows registered status codes, and tests need
 // others (399).
 void send(const QPointer<QTcpSocket>& socket, int status, const QByteArray& contentType,
-          const QByteArray& body)
+          const QByteArray& body, const QByteArray& location = {})
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
     socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
                   "\r\nContent-Type: " + contentType +
+                  (location.isEmpty() ? QByteArray() : "\r\nLocation: " + location) +
                   "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+}
+
+// The whole answer, but in eight pieces 40 ms apart.
+void sendTrickle(const QPointer<QTcpSocket>& socket, int status, const QByteArray& contentType,
+                 const QByteArray& body)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
+                  "\r\nContent-Type: " + contentType +
+                  "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
+    auto* timer = new QTimer(socket);
+    timer->setInterval(40);
+    const qsizetype piece = std::max<qsizetype>(1, (body.size() + 7) / 8);
+    auto offset = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, piece, offset] {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState || *offset >= body.size()) {
+            timer->deleteLater();
+            return;
+        }
+        socket->write(body.mid(*offset, piece));
+        *offset += piece;
+    });
+    timer->start();
 }
 
 // The answer broken off: no length, so only the closed connection ends the body.
@@ -141,8 +166,21 @@ void FakeGraph::exportEnvironment() const
 
 void FakeGraph::setScenario(QJsonObject scenario)
 {
+    // Pictures are made once per look: a scenario that changes only numbers keeps them.
+    if (scenario.value(QLatin1String("images")) != m_scenario.value(QLatin1String("images")))
+        m_images.clear();
     m_scenario = std::move(scenario);
-    m_images.clear();
+}
+
+void FakeGraph::setFaults(quint32 seed, double rate, int clientTimeout)
+{
+    m_faults = std::make_unique<Faults>(seed, rate);
+    m_faults->setClientTimeout(clientTimeout);
+}
+
+QMap<QString, int> FakeGraph::faultCounts() const
+{
+    return m_faults ? m_faults->counts() : QMap<QString, int>();
 }
 
 QList<FakeGraph::Request> FakeGraph::requestsEndingWith(const QString& suffix) const
@@ -175,6 +213,22 @@ void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&&
 
     Answer answer = this->answer(recorded);
     answer.body.replace("{server}", url().toUtf8());
+    const QString path = QLatin1Char('/') + recorded.host + recorded.path;
+    if (m_faults && !answer.hang && !recorded.host.isEmpty()) {
+        if (auto fault = m_faults->inject(recorded.host == QLatin1String("images"), answer.body,
+                                          recorded.value(QStringLiteral("access_token")))) {
+            m_faulted.append({path, fault->kind});
+            answer = Answer{fault->status,
+                            fault->body,
+                            fault->contentType,
+                            fault->delay > 0 ? fault->delay : answer.delay,
+                            false,
+                            fault->cutAfter,
+                            fault->endless,
+                            fault->trickle,
+                            fault->location};
+        }
+    }
     if (answer.delay < 0)
         answer.delay = delayFor(recorded);
     auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
@@ -183,15 +237,16 @@ void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&&
         return;
     }
     const QPointer<QTcpSocket> socket = held->socket();
-    const QString path = QLatin1Char('/') + recorded.host + recorded.path;
     const auto reply = [this, held, socket, answer, path] {
         m_answered.append(path);
         if (answer.endless)
             sendEndless(socket, answer.status, answer.contentType, m_endlessBytes);
         else if (answer.cutAfter >= 0)
             sendCut(socket, answer.status, answer.contentType, answer.body, answer.cutAfter);
+        else if (answer.trickle)
+            sendTrickle(socket, answer.status, answer.contentType, answer.body);
         else
-            send(socket, answer.status, answer.contentType, answer.body);
+            send(socket, answer.status, answer.contentType, answer.body, answer.location);
     };
     // The socket may be gone when the timer fires (the client gave up); send() then does nothing.
     if (answer.delay == 0)

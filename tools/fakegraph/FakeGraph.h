@@ -4,10 +4,14 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrlQuery>
+
+#include "Faults.h"
 
 #include <memory>
 #include <vector>
@@ -50,6 +54,15 @@ public:
     // A delay for every answer that the scenario does not time itself; overrides its "delayMs".
     void setDelay(int milliseconds) { m_delay = milliseconds; }
 
+    // Fault mode: from now on each answer goes wrong with probability `rate` (0 to 1), in one of
+    // Faults' kinds, drawn from `seed`. `clientTimeout` is the client's request timeout, so that
+    // answers meant to time out come later than it.
+    void setFaults(quint32 seed, double rate, int clientTimeout = 60'000);
+    // Faults injected since the fault mode began, by kind.
+    QMap<QString, int> faultCounts() const;
+    // The full paths of the faulted answers since the last clearRequests(), with their kinds.
+    const QList<QPair<QString, QString>>& faulted() const { return m_faulted; }
+
     const QList<Request>& requests() const { return m_requests; }
     // The requests' full paths in the order their answers went out.
     const QStringList& answered() const { return m_answered; }
@@ -62,6 +75,7 @@ public:
     {
         m_requests.clear();
         m_answered.clear();
+        m_faulted.clear();
     }
 
 Q_SIGNALS:
@@ -73,10 +87,12 @@ private:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
-        int delay = -1;       // milliseconds; -1: as the scenario's delays say
-        bool hang = false;    // never answers, for time-outs
-        qint64 cutAfter = -1; // sends only this many bytes of the body, without a length, then hangs up
-        bool endless = false; // a chunked body that never ends (until the client hangs up)
+        int delay = -1;        // milliseconds; -1: as the scenario's delays say
+        bool hang = false;     // never answers, for time-outs
+        qint64 cutAfter = -1;  // sends only this many bytes of the body, without a length, then hangs up
+        bool endless = false;  // a chunked body that never ends (until the client hangs up)
+        bool trickle = false;  // the body a few bytes at a time
+        QByteArray location{}; // a redirect's target
     };
 
     void handle(const QHttpServerRequest& request, QHttpServerResponder&& responder);
@@ -97,4 +113,6 @@ private:
     quint16 m_port = 0;
     int m_delay = -1; // -1: the scenario decides
     std::shared_ptr<qint64> m_endlessBytes = std::make_shared<qint64>(0);
+    std::unique_ptr<Faults> m_faults;
+    QList<QPair<QString, QString>> m_faulted;
 };

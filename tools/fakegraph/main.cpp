@@ -23,7 +23,22 @@ int main(int argc, char** argv)
     const QCommandLineOption delay({QStringLiteral("d"), QStringLiteral("delay")},
                                    QStringLiteral("Delay every answer by this many milliseconds."),
                                    QStringLiteral("ms"));
-    parser.addOptions({scenario, port, delay});
+    const QCommandLineOption faultRate(
+        QStringLiteral("fault-rate"),
+        QStringLiteral("Fault mode: the share of answers (0 to 1) that go wrong: server errors, "
+                       "OAuth errors, 429, connections closed mid-body, truncated, malformed or "
+                       "wrongly shaped JSON, wrong member types, thousands of items, endless, slow "
+                       "or trickling bodies, redirects to file:// or another host, and broken "
+                       "pictures. See README.md for the kinds."),
+        QStringLiteral("rate"));
+    const QCommandLineOption faultSeed(QStringLiteral("fault-seed"),
+                                       QStringLiteral("The seed of the fault mode's choices."),
+                                       QStringLiteral("seed"), QStringLiteral("1"));
+    const QCommandLineOption faultTimeout(
+        QStringLiteral("fault-timeout"),
+        QStringLiteral("The client's request timeout; \"timeout\" faults answer later than it."),
+        QStringLiteral("ms"), QStringLiteral("60000"));
+    parser.addOptions({scenario, port, delay, faultRate, faultSeed, faultTimeout});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -44,7 +59,20 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    bool rateValid = !parser.isSet(faultRate);
+    const double rate = parser.value(faultRate).toDouble(parser.isSet(faultRate) ? &rateValid : nullptr);
+    bool seedValid = false;
+    const uint seed = parser.value(faultSeed).toUInt(&seedValid);
+    bool timeoutValid = false;
+    const int timeout = parser.value(faultTimeout).toInt(&timeoutValid);
+    if (!rateValid || rate < 0 || rate > 1 || !seedValid || !timeoutValid || timeout < 0) {
+        err << "fakegraph: the fault rate must be 0 to 1, the seed and the timeout whole numbers" << Qt::endl;
+        return 1;
+    }
+
     FakeGraph server(loaded);
+    if (parser.isSet(faultRate))
+        server.setFaults(seed, rate, timeout);
     if (parser.isSet(delay))
         server.setDelay(delayMs);
     if (!server.listen(quint16(portNumber))) {

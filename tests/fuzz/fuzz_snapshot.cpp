@@ -1,0 +1,54 @@
+// The Post JSON form and snapshot.json: any media item read into a post, written out the way the
+// snapshot writes it, read back, must come back the same.
+#include "FuzzEnvironment.h"
+#include "desktop/Paths.h"
+#include "model/GraphRequests.h"
+#include "store/Snapshot.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzzEnvironment(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QJsonDocument input =
+        QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    QList<QJsonObject> items;
+    if (input.isObject())
+        items.append(input.object());
+    for (const QJsonValue value : input.array())
+        items.append(value.toObject());
+
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC);
+    QList<Post> posts;
+    QJsonArray written;
+    for (const QJsonObject& item : items) {
+        if (std::optional<Post> post = InstagramAPI::postFrom(item, now)) {
+            posts.append(*post);
+            const QJsonObject form = post->toJson();
+            written.append(form);
+            // The JSON form alone, through text and back.
+            const QByteArray text = QJsonDocument(form).toJson(QJsonDocument::Compact);
+            FUZZ_CHECK(QJsonDocument::fromJson(text).object() == form);
+        }
+    }
+    if (posts.isEmpty())
+        return 0;
+
+    const QString username = items.first().value(QLatin1String("username")).toString();
+    saveSnapshot(username, posts, std::optional<qint64>(posts.size()));
+    QFile file(Paths::cacheFolder() + QStringLiteral("/snapshot.json"));
+    FUZZ_CHECK(file.open(QIODevice::ReadOnly));
+    const QJsonObject snapshot = QJsonDocument::fromJson(file.readAll()).object();
+    FUZZ_CHECK(snapshot.value(QLatin1String("posts")).toArray() == written);
+    FUZZ_CHECK(snapshot.value(QLatin1String("username")).toString() == username);
+    FUZZ_CHECK(snapshot.value(QLatin1String("followers")).toInteger() == posts.size());
+    return 0;
+}
