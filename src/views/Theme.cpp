@@ -7,7 +7,9 @@
 #include <QSvgRenderer>
 #include <QTextLayout>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 static void initViewResources()
@@ -189,36 +191,23 @@ QPainterPath continuousRect(const QRectF& rect, double radius)
         return path;
     }
     const double l = rect.left(), t = rect.top(), ri = rect.right(), b = rect.bottom();
-    // Corner points as (along the edge, away from the edge) in radii, mirrored into each corner.
-    auto tr = [&](double x, double y) { return QPointF(ri - x * r, t + y * r); };
-    auto br = [&](double x, double y) { return QPointF(ri - y * r, b - x * r); };
-    auto bl = [&](double x, double y) { return QPointF(l + x * r, b - y * r); };
-    auto tl = [&](double x, double y) { return QPointF(l + y * r, t + x * r); };
+    // Corner points as (along the edge, away from the edge) in radii, mirrored into each corner,
+    // clockwise from the top right.
+    const std::array<std::function<QPointF(double, double)>, 4> corners{
+        [&](double x, double y) { return QPointF(ri - x * r, t + y * r); },
+        [&](double x, double y) { return QPointF(ri - y * r, b - x * r); },
+        [&](double x, double y) { return QPointF(l + x * r, b - y * r); },
+        [&](double x, double y) { return QPointF(l + y * r, t + x * r); },
+    };
 
     path.moveTo(l + reach * r, t);
-    path.lineTo(tr(reach, 0));
-    path.cubicTo(tr(1.08849323, 0), tr(0.86840689, 0), tr(0.66993427, 0.06549600));
-    path.lineTo(tr(0.63149399, 0.07491100));
-    path.cubicTo(tr(0.37282392, 0.16905899), tr(0.16906013, 0.37282401), tr(0.07491176, 0.63149399));
-    path.cubicTo(tr(0, 0.86840701), tr(0, 1.08849299), tr(0, reach));
-
-    path.lineTo(br(reach, 0));
-    path.cubicTo(br(1.08849323, 0), br(0.86840689, 0), br(0.66993427, 0.06549600));
-    path.lineTo(br(0.63149399, 0.07491100));
-    path.cubicTo(br(0.37282392, 0.16905899), br(0.16906013, 0.37282401), br(0.07491176, 0.63149399));
-    path.cubicTo(br(0, 0.86840701), br(0, 1.08849299), br(0, reach));
-
-    path.lineTo(bl(reach, 0));
-    path.cubicTo(bl(1.08849323, 0), bl(0.86840689, 0), bl(0.66993427, 0.06549600));
-    path.lineTo(bl(0.63149399, 0.07491100));
-    path.cubicTo(bl(0.37282392, 0.16905899), bl(0.16906013, 0.37282401), bl(0.07491176, 0.63149399));
-    path.cubicTo(bl(0, 0.86840701), bl(0, 1.08849299), bl(0, reach));
-
-    path.lineTo(tl(reach, 0));
-    path.cubicTo(tl(1.08849323, 0), tl(0.86840689, 0), tl(0.66993427, 0.06549600));
-    path.lineTo(tl(0.63149399, 0.07491100));
-    path.cubicTo(tl(0.37282392, 0.16905899), tl(0.16906013, 0.37282401), tl(0.07491176, 0.63149399));
-    path.cubicTo(tl(0, 0.86840701), tl(0, 1.08849299), tl(0, reach));
+    for (const auto& at : corners) {
+        path.lineTo(at(reach, 0));
+        path.cubicTo(at(1.08849323, 0), at(0.86840689, 0), at(0.66993427, 0.06549600));
+        path.lineTo(at(0.63149399, 0.07491100));
+        path.cubicTo(at(0.37282392, 0.16905899), at(0.16906013, 0.37282401), at(0.07491176, 0.63149399));
+        path.cubicTo(at(0, 0.86840701), at(0, 1.08849299), at(0, reach));
+    }
     path.closeSubpath();
     return path;
 }
