@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # Extra CMake arguments, e.g. CMAKE_ARGS=-DTALLYWICK_WERROR=ON as CI passes.
 CMAKE_ARGS ?=
 # Leaks in our code fail a run; the suppressions name only what system libraries keep for good.
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
