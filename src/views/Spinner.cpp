@@ -55,7 +55,7 @@ void Spinner::paintEvent(QPaintEvent*)
 
     const double radius = m_diameter / 2;
     const QPointF centre(width() / 2.0, height() / 2.0);
-    QPen pen(QColor(Theme::white));
+    QPen pen{QColor(Theme::white)};
     pen.setWidthF(m_diameter * 0.09);
     pen.setCapStyle(Qt::RoundCap);
 
