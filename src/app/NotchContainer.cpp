@@ -42,11 +42,6 @@ NotchContainer::NotchContainer(qreal topInset, qreal notchWidth, PanelState& sta
 
 NotchContainer::~NotchContainer() = default;
 
-bool NotchContainer::animationsInstant()
-{
-    return Animations::instant();
-}
-
 QSize NotchContainer::measuredSize() const
 {
     const QSize content = m_content->sizeHint().expandedTo(QSize(0, 0));
@@ -98,7 +93,7 @@ void NotchContainer::follow()
         return;
     const bool expanded = m_state->expanded();
     const double target = expanded ? 1 : 0;
-    if (animationsInstant() || !isVisible()) {
+    if (Animations::instant() || !isVisible()) {
         m_outline->jumpTo(target);
         m_fade->jumpTo(target);
         settleIfIdle();

@@ -65,7 +65,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    static bool animationsInstant();
     QRectF fullFrame() const;
     void follow();
     void freeze();
