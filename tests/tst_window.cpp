@@ -236,16 +236,22 @@ private Q_SLOTS:
 
         // Four trial reels are one row of tiles: the window follows the content's size.
         const QPoint tab = posted.frame.topLeft() + QPoint(12, 28) + m_trialsTab.center();
-        xdotool({"mousemove", QString::number(tab.x()), QString::number(tab.y()), "click", "1"});
         Window trials;
-        QVERIFY2(waitFor([&] {
-                     const auto window = panel();
-                     if (!window || window->frame.height() >= posted.frame.height())
-                         return false;
-                     trials = *window;
-                     return true;
-                 }),
-                 "the trials tab did not show");
+        const auto trialsShown = [&] {
+            const auto window = panel();
+            if (!window || window->frame.height() >= posted.frame.height())
+                return false;
+            trials = *window;
+            return true;
+        };
+        // A starved machine can show the same frame twice while the panel still drops, and
+        // the content takes no clicks until it settles: click again, the same tab is harmless.
+        bool shown = false;
+        for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+            xdotool({"mousemove", QString::number(tab.x()), QString::number(tab.y()), "click", "1"});
+            shown = waitFor(trialsShown, kWaitMs / 5);
+        }
+        QVERIFY2(shown, "the trials tab did not show");
         QCOMPARE(trials.frame.top(), -4);
         QCOMPARE(trials.frame.width(), posted.frame.width());
 
