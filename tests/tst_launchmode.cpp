@@ -43,6 +43,12 @@ private Q_SLOTS:
         QTest::newRow("with-token beside a callback")
             << QStringList{app, "tallywick://cb#token=x", "--with-token"} << K::withToken << QString()
             << QString();
+        QTest::newRow("headline") << QStringList{app, "--headline"} << K::headline << QString() << QString();
+        QTest::newRow("headline never hands a callback over")
+            << QStringList{app, "tallywick://cb#token=x", "--headline"} << K::headline << QString()
+            << QString();
+        QTest::newRow("help wins over headline")
+            << QStringList{app, "--headline", "--help"} << K::help << QString() << QString();
         QTest::newRow("callback URL") << QStringList{app, "tallywick://cb#state=S&token=T"} << K::instance
                                       << QString() << "tallywick://cb#state=S&token=T";
         QTest::newRow("first callback among others")
@@ -102,6 +108,26 @@ private Q_SLOTS:
         QCOMPARE(mode.kind, LaunchMode::Kind::snapshot);
         QCOMPARE(mode.trials, trials);
         QCOMPARE(mode.collapsed, collapsed);
+    }
+
+    void headlineJson_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("json");
+        const QString app = QStringLiteral("/usr/bin/tallywick");
+        QTest::newRow("plain") << QStringList{app, "--headline"} << false;
+        QTest::newRow("json after") << QStringList{app, "--headline", "--json"} << true;
+        QTest::newRow("json before") << QStringList{app, "--json", "--headline"} << true;
+        QTest::newRow("program path is no option") << QStringList{"--json", "--headline"} << false;
+    }
+
+    void headlineJson()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, json);
+        const LaunchMode mode = LaunchMode::fromArguments(arguments);
+        QCOMPARE(mode.kind, LaunchMode::Kind::headline);
+        QCOMPARE(mode.json, json);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "model/DiagnosticLog.h"
 #include "model/InstagramAPI.h"
 #include "model/Keychain.h"
+#include "store/Snapshot.h"
 #include "store/Store.h"
 #include "support/Async.h"
 #include "support/FixedClock.h"
@@ -50,11 +51,6 @@ QJsonObject failingMediaScenario(const QString& message)
 QSettings settings()
 {
     return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
-}
-
-QString snapshotPath()
-{
-    return Paths::cacheFolder() + QStringLiteral("/snapshot.json");
 }
 
 } // namespace
@@ -122,6 +118,10 @@ private Q_SLOTS:
         connect(&store, &Store::thumbsChanged, this, [&] { order.append("thumbs"); });
         connect(&store, &Store::postsChanged, this, [&] { order.append("posts"); });
         connect(&store, &Store::usernameChanged, this, [&] { order.append("username"); });
+        // Status bars are told once the file is there.
+        connect(&store, &Store::snapshotSaved, this, [&] {
+            order.append(QFile::exists(snapshotPath()) ? "snapshot saved" : "told without a file");
+        });
 
         const TestSupport::FixedClock clock;
         await(store.refresh());
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(!store.isDemo());
         QVERIFY(!store.isLoading());
         QCOMPARE(loading.count(), 2); // true, then false at the very end
-        QCOMPARE(order, (QList<QString>{"thumbs", "posts", "username"}));
+        QCOMPARE(order, (QList<QString>{"thumbs", "posts", "username", "snapshot saved"}));
         QCOMPARE(store.username(), QString("tallywick.demo"));
         QCOMPARE(store.posts().size(), 40);
         QCOMPARE(store.posts(Store::Tab::trials).size(), 3);
@@ -261,10 +261,12 @@ private Q_SLOTS:
 
         m_server->setScenario(failingMediaScenario(failure));
         QSignalSpy posts(&store, &Store::postsChanged);
+        QSignalSpy saved(&store, &Store::snapshotSaved);
         await(store.refresh());
         QCOMPARE(store.errorMessage(), std::optional(shown));
         QVERIFY(!store.isLoading());
         QCOMPARE(posts.count(), 0);
+        QCOMPARE(saved.count(), 0);
         QCOMPARE(store.posts().size(), 40);
         QCOMPARE(store.username(), QString("tallywick.demo"));
         QFile after(snapshotPath());

@@ -1,4 +1,4 @@
-// saveSnapshot: the JSON written to snapshot.json next to the thumbnails.
+// snapshot.json next to the thumbnails: the JSON written, and the headline read back from it.
 #include "desktop/Paths.h"
 #include "store/Snapshot.h"
 
@@ -17,11 +17,6 @@
 #include <QTest>
 
 namespace {
-
-QString snapshotPath()
-{
-    return Paths::cacheFolder() + QStringLiteral("/snapshot.json");
-}
 
 QByteArray readSnapshot()
 {
@@ -87,7 +82,7 @@ private Q_SLOTS:
         QFETCH(std::optional<qint64>, followers);
         QFETCH(QByteArray, followersText);
 
-        saveSnapshot(QStringLiteral("studio.k\u00f6ln"), posts, followers);
+        QVERIFY(saveSnapshot(QStringLiteral("studio.k\u00f6ln"), posts, followers));
         const QByteArray bytes = readSnapshot();
         QVERIFY(!bytes.contains('\n'));
         const QJsonObject snapshot = QJsonDocument::fromJson(bytes).object();
@@ -151,9 +146,70 @@ private Q_SLOTS:
     void missingFolderIsNotCreated()
     {
         QVERIFY(QDir(Paths::cacheFolder()).removeRecursively());
-        saveSnapshot(QStringLiteral("demo"), somePosts(1), 1);
+        QVERIFY(!saveSnapshot(QStringLiteral("demo"), somePosts(1), 1));
         QVERIFY(!QFileInfo::exists(Paths::cacheFolder()));
         QVERIFY(QDir().mkpath(Paths::cacheFolder()));
+    }
+
+    void headlineReadsBackWhatWasWritten_data()
+    {
+        QTest::addColumn<QList<Post>>("posts");
+        QTest::addColumn<std::optional<qint64>>("headline");
+        const Post trial = [] {
+            Post post = makePost(QStringLiteral("t"), 5'000'000);
+            post.isTrial = true;
+            return post;
+        }();
+        QTest::newRow("views") << QList<Post>{makePost("a", 48'200), makePost("b", 7)}
+                               << std::optional<qint64>(48'200);
+        QTest::newRow("likes without views") << QList<Post>{makePost("a", std::nullopt)}
+                                             << std::optional<qint64>(42);
+        QTest::newRow("trial reels skipped") << QList<Post>{trial, makePost("a", 0)} << std::optional<qint64>(0);
+        QTest::newRow("only trial reels") << QList<Post>{trial} << std::optional<qint64>();
+        QTest::newRow("no posts") << QList<Post>{} << std::optional<qint64>();
+        QTest::newRow("past 2^53") << QList<Post>{makePost("a", 9007199254740993)}
+                                   << std::optional<qint64>(9007199254740993);
+    }
+
+    void headlineReadsBackWhatWasWritten()
+    {
+        QFETCH(QList<Post>, posts);
+        QFETCH(std::optional<qint64>, headline);
+        const TestSupport::FixedClock clock;
+        QVERIFY(saveSnapshot(QStringLiteral("studio.k\u00f6ln"), posts, 10));
+        const std::optional<SnapshotHeadline> read = readSnapshotHeadline(readSnapshot());
+        QVERIFY(read);
+        QCOMPARE(*read, (SnapshotHeadline{QStringLiteral("studio.k\u00f6ln"), clock.time(), headline}));
+    }
+
+    void foreignSnapshotIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray post = R"({"id":"1","isTrial":false,"likes":3})";
+        const auto snapshot = [](const QByteArray& posts, const QByteArray& updated = "800000000") {
+            return R"({"username":"a","updated":)" + updated + R"(,"posts":[)" + posts + "]}";
+        };
+        QVERIFY(readSnapshotHeadline(snapshot(post))); // the fixture itself is sound
+
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("cut short") << snapshot(post).chopped(3);
+        QTest::newRow("an array") << QByteArray("[" + post + "]");
+        QTest::newRow("posts not an array") << QByteArray(R"({"username":"a","updated":1,"posts":{}})");
+        QTest::newRow("no user name") << QByteArray(R"({"updated":1,"posts":[]})");
+        QTest::newRow("updated as text") << snapshot(post, R"("yesterday")");
+        QTest::newRow("updated beyond any calendar") << snapshot(post, "1e300");
+        QTest::newRow("a post that is no object") << snapshot("null");
+        QTest::newRow("isTrial missing") << snapshot(R"({"likes":3})");
+        QTest::newRow("likes as text") << snapshot(R"({"isTrial":false,"likes":"3"})");
+        QTest::newRow("likes fractional") << snapshot(R"({"isTrial":false,"likes":3.5})");
+        QTest::newRow("views null") << snapshot(R"({"isTrial":false,"likes":3,"views":null})");
+        QTest::newRow("views past 64 bits") << snapshot(R"({"isTrial":false,"likes":3,"views":1e30})");
+    }
+
+    void foreignSnapshotIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(readSnapshotHeadline(bytes), std::nullopt);
     }
 };
 

@@ -26,6 +26,13 @@ LaunchMode LaunchMode::fromArguments(const QStringList& arguments)
         return mode;
     }
 
+    // Status bars run this every few seconds: it must never start or toggle anything.
+    if (arguments.indexOf(QStringLiteral("--headline"), 1) >= 0) {
+        mode.kind = Kind::headline;
+        mode.json = arguments.indexOf(QStringLiteral("--json"), 1) >= 0;
+        return mode;
+    }
+
     if (arguments.indexOf(QStringLiteral("--with-token"), 1) >= 0) {
         mode.kind = Kind::withToken;
         return mode;
@@ -53,6 +60,9 @@ QString LaunchMode::usage()
         "  --snapshot FILE [trials] [collapsed]\n"
         "                  draw the panel with the demo posts into the PNG file FILE and exit\n"
         "  --with-token    store the access token read from standard input (empty input signs out)\n"
+        "  --headline [--json]\n"
+        "                  print the newest post's views (else likes) from the last refresh, for a\n"
+        "                  status bar; --json prints waybar's form\n"
         "  -h, --help      show this help and exit\n"
         "  --version       show the version and exit\n");
 }

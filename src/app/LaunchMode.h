@@ -12,6 +12,7 @@ struct LaunchMode {
         instance,  // become the running instance, or hand the request to the one already running
         snapshot,  // render the panel to a PNG and exit; never hands off
         withToken, // its own process; never hands off
+        headline,  // print the headline number from the last snapshot for a status bar; never hands off
         help,      // "--help" or "-h": print the usage and exit
         version,   // "--version": print the version and exit
     };
@@ -23,6 +24,8 @@ struct LaunchMode {
     // Snapshot: "trials" / "collapsed" anywhere in the list, the path and program path included.
     bool trials = false;
     bool collapsed = false;
+    // Headline: "--json" anywhere after the program path, for waybar.
+    bool json = false;
     // Instance: the first tallywick: URL among the arguments, a sign-in callback. Without one the
     // running instance is asked to toggle its panel.
     std::optional<QUrl> callbackUrl;

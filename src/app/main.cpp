@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/Headline.h"
 #include "app/LaunchMode.h"
 #include "app/Platform.h"
 #include "app/QuitOnSignals.h"
@@ -7,9 +8,12 @@
 #include "app/TrayItem.h"
 #include "app/WithToken.h"
 #include "desktop/Logging.h"
+#include "desktop/WaybarSignal.h"
 #include "signin/SignIn.h"
+#include "store/Store.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -53,6 +57,11 @@ int runInstance(const LaunchMode& mode)
     QObject::connect(&instance, &SingleInstance::toggleRequested, &delegate, &AppDelegate::togglePanel);
     if (!TrayItem::isAvailable())
         explainMissingTray();
+    if (const auto offset = WaybarSignal::fromEnvironment(QProcessEnvironment::systemEnvironment())) {
+        QObject::connect(&delegate.store(), &Store::snapshotSaved, [offset = *offset] {
+            WaybarSignal::send(offset);
+        });
+    }
 
     return QApplication::exec();
 }
@@ -70,6 +79,11 @@ int main(int argc, char** argv)
         std::printf("tallywick %s\n", TALLYWICK_VERSION);
         return 0;
     }
+    if (mode.kind == LaunchMode::Kind::headline) {
+        // No display, keyring or network: a status bar may run this where none of them is.
+        QCoreApplication app(argc, argv);
+        return Headline::run(mode.json);
+    }
     // Neither a snapshot nor --with-token needs a display; without any display (a server, an ssh
     // session) the instance still refreshes and says on stderr that there is no tray to show.
     if (const auto platform = Platform::choose(mode.kind, QProcessEnvironment::systemEnvironment()))
@@ -84,6 +98,7 @@ int main(int argc, char** argv)
     switch (mode.kind) {
     case LaunchMode::Kind::help:
     case LaunchMode::Kind::version:
+    case LaunchMode::Kind::headline:
         break; // answered above
     case LaunchMode::Kind::snapshot:
         return SnapshotRendering::run(mode);

@@ -3,17 +3,39 @@
 #include "desktop/Clock.h"
 #include "desktop/Paths.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
-void saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers)
+namespace {
+
+// A whole number, as JSON carries it: a double that happens to be integral, or a 64-bit integer.
+std::optional<qint64> integer(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    // toInteger() falls back to its argument when the value is no integer: two different
+    // fallbacks agree only on a real one.
+    const qint64 number = value.toInteger(0);
+    if (number != value.toInteger(1))
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+QString snapshotPath()
 {
     const QString folder = Paths::cacheFolder();
-    if (folder.isEmpty())
-        return;
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/snapshot.json");
+}
+
+bool saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers)
+{
+    const QString path = snapshotPath();
+    if (path.isEmpty())
+        return false;
 
     QJsonArray postObjects;
     for (const Post& post : posts)
@@ -28,11 +50,47 @@ void saveSnapshot(const QString& username, const QList<Post>& posts, std::option
         snapshot.insert(QStringLiteral("followers"), *followers);
 
     // A reader sees the old file or the new one, never a mixture.
-    QSaveFile file(folder + QStringLiteral("/snapshot.json"));
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return;
+        return false;
     const QByteArray bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
     if (file.write(bytes) != bytes.size())
-        return; // QSaveFile discards the temporary file
-    file.commit();
+        return false; // QSaveFile discards the temporary file
+    return file.commit();
+}
+
+std::optional<SnapshotHeadline> readSnapshotHeadline(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject snapshot = document.object();
+
+    const QJsonValue username = snapshot.value(QLatin1String("username"));
+    const QJsonValue posts = snapshot.value(QLatin1String("posts"));
+    const QJsonValue updated = snapshot.value(QLatin1String("updated"));
+    if (!username.isString() || !posts.isArray() || !updated.isDouble())
+        return std::nullopt;
+    const std::optional<QDateTime> time = dateFromReferenceSeconds(updated.toDouble());
+    if (!time)
+        return std::nullopt;
+
+    SnapshotHeadline headline{username.toString(), *time, std::nullopt};
+    for (const QJsonValue& value : posts.toArray()) {
+        const QJsonObject post = value.toObject();
+        const QJsonValue isTrial = post.value(QLatin1String("isTrial"));
+        if (!value.isObject() || !isTrial.isBool())
+            return std::nullopt;
+        if (isTrial.toBool())
+            continue;
+        const std::optional<qint64> likes = integer(post.value(QLatin1String("likes")));
+        const QJsonValue viewsValue = post.value(QLatin1String("views"));
+        const std::optional<qint64> views = integer(viewsValue);
+        if (!likes || (!viewsValue.isUndefined() && !views))
+            return std::nullopt;
+        headline.headline = views.value_or(*likes);
+        break;
+    }
+    return headline;
 }

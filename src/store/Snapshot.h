@@ -2,11 +2,33 @@
 
 #include "model/Post.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-// Writes what the last successful refresh fetched to snapshot.json in the thumbnail cache folder,
-// atomically. Silent on failure; the folder is left to the thumbnail cache.
-void saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers);
+// snapshot.json in the thumbnail cache folder: what the last successful refresh fetched. The app
+// writes it; status bars read the headline back from it without starting the app.
+
+// Empty when there is no cache folder.
+QString snapshotPath();
+
+// Writes the file atomically. Silent on failure, which only the return value tells; the folder is
+// left to the thumbnail cache.
+bool saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers);
+
+// What a status bar shows of a snapshot.
+struct SnapshotHeadline {
+    QString username;
+    QDateTime updated;
+    // Views, else likes, of the newest post that is not a trial reel; none without one.
+    std::optional<qint64> headline;
+
+    bool operator==(const SnapshotHeadline&) const = default;
+};
+
+// None for anything that is not a whole snapshot as the app writes it: the file may have been cut
+// short or written by someone else.
+std::optional<SnapshotHeadline> readSnapshotHeadline(const QByteArray& bytes);

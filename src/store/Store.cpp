@@ -274,12 +274,14 @@ QCoro::Task<void> Store::refresh()
     const std::optional<qint64> followers = co_await std::move(*followerCount);
     if (co_await abandoned(self, run, *stored, token))
         co_return;
-    saveSnapshot(account.username, posts, followers);
+    const bool saved = saveSnapshot(account.username, posts, followers);
 
     setUsername(account.username);
     setErrorMessage(std::nullopt);
     setLastUpdated(Clock::now());
     finishLoading(run);
+    if (saved)
+        Q_EMIT snapshotSaved();
 }
 
 QCoro::Task<bool> Store::setToken(QString text)

@@ -97,6 +97,8 @@ Q_SIGNALS:
     void isSigningInChanged();
     void thumbsChanged();
     void tabChanged();
+    // A refresh wrote snapshot.json anew: what status bars read has changed.
+    void snapshotSaved();
 
 private:
     template <typename T, typename Signal> void assign(T& field, T value, Signal changed)

@@ -1,7 +1,7 @@
 // The Post JSON form and snapshot.json: any media item read into a post, written out the way the
-// snapshot writes it, read back, must come back the same.
+// snapshot writes it, read back, must come back the same. The input itself is also read as a
+// snapshot file someone else left, which may fail but never crash.
 #include "FuzzEnvironment.h"
-#include "desktop/Paths.h"
 #include "model/GraphRequests.h"
 #include "store/Snapshot.h"
 
@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <algorithm>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -18,8 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QJsonDocument input =
-        QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    readSnapshotHeadline(bytes);
+    const QJsonDocument input = QJsonDocument::fromJson(bytes);
     QList<QJsonObject> items;
     if (input.isObject())
         items.append(input.object());
@@ -43,12 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     const QString username = items.first().value(QLatin1String("username")).toString();
-    saveSnapshot(username, posts, std::optional<qint64>(posts.size()));
-    QFile file(Paths::cacheFolder() + QStringLiteral("/snapshot.json"));
+    FUZZ_CHECK(saveSnapshot(username, posts, std::optional<qint64>(posts.size())));
+    QFile file(snapshotPath());
     FUZZ_CHECK(file.open(QIODevice::ReadOnly));
-    const QJsonObject snapshot = QJsonDocument::fromJson(file.readAll()).object();
+    const QByteArray saved = file.readAll();
+    const QJsonObject snapshot = QJsonDocument::fromJson(saved).object();
     FUZZ_CHECK(snapshot.value(QLatin1String("posts")).toArray() == written);
     FUZZ_CHECK(snapshot.value(QLatin1String("username")).toString() == username);
     FUZZ_CHECK(snapshot.value(QLatin1String("followers")).toInteger() == posts.size());
+
+    // What a status bar reads back: the newest post that is not a trial reel.
+    const std::optional<SnapshotHeadline> headline = readSnapshotHeadline(saved);
+    FUZZ_CHECK(headline && headline->username == username);
+    const auto posted = std::find_if(posts.cbegin(), posts.cend(), [](const Post& post) { return !post.isTrial; });
+    FUZZ_CHECK(headline->headline == (posted == posts.cend() ? std::nullopt : std::optional(posted->value())));
     return 0;
 }

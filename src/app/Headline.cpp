@@ -1,0 +1,69 @@
+#include "app/Headline.h"
+
+#include "desktop/Clock.h"
+#include "desktop/Paths.h"
+#include "store/Snapshot.h"
+#include "store/Statistics.h"
+#include "views/LocaleText.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace Headline {
+
+Output describe(const std::optional<QByteArray>& snapshot, const QDateTime& now, bool json)
+{
+    if (!snapshot)
+        return {};
+    const std::optional<SnapshotHeadline> read = snapshot->size() > maxSnapshotBytes
+                                                     ? std::nullopt
+                                                     : readSnapshotHeadline(*snapshot);
+    if (!read) {
+        return {QString(), QStringLiteral("tallywick: %1 is not a snapshot Tallywick can read; the next "
+                                          "refresh writes it again")
+                               .arg(Paths::forUser(snapshotPath()))};
+    }
+
+    const QString text = read->headline ? compact(*read->headline) : QString();
+    if (!json)
+        return {text, QString()};
+
+    QString tooltip = QStringLiteral("updated ") + LocaleText::relative(read->updated, now);
+    if (!read->username.isEmpty())
+        tooltip = u'@' + read->username + QStringLiteral(" \u00b7 ") + tooltip;
+    QJsonObject object{{QStringLiteral("text"), text}, {QStringLiteral("tooltip"), tooltip}};
+    if (read->updated.secsTo(now) > staleAfterSecs)
+        object.insert(QStringLiteral("class"), QStringLiteral("stale"));
+    return {QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)), QString()};
+}
+
+int run(bool json)
+{
+    std::optional<QByteArray> bytes;
+    QString problem;
+    QFile file(snapshotPath());
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            problem = QStringLiteral("tallywick: can't read %1: %2")
+                          .arg(Paths::forUser(file.fileName()), file.errorString());
+        else
+            bytes = file.read(maxSnapshotBytes + 1);
+    }
+    Output output = describe(bytes, Clock::now(), json);
+    if (!problem.isEmpty())
+        output.warning = problem;
+    // Bars read UTF-8 whatever the locale says.
+    const auto print = [](const QString& text, std::FILE* stream) {
+        const QByteArray bytes = (text + u'\n').toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    };
+    print(output.line, stdout);
+    if (!output.warning.isEmpty())
+        print(output.warning, stderr);
+    return 0;
+}
+
+} // namespace Headline

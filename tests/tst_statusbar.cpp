@@ -1,0 +1,239 @@
+// What status bars get: `tallywick --headline [--json]` from snapshot.json, and waybar's signal.
+#include "app/Headline.h"
+#include "desktop/Paths.h"
+#include "desktop/WaybarSignal.h"
+#include "store/Snapshot.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
+
+// A snapshot as the app writes it, updated `minutesAgo` before kNow.
+QByteArray snapshot(const QByteArray& posts, int minutesAgo = 5)
+{
+    const double updated = secondsSinceReferenceDate(kNow.addSecs(-60 * minutesAgo));
+    return R"({"username":"studio.koeln","followers":12,"updated":)" + QByteArray::number(updated, 'f', 3) +
+           R"(,"posts":[)" + posts + "]}";
+}
+
+const QByteArray kReel = R"({"id":"1","caption":"","mediaType":"VIDEO","timestamp":700000000,"likes":310,)"
+                         R"("comments":4,"views":12345,"isTrial":false})";
+const QByteArray kPhoto = R"({"id":"2","caption":"","mediaType":"IMAGE","timestamp":700000000,"likes":999,)"
+                          R"("comments":4,"isTrial":false})";
+const QByteArray kTrial = R"({"id":"3","caption":"","mediaType":"VIDEO","timestamp":700000000,"likes":1,)"
+                          R"("comments":0,"views":5000000,"isTrial":true})";
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The real program, without any display: a status bar may run it where there is none.
+Run headlineCommand(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TALLYWICK_BINARY), QStringList{QStringLiteral("--headline")} + arguments);
+    if (!process.waitForFinished(30'000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+void writeSnapshot(const QByteArray& bytes)
+{
+    QFile file(snapshotPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A copy of sleep under another name, so it shows up in /proc with that name.
+pid_t startSleeper(const QString& folder, const QString& name)
+{
+    const QString path = folder + u'/' + name;
+    if (!QFile::exists(path) && !QFile::copy(QStringLiteral("/bin/sleep"), path))
+        return -1;
+    const QByteArray program = QFile::encodeName(path);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(program.constData(), program.constData(), "60", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Named only once exec has happened.
+    const QByteArray comm = "/proc/" + QByteArray::number(pid) + "/comm";
+    const bool named = QTest::qWaitFor([&] {
+        QFile file(QString::fromLatin1(comm));
+        return file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == name.toLatin1().left(15);
+    });
+    return named ? pid : -1;
+}
+
+// The signal that ended the process, 0 while it still runs.
+int endingSignal(pid_t pid, bool wait)
+{
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, wait ? 0 : WNOHANG);
+    if (done == 0)
+        return 0;
+    return done == pid && WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
+} // namespace
+
+class TestStatusBar : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TestSupport::requireIsolatedHome(); }
+    void cleanup() { QFile::remove(snapshotPath()); }
+
+    void describe_data()
+    {
+        QTest::addColumn<std::optional<QByteArray>>("file");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("warns");
+
+        using Bytes = std::optional<QByteArray>;
+        QTest::newRow("views") << Bytes(snapshot(kReel + "," + kPhoto)) << false << "12K" << false;
+        QTest::newRow("likes without views") << Bytes(snapshot(kPhoto + "," + kReel)) << false << "999" << false;
+        QTest::newRow("trial reels skipped") << Bytes(snapshot(kTrial + "," + kPhoto)) << false << "999" << false;
+        QTest::newRow("empty posted tab") << Bytes(snapshot(kTrial)) << false << "" << false;
+        QTest::newRow("no snapshot yet") << Bytes() << false << "" << false;
+        QTest::newRow("no snapshot yet, json") << Bytes() << true << "" << false;
+        QTest::newRow("corrupt") << Bytes(snapshot(kReel).chopped(2)) << false << "" << true;
+        QTest::newRow("corrupt, json") << Bytes(QByteArray("\x89PNG\r\n")) << true << "" << true;
+        QTest::newRow("too large") << Bytes(snapshot(kReel + QByteArray(Headline::maxSnapshotBytes, ' ')))
+                                   << false << "" << true;
+        QTest::newRow("json") << Bytes(snapshot(kReel)) << true
+                              << R"({"text":"12K","tooltip":"@studio.koeln · updated 5m ago"})" << false;
+        QTest::newRow("json, empty posted tab") << Bytes(snapshot(kTrial)) << true
+                                                << R"({"text":"","tooltip":"@studio.koeln · updated 5m ago"})"
+                                                << false;
+        QTest::newRow("json, stale after half an hour")
+            << Bytes(snapshot(kReel, 31)) << true
+            << R"({"class":"stale","text":"12K","tooltip":"@studio.koeln · updated 31m ago"})" << false;
+    }
+
+    void describe()
+    {
+        QFETCH(std::optional<QByteArray>, file);
+        QFETCH(bool, json);
+        QFETCH(QString, line);
+        QFETCH(bool, warns);
+
+        const Headline::Output output = Headline::describe(file, kNow, json);
+        QCOMPARE(output.line, line);
+        QCOMPARE(!output.warning.isEmpty(), warns);
+        QVERIFY(!output.warning.contains(u'\n'));
+    }
+
+    // A status bar must never see an error status or a second line, whatever the file holds.
+    void commandAlwaysAnswersOneLine_data()
+    {
+        QTest::addColumn<std::optional<QByteArray>>("file");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<bool>("warns");
+
+        using Bytes = std::optional<QByteArray>;
+        QTest::newRow("number") << Bytes(snapshot(kReel)) << QStringList() << QByteArray("12K\n") << false;
+        QTest::newRow("no snapshot") << Bytes() << QStringList() << QByteArray("\n") << false;
+        QTest::newRow("corrupt") << Bytes("{") << QStringList() << QByteArray("\n") << true;
+        QTest::newRow("corrupt, json") << Bytes("{") << QStringList{"--json"} << QByteArray("\n") << true;
+    }
+
+    void commandAlwaysAnswersOneLine()
+    {
+        QFETCH(std::optional<QByteArray>, file);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, out);
+        QFETCH(bool, warns);
+        if (file)
+            writeSnapshot(*file);
+
+        const Run run = headlineCommand(arguments);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err.count('\n'), warns ? 1 : 0);
+    }
+
+    void commandJsonIsWaybarsForm()
+    {
+        writeSnapshot(snapshot(kPhoto, 60 * 24));
+        const Run run = headlineCommand({QStringLiteral("--json")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.endsWith('\n'));
+        QCOMPARE(run.out.count('\n'), 1);
+        const QJsonObject object = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(object.value("text").toString(), QStringLiteral("999"));
+        QCOMPARE(object.value("class").toString(), QStringLiteral("stale"));
+        QVERIFY(object.value("tooltip").toString().startsWith(QStringLiteral("@studio.koeln \u00b7 updated ")));
+    }
+
+    void waybarSignalFromEnvironment_data()
+    {
+        QTest::addColumn<std::optional<QString>>("value");
+        QTest::addColumn<std::optional<int>>("offset");
+        using Text = std::optional<QString>;
+        QTest::newRow("unset") << Text() << std::optional<int>();
+        QTest::newRow("8") << Text("8") << std::optional(8);
+        QTest::newRow("spaces around") << Text(" 3 ") << std::optional(3);
+        QTest::newRow("the highest") << Text(QString::number(SIGRTMAX - SIGRTMIN))
+                                     << std::optional(SIGRTMAX - SIGRTMIN);
+        QTest::newRow("past the highest") << Text(QString::number(SIGRTMAX - SIGRTMIN + 1)) << std::optional<int>();
+        QTest::newRow("0") << Text("0") << std::optional<int>();
+        QTest::newRow("negative") << Text("-2") << std::optional<int>();
+        QTest::newRow("empty") << Text("") << std::optional<int>();
+        QTest::newRow("a word") << Text("RTMIN+8") << std::optional<int>();
+    }
+
+    void waybarSignalFromEnvironment()
+    {
+        QFETCH(std::optional<QString>, value);
+        QFETCH(std::optional<int>, offset);
+        QProcessEnvironment environment;
+        if (value)
+            environment.insert(QStringLiteral("TALLYWICK_WAYBAR_SIGNAL"), *value);
+        QCOMPARE(WaybarSignal::fromEnvironment(environment), offset);
+    }
+
+    void waybarGetsItsSignalAndNobodyElse()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const pid_t waybar = startSleeper(folder.path(), QStringLiteral("waybar"));
+        const pid_t lookalike = startSleeper(folder.path(), QStringLiteral("waybar-helper"));
+        QVERIFY(waybar > 0 && lookalike > 0);
+
+        QVERIFY(WaybarSignal::send(5) >= 1);
+        QCOMPARE(endingSignal(waybar, true), SIGRTMIN + 5);
+        QTest::qWait(100);
+        QCOMPARE(endingSignal(lookalike, false), 0);
+
+        ::kill(lookalike, SIGKILL);
+        QCOMPARE(endingSignal(lookalike, true), SIGKILL);
+        QCOMPARE(WaybarSignal::send(0), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatusBar)
+#include "tst_statusbar.moc"
