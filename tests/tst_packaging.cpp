@@ -1,3 +1,4 @@
+#include "app/StatusNotifierItem.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -72,6 +73,9 @@ private Q_SLOTS:
         QVERIFY(text.contains("\nExec=tallywick %u\n"));
         QVERIFY(text.contains("\nMimeType=x-scheme-handler/tallywick;\n"));
         QVERIFY(text.contains("\nIcon=tallywick\n"));
+        // The tray item names the same icon to hosts that draw installed icons themselves.
+        QVERIFY(text.contains(
+            QStringLiteral("\nIcon=%1\n").arg(QLatin1String(StatusNotifierItem::installedIconName))));
     }
 
     void iconIsScalable()

@@ -10,10 +10,13 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,14 @@ bool isClosed(AppDelegate& delegate)
 PanelView* panelView(AppDelegate& delegate)
 {
     return qobject_cast<PanelView*>(delegate.panel()->content()->content());
+}
+
+QAction* menuAction(AppDelegate& delegate, const QString& text)
+{
+    const QList<QAction*> actions = delegate.trayItem().menu()->actions();
+    const auto found = std::find_if(actions.cbegin(), actions.cend(),
+                                    [&](const QAction* action) { return action->text() == text; });
+    return found == actions.cend() ? nullptr : *found;
 }
 
 } // namespace
@@ -251,6 +262,30 @@ private Q_SLOTS:
         elsewhere.activateWindow();
         QTest::qWait(100);
         QCOMPARE(changes.size(), 0);
+    }
+
+    void traySettingsOpensTheSettingsPage()
+    {
+        AppDelegate delegate;
+        QAction* settings = menuAction(delegate, QStringLiteral("Settings…"));
+        QVERIFY(settings);
+
+        // Closed: it opens on the settings page.
+        settings->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
+        QVERIFY(panelView(delegate)->showSettings());
+
+        // Open on the posts: the same content turns to its settings.
+        QTest::keyClick(delegate.panel(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(isClosed(delegate), kWaitMs);
+        delegate.togglePanel();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
+        QPointer<PanelView> open = panelView(delegate);
+        QVERIFY(!open->showSettings());
+        settings->trigger();
+        QVERIFY(isOpen(delegate));
+        QCOMPARE(panelView(delegate), open.data());
+        QVERIFY(open->showSettings());
     }
 
     void headlineFollowsThePosts()

@@ -3,6 +3,7 @@
 #include "app/NotchContainer.h"
 #include "app/NotchPanel.h"
 #include "app/TrayItem.h"
+#include "desktop/DesktopServices.h"
 #include "store/Store.h"
 #include "views/PanelView.h"
 
@@ -36,6 +37,9 @@ AppDelegate::AppDelegate(QObject* parent)
             m_panel->hide();
     });
     connect(m_statusItem.get(), &TrayItem::clicked, this, &AppDelegate::togglePanel);
+    connect(m_statusItem.get(), &TrayItem::refreshRequested, this, [this] { m_store->refresh(); });
+    connect(m_statusItem.get(), &TrayItem::settingsRequested, this, &AppDelegate::showSettings);
+    connect(m_statusItem.get(), &TrayItem::quitRequested, this, &DesktopServices::quit);
     m_cancellable = connect(m_store.get(), &Store::postsChanged, this, &AppDelegate::updateHeadline);
     updateHeadline();
 }
@@ -146,6 +150,15 @@ void AppDelegate::showPanel()
             hidePanel();
         });
     }
+}
+
+void AppDelegate::showSettings()
+{
+    // An open panel keeps its content; a closed or closing one opens with fresh content.
+    if (!m_panel || !m_panel->isVisible() || !m_panelState.expanded())
+        showPanel();
+    if (auto* view = qobject_cast<PanelView*>(m_panel->content()->content()))
+        view->setShowSettings(true);
 }
 
 void AppDelegate::hidePanel()

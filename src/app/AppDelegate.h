@@ -39,6 +39,8 @@ public:
     void togglePanel();
     void showPanel();
     void hidePanel();
+    // The panel, open on its settings page (the tray menu's "Settings…").
+    void showSettings();
 
     // The screen under the tray icon when the tray reports where it is, else the primary one.
     QScreen* menuScreen() const;

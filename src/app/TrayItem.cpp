@@ -1,14 +1,21 @@
 #include "app/TrayItem.h"
 
+#include "app/StatusNotifierItem.h"
 #include "store/Statistics.h"
 #include "store/Store.h"
 
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QSvgRenderer>
 #include <QSystemTrayIcon>
+
+#include <algorithm>
 
 // Resources live in the static core library; naming the initialiser keeps the linker from
 // dropping them.
@@ -21,6 +28,8 @@ namespace {
 
 // Light enough to read on the dark panels most desktops use.
 constexpr QRgb kTint = qRgb(0xF2, 0xF2, 0xF2);
+// A panel icon's size, give or take: the box around a click that stands for the icon.
+constexpr int kClickArea = 24;
 
 QPixmap renderSymbol(QSvgRenderer& renderer, int size)
 {
@@ -40,24 +49,101 @@ QPixmap renderSymbol(QSvgRenderer& renderer, int size)
 
 TrayItem::TrayItem(QObject* parent)
     : QObject(parent)
-    , m_icon(new QSystemTrayIcon(symbolIcon(), this))
+    , m_menu(std::make_unique<QMenu>())
 {
-    m_icon->setToolTip(toolTip(std::nullopt));
+    m_menu->addAction(QStringLiteral("Refresh now"), this, &TrayItem::refreshRequested);
+    m_menu->addAction(QStringLiteral("Settings…"), this, &TrayItem::settingsRequested);
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("Quit Tallywick"), this, &TrayItem::quitRequested);
+
+    // Watching before asking: a watcher that arrives in between would go unnoticed otherwise.
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        m_watcher = new QDBusServiceWatcher(QLatin1String(StatusNotifierItem::watcherService), bus,
+                                            QDBusServiceWatcher::WatchForRegistration, this);
+        connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &TrayItem::useStatusNotifier);
+    }
+    if (StatusNotifierItem::watcherRegistered())
+        useStatusNotifier();
+    else
+        useSystemTrayIcon();
+}
+
+TrayItem::~TrayItem()
+{
+    // The icon holds the menu; it goes first.
+    delete m_icon;
+}
+
+void TrayItem::useSystemTrayIcon()
+{
+    m_icon = new QSystemTrayIcon(symbolIcon(), this);
+    m_icon->setToolTip(toolTip(m_headline));
+    m_icon->setContextMenu(m_menu.get());
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             Q_EMIT clicked();
+        else if (reason == QSystemTrayIcon::MiddleClick)
+            Q_EMIT refreshRequested();
     });
     // Without a tray host only X11 notices one that turns up later; elsewhere showing the icon
     // achieves nothing but a warning from Qt.
-    if (isAvailable() || QGuiApplication::platformName() == u"xcb")
+    if (QSystemTrayIcon::isSystemTrayAvailable() || QGuiApplication::platformName() == u"xcb")
         m_icon->show();
 }
 
-TrayItem::~TrayItem() = default;
+// Once a watcher has been seen the item stays: a shell that restarts brings its watcher back, and
+// the item registers again by itself.
+void TrayItem::useStatusNotifier()
+{
+    if (m_item)
+        return;
+    if (m_watcher) {
+        m_watcher->deleteLater(); // it may be emitting right now
+        m_watcher = nullptr;
+    }
+    if (m_icon) {
+        m_icon->hide();
+        delete m_icon;
+        m_icon = nullptr;
+    }
+    m_item = new StatusNotifierItem(symbolIcon(), this);
+    setHeadline(m_headline);
+    connect(m_item, &StatusNotifierItem::activated, this, [this](QPoint point) {
+        noteClick(point);
+        Q_EMIT clicked();
+    });
+    connect(m_item, &StatusNotifierItem::secondaryActivated, this, &TrayItem::refreshRequested);
+    connect(m_item, &StatusNotifierItem::contextMenuRequested, this, [this](QPoint point) {
+        noteClick(point);
+        popUpMenu(point);
+    });
+}
+
+void TrayItem::noteClick(QPoint point)
+{
+    // A point off every screen says nothing about where the icon is.
+    if (QGuiApplication::screenAt(point))
+        m_lastClick = point;
+}
+
+void TrayItem::popUpMenu(QPoint point)
+{
+    QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Pulled onto the screen first: the menu's own placement adds its size to the point, which
+    // overflows at the far ends of int.
+    const QRect area = screen->geometry();
+    m_menu->popup(QPoint(std::clamp(point.x(), area.left(), area.right()),
+                         std::clamp(point.y(), area.top(), area.bottom())));
+}
 
 bool TrayItem::isAvailable()
 {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return StatusNotifierItem::watcherRegistered() || QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 QIcon TrayItem::symbolIcon()
@@ -88,17 +174,32 @@ QString TrayItem::toolTip(std::optional<qint64> headline)
     return text;
 }
 
+QString TrayItem::label(std::optional<qint64> headline)
+{
+    return headline ? u' ' + compact(*headline) : QString();
+}
+
 void TrayItem::setHeadline(std::optional<qint64> headline)
 {
-    m_icon->setToolTip(toolTip(headline));
+    m_headline = headline;
+    if (m_icon)
+        m_icon->setToolTip(toolTip(headline));
+    if (m_item) {
+        m_item->setLabel(label(headline));
+        m_item->setToolTipText(headline ? compact(*headline) : QString());
+    }
 }
 
 QString TrayItem::toolTip() const
 {
-    return m_icon->toolTip();
+    return toolTip(m_headline);
 }
 
 QRect TrayItem::geometry() const
 {
-    return m_icon->geometry();
+    if (m_icon)
+        return m_icon->geometry();
+    if (m_lastClick)
+        return {*m_lastClick - QPoint(kClickArea / 2, kClickArea / 2), QSize(kClickArea, kClickArea)};
+    return {};
 }

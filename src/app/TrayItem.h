@@ -2,16 +2,23 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class QDBusServiceWatcher;
+class QMenu;
 class QSystemTrayIcon;
+class StatusNotifierItem;
 class Store;
 
-// The tray entry: the bar-chart symbol, with "Tallywick" and the headline number as its tooltip
-// (trays show no text next to an icon). A click emits clicked().
+// The tray entry: the bar-chart symbol with the headline number. Where a StatusNotifierItem watcher
+// runs it is our own item, whose label shows the number beside the symbol on hosts that show
+// labels; elsewhere an XEmbed icon with the number in its tooltip, until a watcher turns up. A click
+// emits clicked(); the context menu and a middle click ask for the rest.
 class TrayItem : public QObject {
     Q_OBJECT
 public:
@@ -25,15 +32,34 @@ public:
     // Views, else likes, of the newest post on the posted tab; none without posts there.
     static std::optional<qint64> headline(const Store& store);
     static QString toolTip(std::optional<qint64> headline);
+    // The text beside the symbol: a space and the compact number, e.g. " 48K"; empty without one.
+    static QString label(std::optional<qint64> headline);
 
     void setHeadline(std::optional<qint64> headline);
     QString toolTip() const;
-    // Where the tray shows the icon; invalid where the tray does not say.
+    // Where the tray shows the icon, or near where the host last reported a click on it; invalid
+    // where neither is known.
     QRect geometry() const;
+    // Our StatusNotifierItem rather than the XEmbed icon.
+    bool usesStatusNotifier() const { return m_item != nullptr; }
+    QMenu* menu() const { return m_menu.get(); }
 
 Q_SIGNALS:
     void clicked();
+    void refreshRequested();
+    void settingsRequested();
+    void quitRequested();
 
 private:
+    void useSystemTrayIcon();
+    void useStatusNotifier();
+    void noteClick(QPoint point);
+    void popUpMenu(QPoint point);
+
+    std::unique_ptr<QMenu> m_menu;
+    std::optional<qint64> m_headline;
     QSystemTrayIcon* m_icon = nullptr;
+    StatusNotifierItem* m_item = nullptr;
+    QDBusServiceWatcher* m_watcher = nullptr; // while the XEmbed icon stands in
+    std::optional<QPoint> m_lastClick;
 };

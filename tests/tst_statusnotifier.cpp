@@ -1,0 +1,477 @@
+#include "app/StatusNotifierItem.h"
+#include "app/TrayItem.h"
+#include "store/Store.h"
+#include "support/Posts.h"
+#include "support/TestEnvironment.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+
+#include <limits>
+#include <memory>
+
+using TestSupport::post;
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// The shell's side of the protocol: owns the watcher's name and notes every item that registers.
+// It sits on a connection of its own, so the item reaches it over the bus as it would reach a
+// shell, and the bus, not this process, says who owns which name.
+class FakeWatcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+
+public:
+    struct Registration {
+        QString service;
+        QString sender;
+    };
+
+    explicit FakeWatcher(QDBusConnection bus)
+        : m_bus(std::move(bus))
+    {
+    }
+    ~FakeWatcher() override { stop(); }
+
+    bool start()
+    {
+        return m_bus.registerObject(QLatin1String(StatusNotifierItem::watcherPath), this,
+                                    QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) &&
+               m_bus.registerService(QLatin1String(StatusNotifierItem::watcherService));
+    }
+
+    void stop()
+    {
+        m_bus.unregisterService(QLatin1String(StatusNotifierItem::watcherService));
+        m_bus.unregisterObject(QLatin1String(StatusNotifierItem::watcherPath));
+    }
+
+    bool isHostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+
+    QList<Registration> registrations;
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message)
+    {
+        registrations.append({service, message.service()});
+    }
+    void RegisterStatusNotifierHost(const QString& service) { Q_UNUSED(service) }
+
+private:
+    QDBusConnection m_bus;
+};
+
+// Every XAyatanaNewLabel a host would hear, as (label, guide).
+class LabelListener : public QObject {
+    Q_OBJECT
+public:
+    QList<QStringList> heard;
+
+public Q_SLOTS:
+    void newLabel(const QString& label, const QString& guide) { heard.append({label, guide}); }
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    QByteArray bytes;
+};
+
+// Read by hand rather than with the item's own operators, so a mistake there cannot cancel out.
+QList<Image> images(const QDBusArgument& argument)
+{
+    QList<Image> list;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        Image image;
+        argument.beginStructure();
+        argument >> image.width >> image.height >> image.bytes;
+        argument.endStructure();
+        list.append(image);
+    }
+    argument.endArray();
+    return list;
+}
+
+// The pixel at (x, y) as its four bytes on the wire.
+QByteArray pixelBytes(const Image& image, int x, int y)
+{
+    return image.bytes.mid((qsizetype(y) * image.width + x) * 4, 4);
+}
+
+} // namespace
+
+class TestStatusNotifier : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestSupport::requireIsolatedHome();
+        m_shell = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell")));
+        QVERIFY(m_shell->isConnected());
+        QVERIFY(m_shell->baseService() != QDBusConnection::sessionBus().baseService());
+    }
+
+    void init() { m_watcher = std::make_unique<FakeWatcher>(*m_shell); }
+    void cleanup() { m_watcher.reset(); }
+
+    void registersWithTheWatcher()
+    {
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QVERIFY(tray.usesStatusNotifier());
+        QVERIFY(TrayItem::isAvailable());
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+
+        const FakeWatcher::Registration registration = m_watcher->registrations.first();
+        const QRegularExpression name(QStringLiteral("^org\\.kde\\.StatusNotifierItem-%1-[0-9]+$")
+                                          .arg(QCoreApplication::applicationPid()));
+        QVERIFY2(name.match(registration.service).hasMatch(), qPrintable(registration.service));
+        // The name it hands over is its own, owned by the connection that registered it.
+        QCOMPARE(registration.sender, QDBusConnection::sessionBus().baseService());
+        QCOMPARE(m_shell->interface()->serviceOwner(registration.service).value(), registration.sender);
+        QVERIFY(!tray.findChild<QSystemTrayIcon*>());
+    }
+
+    void propertiesOverTheBus()
+    {
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+
+        const QDBusMessage reply =
+            call(method(service, kPropertiesInterface, QStringLiteral("GetAll"), {kItemInterface}));
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        const auto properties = qdbus_cast<QVariantMap>(reply.arguments().value(0).value<QDBusArgument>());
+
+        QCOMPARE(properties.value("Id").toString(), QStringLiteral("tallywick"));
+        QCOMPARE(properties.value("Category").toString(), QStringLiteral("ApplicationStatus"));
+        QCOMPARE(properties.value("Title").toString(), QStringLiteral("Tallywick"));
+        QCOMPARE(properties.value("Status").toString(), QStringLiteral("Active"));
+        QCOMPARE(properties.value("WindowId").metaType(), QMetaType::fromType<int>());
+        QCOMPARE(properties.value("WindowId").toInt(), 0);
+        QCOMPARE(properties.value("ItemIsMenu"), QVariant(false));
+        QCOMPARE(properties.value("Menu").value<QDBusObjectPath>().path(), QStringLiteral("/NO_DBUSMENU"));
+        QCOMPARE(properties.value("XAyatanaLabel").toString(), QString());
+        for (const char* empty :
+             {"OverlayIconName", "AttentionIconName", "AttentionMovieName", "IconThemePath"})
+            QVERIFY2(properties.value(empty).toString().isEmpty(), empty);
+
+        // The symbol at every tray size, each pixel four bytes, alpha first.
+        const auto pixmapArgument = properties.value("IconPixmap").value<QDBusArgument>();
+        QCOMPARE(pixmapArgument.currentSignature(), QStringLiteral("a(iiay)"));
+        const QList<Image> pixmaps = images(pixmapArgument);
+        QList<int> sizes;
+        for (const Image& image : pixmaps) {
+            QCOMPARE(image.width, image.height);
+            QCOMPARE(image.bytes.size(), qsizetype(image.width) * image.height * 4);
+            sizes.append(image.width);
+        }
+        QCOMPARE(sizes, (QList<int>{16, 22, 24, 32, 48, 64}));
+        const Image& large = pixmaps.last();
+        QCOMPARE(pixelBytes(large, 0, 0).at(0), '\0'); // a see-through corner
+        const QByteArray solidTint("\xFF\xF2\xF2\xF2", 4);
+        bool solid = false;
+        for (int y = 0; y < large.height && !solid; ++y) {
+            for (int x = 0; x < large.width && !solid; ++x)
+                solid = pixelBytes(large, x, y) == solidTint;
+        }
+        QVERIFY2(solid, "no opaque pixel of the tint in ARGB order");
+        QVERIFY(images(properties.value("OverlayIconPixmap").value<QDBusArgument>()).isEmpty());
+        QVERIFY(images(properties.value("AttentionIconPixmap").value<QDBusArgument>()).isEmpty());
+
+        const auto toolTip = properties.value("ToolTip").value<QDBusArgument>();
+        QCOMPARE(toolTip.currentSignature(), QStringLiteral("(sa(iiay)ss)"));
+    }
+
+    void labelFollowsThePosts_data()
+    {
+        QTest::addColumn<QList<Post>>("posts");
+        QTest::addColumn<QStringList>("labelAndGuide");
+
+        QTest::newRow("views of the newest post")
+            << QList<Post>{post("a", 12, 48'200), post("b", 5, 999)} << QStringList{" 48K", " 888.8K"};
+        QTest::newRow("likes without views")
+            << QList<Post>{post("a", 999, std::nullopt)} << QStringList{" 999", " 888"};
+        QTest::newRow("a single digit")
+            << QList<Post>{post("a", 7, std::nullopt)} << QStringList{" 7", " 888"};
+        QTest::newRow("trial reels skipped")
+            << QList<Post>{post("t", 1, 5'000'000, true), post("a", 1, 1'234)}
+            << QStringList{" 1.2K", " 888.8K"};
+        QTest::newRow("millions") << QList<Post>{post("a", 1, 2'500'000)} << QStringList{" 2.5M", " 888.8M"};
+        QTest::newRow("beyond any guide") << QList<Post>{post("a", 1, std::numeric_limits<qint64>::max())}
+                                          << QStringList{" 9223372036855M", " 8888888888888M"};
+        QTest::newRow("only trial reels") << QList<Post>{post("t", 1, 5'000, true)} << QStringList{"", ""};
+        QTest::newRow("no posts") << QList<Post>{} << QStringList{"", ""};
+    }
+
+    void labelFollowsThePosts()
+    {
+        QFETCH(QList<Post>, posts);
+        QFETCH(QStringList, labelAndGuide);
+        const QString label = labelAndGuide.at(0);
+
+        QVERIFY(m_watcher->start());
+        Store store(/*autoload=*/false);
+        store.setPosts(posts);
+        store.setTab(Store::Tab::trials); // the headline always comes from the posted tab
+        TrayItem tray;
+        tray.setHeadline(TrayItem::headline(store));
+        QCOMPARE(TrayItem::label(TrayItem::headline(store)), label);
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+
+        QCOMPARE(property(service, QStringLiteral("XAyatanaLabel")).toString(), label);
+        QCOMPARE(property(service, QStringLiteral("XAyatanaLabelGuide")).toString(), labelAndGuide.at(1));
+        // The tooltip says the same, without the space.
+        const QVariant toolTip = property(service, QStringLiteral("ToolTip"));
+        const auto argument = toolTip.value<QDBusArgument>();
+        QString iconName, title, description;
+        argument.beginStructure();
+        argument >> iconName;
+        images(argument);
+        argument >> title >> description;
+        argument.endStructure();
+        QCOMPARE(title, QStringLiteral("Tallywick"));
+        QCOMPARE(description, label.trimmed());
+    }
+
+    void labelChangesAreAnnouncedOnce()
+    {
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        LabelListener listener;
+        QVERIFY(m_shell->connect(service, QLatin1String(StatusNotifierItem::objectPath), kItemInterface,
+                                 QStringLiteral("XAyatanaNewLabel"), &listener,
+                                 SLOT(newLabel(QString, QString))));
+        // A round trip after subscribing: the bus has the match rule before anything changes.
+        QCOMPARE(property(service, QStringLiteral("XAyatanaLabel")).toString(), QString());
+
+        tray.setHeadline(48'200);
+        tray.setHeadline(48'200);
+        tray.setHeadline(48'400); // still " 48K"
+        tray.setHeadline(1'234);
+        tray.setHeadline(std::nullopt);
+        tray.setHeadline(std::nullopt);
+        const QList<QStringList> expected{{" 48K", " 888.8K"}, {" 1.2K", " 888.8K"}, {"", ""}};
+        QTRY_COMPARE_WITH_TIMEOUT(listener.heard.size(), expected.size(), kWaitMs);
+        // Whatever the item sent before this reply has arrived by now.
+        QCOMPARE(property(service, QStringLiteral("XAyatanaLabel")).toString(), QString());
+        QCOMPARE(listener.heard, expected);
+    }
+
+    void hostClicks()
+    {
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        QSignalSpy clicks(&tray, &TrayItem::clicked);
+        QSignalSpy refreshes(&tray, &TrayItem::refreshRequested);
+        QVERIFY(!tray.geometry().isValid());
+
+        QCOMPARE(call(method(service, kItemInterface, QStringLiteral("Activate"), {100, 50})).type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(clicks.size(), 1);
+        QVERIFY(tray.geometry().contains(QPoint(100, 50)));
+        QVERIFY(tray.geometry().width() < 64);
+
+        QCOMPARE(call(method(service, kItemInterface, QStringLiteral("SecondaryActivate"), {100, 50})).type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(refreshes.size(), 1);
+        QCOMPARE(clicks.size(), 1);
+
+        QCOMPARE(call(method(service, kItemInterface, QStringLiteral("ContextMenu"), {300, 20})).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_VERIFY_WITH_TIMEOUT(tray.menu()->isVisible(), kWaitMs);
+        QVERIFY(tray.geometry().contains(QPoint(300, 20)));
+        QStringList texts;
+        for (const QAction* action : tray.menu()->actions()) {
+            if (!action->isSeparator())
+                texts.append(action->text());
+        }
+        QCOMPARE(texts, (QStringList{"Refresh now", "Settings…", "Quit Tallywick"}));
+
+        QSignalSpy settings(&tray, &TrayItem::settingsRequested);
+        QSignalSpy quits(&tray, &TrayItem::quitRequested);
+        tray.menu()->actions().at(0)->trigger();
+        tray.menu()->actions().at(1)->trigger();
+        tray.menu()->actions().last()->trigger();
+        QCOMPARE(refreshes.size(), 2);
+        QCOMPARE(settings.size(), 1);
+        QCOMPARE(quits.size(), 1);
+        QCOMPARE(clicks.size(), 1);
+    }
+
+    void hostileCalls_data()
+    {
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("menuShown");
+
+        const QString item = kItemInterface;
+        QTest::newRow("Activate far off every screen")
+            << item << "Activate" << QVariantList{kIntMin, kIntMax} << true << 1 << false;
+        QTest::newRow("ContextMenu far off every screen")
+            << item << "ContextMenu" << QVariantList{kIntMax, kIntMin} << true << 0 << true;
+        QTest::newRow("ContextMenu at the far corner")
+            << item << "ContextMenu" << QVariantList{kIntMax, kIntMax} << true << 0 << true;
+        QTest::newRow("Activate with text")
+            << item << "Activate" << QVariantList{"1", "2"} << false << 0 << false;
+        QTest::newRow("Activate with nothing") << item << "Activate" << QVariantList{} << false << 0 << false;
+        QTest::newRow("Activate with too much")
+            << item << "Activate" << QVariantList{1, 2, 3} << false << 0 << false;
+        QTest::newRow("Scroll, which does nothing")
+            << item << "Scroll" << QVariantList{kIntMin, "sideways"} << true << 0 << false;
+        QTest::newRow("a method nobody has") << item << "Explode" << QVariantList{} << false << 0 << false;
+        QTest::newRow("writing the label")
+            << kPropertiesInterface << "Set"
+            << QVariantList{kItemInterface, "XAyatanaLabel", QVariant::fromValue(QDBusVariant(" 1M"))}
+            << false << 0 << false;
+        QTest::newRow("reading what is not there")
+            << kPropertiesInterface << "Get" << QVariantList{kItemInterface, "Secret"} << false << 0 << false;
+    }
+
+    void hostileCalls()
+    {
+        QFETCH(QString, interface);
+        QFETCH(QString, member);
+        QFETCH(QVariantList, arguments);
+        QFETCH(bool, answered);
+        QFETCH(int, clicks);
+        QFETCH(bool, menuShown);
+
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        QCOMPARE(call(method(service, kItemInterface, QStringLiteral("Activate"), {100, 50})).type(),
+                 QDBusMessage::ReplyMessage);
+        const QRect icon = tray.geometry();
+        QVERIFY(icon.contains(QPoint(100, 50)));
+        QSignalSpy clicked(&tray, &TrayItem::clicked);
+
+        const QDBusMessage reply = call(method(service, interface, member, arguments));
+        QCOMPARE(reply.type(), answered ? QDBusMessage::ReplyMessage : QDBusMessage::ErrorMessage);
+        QCOMPARE(clicked.size(), clicks);
+        // A point off every screen tells nothing about where the icon is: the last good one stays.
+        QCOMPARE(tray.geometry(), icon);
+        if (menuShown) {
+            QTRY_VERIFY_WITH_TIMEOUT(tray.menu()->isVisible(), kWaitMs);
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            QVERIFY2(screen.intersects(tray.menu()->geometry()),
+                     qPrintable(QDebug::toString(tray.menu()->geometry())));
+        } else {
+            QVERIFY(!tray.menu()->isVisible());
+        }
+        // Still there, still itself.
+        QCOMPARE(property(service, QStringLiteral("XAyatanaLabel")).toString(), QString());
+        QCOMPARE(property(service, QStringLiteral("Id")).toString(), QStringLiteral("tallywick"));
+    }
+
+    void registersAgainWhenTheWatcherRestarts()
+    {
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+
+        m_watcher->stop();
+        QVERIFY(m_watcher->start());
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 2, kWaitMs);
+        QCOMPARE(m_watcher->registrations.at(1).service, m_watcher->registrations.at(0).service);
+        QVERIFY(tray.usesStatusNotifier());
+    }
+
+    void systemTrayIconUntilAWatcherAppears()
+    {
+        TrayItem tray;
+        QVERIFY(!tray.usesStatusNotifier());
+        auto* icon = tray.findChild<QSystemTrayIcon*>();
+        QVERIFY(icon);
+        icon->show(); // as it would be with an XEmbed tray
+        tray.setHeadline(48'200);
+        QCOMPARE(tray.toolTip(), QStringLiteral("Tallywick 48K"));
+
+        // The shell comes up after us.
+        QVERIFY(m_watcher->start());
+        QTRY_VERIFY_WITH_TIMEOUT(tray.usesStatusNotifier(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QList<QSystemTrayIcon*> icons = tray.findChildren<QSystemTrayIcon*>();
+        for (const QSystemTrayIcon* icon : icons)
+            QVERIFY(!icon->isVisible());
+        // The number it already had goes along.
+        const QString service = m_watcher->registrations.first().service;
+        QCOMPARE(property(service, QStringLiteral("XAyatanaLabel")).toString(), QStringLiteral(" 48K"));
+        QCOMPARE(tray.toolTip(), QStringLiteral("Tallywick 48K"));
+    }
+
+private:
+    static QDBusMessage method(const QString& service, const QString& interface, const QString& member,
+                               const QVariantList& arguments)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            service, QLatin1String(StatusNotifierItem::objectPath), interface, member);
+        message.setArguments(arguments);
+        return message;
+    }
+
+    // A call from the shell's connection. The item answers from this thread, so the event loop runs
+    // while the call is out; a hang fails the test instead of blocking it.
+    QDBusMessage call(const QDBusMessage& message) const
+    {
+        QDBusPendingCallWatcher pending(m_shell->asyncCall(message, kWaitMs));
+        if (!pending.isFinished()) {
+            QEventLoop loop;
+            connect(&pending, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(kWaitMs * 2, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return pending.reply();
+    }
+
+    QVariant property(const QString& service, const QString& name) const
+    {
+        const QDBusMessage reply =
+            call(method(service, kPropertiesInterface, QStringLiteral("Get"), {kItemInterface, name}));
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return {};
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+    std::unique_ptr<QDBusConnection> m_shell;
+    std::unique_ptr<FakeWatcher> m_watcher;
+};
+
+QTEST_MAIN(TestStatusNotifier)
+#include "tst_statusnotifier.moc"
