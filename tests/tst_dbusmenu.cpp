@@ -1,4 +1,5 @@
 #include "app/DBusMenu.h"
+#include "support/MenuLayout.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -16,6 +17,11 @@
 
 #include <limits>
 #include <memory>
+
+using TestSupport::collectMenu;
+using TestSupport::MenuEntry;
+using TestSupport::menuEntry;
+using TestSupport::menuShape;
 
 namespace {
 
@@ -72,29 +78,6 @@ struct Fixture {
     bool registered = false;
 };
 
-// An entry as the host unpacks it, by hand rather than with the menu's own operators.
-struct Entry {
-    int id = -1;
-    QVariantMap properties;
-    QList<Entry> children;
-};
-
-Entry entry(const QDBusArgument& argument)
-{
-    Entry read;
-    argument.beginStructure();
-    argument >> read.id >> read.properties;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QDBusVariant child;
-        argument >> child;
-        read.children.append(entry(child.variant().value<QDBusArgument>()));
-    }
-    argument.endArray();
-    argument.endStructure();
-    return read;
-}
-
 QList<DBusMenuItem> items(const QDBusArgument& argument)
 {
     QList<DBusMenuItem> list;
@@ -123,32 +106,6 @@ QList<DBusMenuItemKeys> keys(const QDBusArgument& argument)
     }
     argument.endArray();
     return list;
-}
-
-// The tree as text, e.g. "(_Open, ---, _More(Deep))", naming entries by `labels`.
-QString shape(const Entry& node, const QHash<int, QString>& labels)
-{
-    QString text = node.id == 0 ? QString() : labels.value(node.id, QStringLiteral("?"));
-    if (!node.children.isEmpty()) {
-        QStringList children;
-        for (const Entry& child : node.children)
-            children.append(shape(child, labels));
-        text += u'(' + children.join(QStringLiteral(", ")) + u')';
-    }
-    return text;
-}
-
-void collect(const Entry& node, QHash<int, QString>& labels, QHash<QString, int>& ids)
-{
-    const QString label = node.properties.value("type").toString() == u"separator"
-                              ? kSeparator
-                              : node.properties.value("label").toString();
-    if (node.id != 0) {
-        labels.insert(node.id, label);
-        ids.insert(label, node.id);
-    }
-    for (const Entry& child : node.children)
-        collect(child, labels, ids);
 }
 
 // Names, and the wire types behind them, as well as values: a host checks the types.
@@ -279,21 +236,11 @@ private Q_SLOTS:
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         QCOMPARE(reply.signature(), QStringLiteral("u(ia{sv}av)"));
         QCOMPARE(reply.arguments().at(0).toUInt(), m_fixture->exported->revision());
-        const Entry root = entry(reply.arguments().at(1).value<QDBusArgument>());
+        const MenuEntry root = menuEntry(reply.arguments().at(1).value<QDBusArgument>());
         QCOMPARE(root.id, parentId);
-        QCOMPARE(shape(root, m_labels), expected);
+        QCOMPARE(menuShape(root, m_labels), expected);
 
-        QSet<QString> seen;
-        QList<Entry> pending{root};
-        while (!pending.isEmpty()) {
-            const Entry node = pending.takeFirst();
-            for (const QString& key : node.properties.keys())
-                seen.insert(key);
-            pending.append(node.children);
-        }
-        QStringList sorted(seen.begin(), seen.end());
-        sorted.sort();
-        QCOMPARE(sorted, keys);
+        QCOMPARE(TestSupport::menuPropertyNames(root), keys);
     }
 
     void entryProperties_data()
@@ -487,7 +434,7 @@ private Q_SLOTS:
         QCOMPARE(layout.type(), QDBusMessage::ReplyMessage);
         QCoreApplication::processEvents();
         QCOMPARE(triggered, 0);
-        QCOMPARE(shape(entry(layout.arguments().at(1).value<QDBusArgument>()), m_labels),
+        QCOMPARE(menuShape(menuEntry(layout.arguments().at(1).value<QDBusArgument>()), m_labels),
                  QStringLiteral("(_Open, ---, _More(Deep), Toggle, Hidden, Disabled)"));
         QCOMPARE(property(QStringLiteral("Version")).toUInt(), 3u);
     }
@@ -722,11 +669,11 @@ private Q_SLOTS:
         QCOMPARE(heard.arguments().at(1).toInt(), 0);
 
         QCOMPARE(reply.arguments().at(0).toUInt(), revision + 1);
-        const Entry root = entry(reply.arguments().at(1).value<QDBusArgument>());
+        const MenuEntry root = menuEntry(reply.arguments().at(1).value<QDBusArgument>());
         QHash<int, QString> labels;
         QHash<QString, int> ids;
-        collect(root, labels, ids);
-        QCOMPARE(shape(root, labels), expected);
+        collectMenu(root, labels, ids);
+        QCOMPARE(menuShape(root, labels), expected);
         // Entries keep their ids; one that left has none any more.
         for (auto it = ids.constBegin(); it != ids.constEnd(); ++it) {
             if (m_ids.contains(it.key()) && it.key() != kSeparator)
@@ -763,7 +710,7 @@ private:
         m_ids.clear();
         const QDBusMessage reply = call(QStringLiteral("GetLayout"), {0, -1, QStringList()});
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
-        collect(entry(reply.arguments().at(1).value<QDBusArgument>()), m_labels, m_ids);
+        collectMenu(menuEntry(reply.arguments().at(1).value<QDBusArgument>()), m_labels, m_ids);
     }
 
     void listen(Listener& listener)

@@ -1,6 +1,8 @@
+#include "app/DBusMenu.h"
 #include "app/StatusNotifierItem.h"
 #include "app/TrayItem.h"
 #include "store/Store.h"
+#include "support/MenuLayout.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
 
@@ -24,6 +26,9 @@
 #include <limits>
 #include <memory>
 
+using TestSupport::MenuEntry;
+using TestSupport::menuEntry;
+using TestSupport::menuShape;
 using TestSupport::post;
 
 namespace {
@@ -33,6 +38,7 @@ constexpr int kIntMin = std::numeric_limits<int>::min();
 constexpr int kIntMax = std::numeric_limits<int>::max();
 const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kMenuInterface = QLatin1String(DBusMenu::interfaceName);
 
 // The shell's side of the protocol: owns the watcher's name and notes every item that registers.
 // It sits on a connection of its own, so the item reaches it over the bus as it would reach a
@@ -82,6 +88,16 @@ public Q_SLOTS:
 
 private:
     QDBusConnection m_bus;
+};
+
+// Every signal of the tray menu a host would hear, in order.
+class MenuListener : public QObject {
+    Q_OBJECT
+public:
+    QList<QDBusMessage> heard;
+
+public Q_SLOTS:
+    void hear(const QDBusMessage& message) { heard.append(message); }
 };
 
 // Every XAyatanaNewLabel a host would hear, as (label, guide).
@@ -177,7 +193,8 @@ private Q_SLOTS:
         QCOMPARE(properties.value("WindowId").metaType(), QMetaType::fromType<int>());
         QCOMPARE(properties.value("WindowId").toInt(), 0);
         QCOMPARE(properties.value("ItemIsMenu"), QVariant(false));
-        QCOMPARE(properties.value("Menu").value<QDBusObjectPath>().path(), QStringLiteral("/NO_DBUSMENU"));
+        QCOMPARE(properties.value("Menu").value<QDBusObjectPath>().path(),
+                 QLatin1String(DBusMenu::objectPath));
         QCOMPARE(properties.value("XAyatanaLabel").toString(), QString());
         for (const char* empty :
              {"OverlayIconName", "AttentionIconName", "AttentionMovieName", "IconThemePath"})
@@ -331,6 +348,158 @@ private Q_SLOTS:
         QCOMPARE(clicks.size(), 1);
     }
 
+    void menuOverTheBus_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QStringList>("propertyNames");
+
+        const QString entries = QStringLiteral("(Refresh now, Settings…, ---, Quit Tallywick)");
+        const QStringList all{"children-display", "enabled", "label", "type", "visible"};
+        QTest::newRow("everything") << -1 << QStringList() << entries << all;
+        QTest::newRow("the menu alone") << 0 << QStringList() << "" << QStringList{"children-display"};
+        QTest::newRow("one level") << 1 << QStringList() << entries << all;
+        QTest::newRow("the names GNOME asks for") << -1 << QStringList{"type", "children-display"} << entries
+                                                  << QStringList{"children-display", "type"};
+        QTest::newRow("labels only") << 1 << QStringList{"label"} << entries << QStringList{"label"};
+    }
+
+    // As a host reads it: from the path the item's Menu names, on the item's own connection.
+    void menuOverTheBus()
+    {
+        QFETCH(int, depth);
+        QFETCH(QStringList, names);
+        QFETCH(QString, shape);
+        QFETCH(QStringList, propertyNames);
+
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        const QString path = property(service, QStringLiteral("Menu")).value<QDBusObjectPath>().path();
+        QCOMPARE(path, QLatin1String(DBusMenu::objectPath));
+
+        QHash<int, QString> texts;
+        const MenuEntry menu = readMenu(service, texts);
+        QCOMPARE(menu.id, 0);
+        QCOMPARE(menu.properties.value("children-display").toString(), QStringLiteral("submenu"));
+        QStringList types;
+        for (const MenuEntry& entry : menu.children)
+            types.append(entry.properties.value("type").toString());
+        QCOMPARE(types, (QStringList{"standard", "standard", "separator", "standard"}));
+
+        const QDBusMessage reply = call(menuMethod(service, QStringLiteral("GetLayout"), {0, depth, names}));
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(reply.signature(), QStringLiteral("u(ia{sv}av)"));
+        const MenuEntry root = menuEntry(reply.arguments().at(1).value<QDBusArgument>());
+        QCOMPARE(root.id, 0);
+        QCOMPARE(menuShape(root, texts), shape);
+        QCOMPARE(TestSupport::menuPropertyNames(root), propertyNames);
+        QCOMPARE(property(service, QStringLiteral("ItemIsMenu")), QVariant(false));
+    }
+
+    void menuEvents_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("request"); // 0 refresh, 1 settings, 2 quit, -1 none
+
+        QTest::newRow("refresh") << "Refresh now"
+                                 << "clicked" << true << 0;
+        QTest::newRow("settings") << "Settings…"
+                                  << "clicked" << true << 1;
+        QTest::newRow("quit") << "Quit Tallywick"
+                              << "clicked" << true << 2;
+        QTest::newRow("hovering is no click") << "Refresh now"
+                                              << "hovered" << true << -1;
+        QTest::newRow("the separator") << "---"
+                                       << "clicked" << true << -1;
+        QTest::newRow("an entry nobody has") << "Explode"
+                                             << "clicked" << false << -1;
+    }
+
+    void menuEvents()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, event);
+        QFETCH(bool, answered);
+        QFETCH(int, request);
+
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        QHash<int, QString> texts;
+        readMenu(service, texts);
+        const int id = texts.key(entry, 999);
+        QSignalSpy refreshes(&tray, &TrayItem::refreshRequested);
+        QSignalSpy settings(&tray, &TrayItem::settingsRequested);
+        QSignalSpy quits(&tray, &TrayItem::quitRequested);
+        QSignalSpy clicks(&tray, &TrayItem::clicked);
+        const QList<QSignalSpy*> requests{&refreshes, &settings, &quits};
+
+        const QDBusMessage reply = call(menuMethod(
+            service, QStringLiteral("Event"), {id, event, QVariant::fromValue(QDBusVariant(0)), 12345u}));
+        QCOMPARE(reply.type(), answered ? QDBusMessage::ReplyMessage : QDBusMessage::ErrorMessage);
+        if (request >= 0)
+            QTRY_COMPARE_WITH_TIMEOUT(requests.at(request)->size(), 1, kWaitMs);
+        // A click that was going to land has landed after one more round trip.
+        QCOMPARE(property(service, QStringLiteral("Id")).toString(), QStringLiteral("tallywick"));
+        QCoreApplication::processEvents();
+        for (int i = 0; i < requests.size(); ++i)
+            QCOMPARE(requests.at(i)->size(), i == request ? 1 : 0);
+        QCOMPARE(clicks.size(), 0);
+        // The host draws the menu; ours stays shut.
+        QVERIFY(!tray.menu()->isVisible());
+    }
+
+    void menuChangesReachTheHost()
+    {
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        MenuListener listener;
+        for (const char* signal : {"LayoutUpdated", "ItemsPropertiesUpdated"})
+            QVERIFY(m_shell->connect(service, QLatin1String(DBusMenu::objectPath), kMenuInterface,
+                                     QLatin1String(signal), &listener, SLOT(hear(QDBusMessage))));
+        QHash<int, QString> texts;
+        readMenu(service, texts); // also the round trip that puts the match rules in place
+        const uint revision = call(menuMethod(service, QStringLiteral("GetLayout"), {0, 0, QStringList()}))
+                                  .arguments()
+                                  .at(0)
+                                  .toUInt();
+
+        tray.menu()->actions().first()->setEnabled(false);
+        QTRY_COMPARE_WITH_TIMEOUT(listener.heard.size(), 1, kWaitMs);
+        QCOMPARE(listener.heard.at(0).member(), QStringLiteral("ItemsPropertiesUpdated"));
+        const auto updated = listener.heard.at(0).arguments().at(0).value<QDBusArgument>();
+        int id = -1;
+        QVariantMap properties;
+        updated.beginArray();
+        updated.beginStructure();
+        updated >> id >> properties;
+        updated.endStructure();
+        QVERIFY(updated.atEnd());
+        updated.endArray();
+        QCOMPARE(texts.value(id), QStringLiteral("Refresh now"));
+        QCOMPARE(properties, (QVariantMap{{"enabled", false}}));
+
+        tray.menu()->addAction(QStringLiteral("Open Instagram"));
+        QTRY_COMPARE_WITH_TIMEOUT(listener.heard.size(), 2, kWaitMs);
+        QCOMPARE(listener.heard.at(1).member(), QStringLiteral("LayoutUpdated"));
+        const uint announced = listener.heard.at(1).arguments().at(0).toUInt();
+        QVERIFY2(announced > revision,
+                 qPrintable(QStringLiteral("%1 after %2").arg(announced).arg(revision)));
+        QHash<int, QString> now;
+        const MenuEntry menu = readMenu(service, now);
+        QCOMPARE(menuShape(menu, now),
+                 QStringLiteral("(Refresh now, Settings…, ---, Quit Tallywick, Open Instagram)"));
+        QCOMPARE(listener.heard.size(), 2);
+    }
+
     void hostileCalls_data()
     {
         QTest::addColumn<QString>("interface");
@@ -458,6 +627,28 @@ private:
             loop.exec();
         }
         return pending.reply();
+    }
+
+    static QDBusMessage menuMethod(const QString& service, const QString& member,
+                                   const QVariantList& arguments)
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, QLatin1String(DBusMenu::objectPath),
+                                                              kMenuInterface, member);
+        message.setArguments(arguments);
+        return message;
+    }
+
+    // The whole tray menu, and the text of each entry by id.
+    MenuEntry readMenu(const QString& service, QHash<int, QString>& texts) const
+    {
+        const QDBusMessage reply =
+            call(menuMethod(service, QStringLiteral("GetLayout"), {0, -1, QStringList()}));
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return {};
+        const MenuEntry menu = menuEntry(reply.arguments().at(1).value<QDBusArgument>());
+        QHash<QString, int> ids;
+        TestSupport::collectMenu(menu, texts, ids);
+        return menu;
     }
 
     QVariant property(const QString& service, const QString& name) const

@@ -1,5 +1,6 @@
 #include "app/StatusNotifierItem.h"
 
+#include "app/DBusMenu.h"
 #include "desktop/Logging.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ public:
     SniPixmaps noPixmaps() const { return {}; }
     SniToolTip toolTip() const { return m_item->toolTip(); }
     bool itemIsMenu() const { return false; }
-    QDBusObjectPath menu() const { return QDBusObjectPath(QStringLiteral("/NO_DBUSMENU")); }
+    QDBusObjectPath menu() const { return QDBusObjectPath(m_item->menuPath()); }
     QString label() const { return m_item->label(); }
     QString labelGuide() const { return StatusNotifierItem::labelGuide(m_item->label()); }
 
@@ -160,13 +161,14 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, SniToolTip& toolT
     return argument;
 }
 
-StatusNotifierItem::StatusNotifierItem(const QIcon& icon, QObject* parent)
+StatusNotifierItem::StatusNotifierItem(const QIcon& icon, QMenu* menu, QObject* parent)
     : QObject(parent)
     , m_bus(QDBusConnection::sessionBus())
     , m_service(QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                     .arg(QCoreApplication::applicationPid())
                     .arg(++s_items))
     , m_adaptor(new StatusNotifierItemAdaptor(this))
+    , m_menu(menu ? new DBusMenu(menu, this) : nullptr)
     , m_pixmaps(pixmapsOf(icon))
 {
     registerTypes();
@@ -174,7 +176,17 @@ StatusNotifierItem::StatusNotifierItem(const QIcon& icon, QObject* parent)
         qCWarning(lcApp) << "The tray item's object path is taken on the session bus; no item shows";
         return;
     }
+    // Before the name: a host that sees the item asks for its menu straight away.
+    if (m_menu) {
+        m_menuExported = m_bus.registerObject(QLatin1String(DBusMenu::objectPath), m_menu,
+                                              QDBusConnection::ExportAdaptors);
+        if (!m_menuExported)
+            qCWarning(lcApp) << "The tray menu's object path is taken on the session bus; hosts get no menu";
+    }
     if (!m_bus.registerService(m_service)) {
+        if (m_menuExported)
+            m_bus.unregisterObject(QLatin1String(DBusMenu::objectPath));
+        m_menuExported = false;
         m_bus.unregisterObject(QLatin1String(objectPath));
         qCWarning(lcApp).noquote() << "The session bus refused the name" << m_service << "; no item shows";
         return;
@@ -197,6 +209,8 @@ StatusNotifierItem::~StatusNotifierItem()
     if (!m_exported)
         return;
     m_bus.unregisterService(m_service);
+    if (m_menuExported)
+        m_bus.unregisterObject(QLatin1String(DBusMenu::objectPath));
     m_bus.unregisterObject(QLatin1String(objectPath));
 }
 
@@ -247,6 +261,11 @@ QString StatusNotifierItem::iconName() const
     // Where the icon is installed the host draws it at its own size; elsewhere it uses the pixmaps.
     const QString name = QLatin1String(installedIconName);
     return QIcon::hasThemeIcon(name) ? name : QString();
+}
+
+QString StatusNotifierItem::menuPath() const
+{
+    return QLatin1String(m_menuExported ? DBusMenu::objectPath : noMenuPath);
 }
 
 SniToolTip StatusNotifierItem::toolTip() const

@@ -8,9 +8,11 @@
 #include <QPoint>
 #include <QString>
 
+class DBusMenu;
 class QDBusArgument;
 class QIcon;
 class QDBusServiceWatcher;
+class QMenu;
 class StatusNotifierItemAdaptor;
 
 // One icon image as the item carries it over the bus: ARGB32 pixels in network byte order.
@@ -38,19 +40,23 @@ Q_DECLARE_METATYPE(SniToolTip)
 
 // The tray entry as a StatusNotifierItem on the session bus: the bar-chart symbol, the headline as
 // a label beside it where the host shows labels, and the headline in the tooltip. It registers
-// with the watcher, and again whenever a watcher takes over the name. It has no exported menu:
-// hosts ask for one through ContextMenu, and the owner pops its own.
+// with the watcher, and again whenever a watcher takes over the name. Its menu goes out over the
+// bus too, for hosts that draw menus themselves (GNOME Shell's AppIndicator extension shows no item
+// without one); hosts that ask through ContextMenu instead get the owner's own popup.
 class StatusNotifierItem : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* watcherService = "org.kde.StatusNotifierWatcher";
     static constexpr const char* watcherPath = "/StatusNotifierWatcher";
     static constexpr const char* objectPath = "/StatusNotifierItem";
+    // What Menu says when there is no menu on the bus.
+    static constexpr const char* noMenuPath = "/NO_DBUSMENU";
     // The icon the desktop entry names; hosts draw it themselves where it is installed.
     static constexpr const char* installedIconName = "tallywick";
 
-    // Exports the item with the icon's pixmaps and registers it with the watcher.
-    explicit StatusNotifierItem(const QIcon& icon, QObject* parent = nullptr);
+    // Exports the item with the icon's pixmaps and `menu` (which must outlive the item, or be
+    // null for none), then registers with the watcher.
+    StatusNotifierItem(const QIcon& icon, QMenu* menu, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
     // Whether anyone owns the watcher's name on the session bus now.
@@ -68,6 +74,8 @@ public:
     void setToolTipText(const QString& text);
 
     QString iconName() const;
+    // The object path Menu names.
+    QString menuPath() const;
     const SniPixmaps& iconPixmaps() const { return m_pixmaps; }
     SniToolTip toolTip() const;
 
@@ -83,8 +91,10 @@ private:
     QDBusConnection m_bus;
     QString m_service;
     StatusNotifierItemAdaptor* m_adaptor = nullptr;
+    DBusMenu* m_menu = nullptr;
     QDBusServiceWatcher* m_watcher = nullptr;
     bool m_exported = false;
+    bool m_menuExported = false;
     SniPixmaps m_pixmaps;
     QString m_label;
     QString m_toolTipText;

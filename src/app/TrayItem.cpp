@@ -71,8 +71,9 @@ TrayItem::TrayItem(QObject* parent)
 
 TrayItem::~TrayItem()
 {
-    // The icon holds the menu; it goes first.
+    // The icon and the item hold the menu; they go first.
     delete m_icon;
+    delete m_item;
 }
 
 void TrayItem::useSystemTrayIcon()
@@ -107,7 +108,7 @@ void TrayItem::useStatusNotifier()
         delete m_icon;
         m_icon = nullptr;
     }
-    m_item = new StatusNotifierItem(symbolIcon(), this);
+    m_item = new StatusNotifierItem(symbolIcon(), m_menu.get(), this);
     setHeadline(m_headline);
     connect(m_item, &StatusNotifierItem::activated, this, [this](QPoint point) {
         noteClick(point);
