@@ -2,11 +2,15 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -73,9 +77,9 @@ private Q_SLOTS:
         QVERIFY(text.contains("\nExec=tallywick %u\n"));
         QVERIFY(text.contains("\nMimeType=x-scheme-handler/tallywick;\n"));
         QVERIFY(text.contains("\nIcon=tallywick\n"));
-        // The tray item names the same icon to hosts that draw installed icons themselves.
-        QVERIFY(text.contains(
-            QStringLiteral("\nIcon=%1\n").arg(QLatin1String(StatusNotifierItem::installedIconName))));
+        // The tray item names the symbolic variant of that icon, as icon themes name them.
+        const QString icon = text.section(QStringLiteral("\nIcon="), 1).section(u'\n', 0, 0);
+        QCOMPARE(QLatin1String(StatusNotifierItem::symbolicIconName), icon + QLatin1String("-symbolic"));
     }
 
     void iconIsScalable()
@@ -83,6 +87,69 @@ private Q_SLOTS:
         QSvgRenderer icon(source("packaging/tallywick.svg"));
         QVERIFY(icon.isValid());
         QCOMPARE(icon.defaultSize(), QSize(128, 128));
+    }
+
+    // One flat colour, which panels replace with their own, drawn on the 16-pixel grid of symbolic
+    // icons, with the app icon's bar glyph and its licence note.
+    void symbolicIconIsOneColour()
+    {
+        const QString path = source("packaging/tallywick-symbolic.svg");
+        QSvgRenderer icon(path);
+        QVERIFY(icon.isValid());
+        QCOMPARE(icon.defaultSize(), QSize(16, 16));
+
+        const QString text = readAll(path);
+        QVERIFY(text.contains("MIT licence, see resources/icons/LICENSE-phosphor.txt"));
+        QSet<QString> fills;
+        QStringList paths;
+        QXmlStreamReader xml(text);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes attributes = xml.attributes();
+            QVERIFY2(!attributes.hasAttribute("stroke") && !attributes.hasAttribute("style") &&
+                         !attributes.hasAttribute("opacity"),
+                     qPrintable(xml.name().toString()));
+            QVERIFY2(!xml.name().contains(u"Gradient") && xml.name() != u"image" && xml.name() != u"text",
+                     qPrintable(xml.name().toString()));
+            if (attributes.hasAttribute("fill"))
+                fills.insert(attributes.value("fill").toString());
+            if (xml.name() == u"path")
+                paths.append(attributes.value("d").toString());
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(fills.size(), 1);
+        QCOMPARE(paths.size(), 1);
+        const QString glyph = readAll(source("resources/icons/chart-bar-fill.svg"));
+        QVERIFY(glyph.contains(QStringLiteral("d=\"%1\"").arg(paths.first())));
+    }
+
+    // What `cmake --install` puts where hosts look, and the item finding its symbol there.
+    void installsTheIconsWhereHostsLook()
+    {
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        const Run install = run(QStringLiteral(TALLYWICK_CMAKE),
+                                {"--install", TALLYWICK_BUILD_DIR, "--prefix", prefix.path()});
+        QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+        const QString share = prefix.filePath(QStringLiteral("share"));
+        for (const char* installed :
+             {"applications/tallywick.desktop", "icons/hicolor/scalable/apps/tallywick.svg",
+              "icons/hicolor/symbolic/apps/tallywick-symbolic.svg"})
+            QVERIFY2(QFileInfo(share + u'/' + QLatin1String(installed)).isFile(), installed);
+
+        const bool hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        const auto restore = qScopeGuard([&] {
+            if (hadDataDirs)
+                qputenv("XDG_DATA_DIRS", dataDirs);
+            else
+                qunsetenv("XDG_DATA_DIRS");
+        });
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(prefix.filePath(QStringLiteral("elsewhere"))));
+        QVERIFY(!StatusNotifierItem::symbolicIconInstalled());
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(share));
+        QVERIFY(StatusNotifierItem::symbolicIconInstalled());
     }
 
     void scriptRegistersBuildTreeBinary()

@@ -13,13 +13,18 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -498,6 +503,89 @@ private Q_SLOTS:
         QCOMPARE(menuShape(menu, now),
                  QStringLiteral("(Refresh now, Settings…, ---, Quit Tallywick, Open Instagram)"));
         QCOMPARE(listener.heard.size(), 2);
+    }
+
+    void iconNameFollowsTheSymbolicIcon_data()
+    {
+        QTest::addColumn<QString>("base"); // "home": $XDG_DATA_HOME, "dirs": a folder of $XDG_DATA_DIRS
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("iconName");
+
+        const QString name = QStringLiteral("tallywick-symbolic");
+        QTest::newRow("nothing installed") << ""
+                                           << ""
+                                           << "";
+        QTest::newRow("symbolic apps of the data home")
+            << "home"
+            << "icons/hicolor/symbolic/apps/tallywick-symbolic.svg" << name;
+        QTest::newRow("scalable apps of the data home")
+            << "home"
+            << "icons/hicolor/scalable/apps/tallywick-symbolic.svg" << name;
+        QTest::newRow("symbolic apps of a data folder")
+            << "dirs"
+            << "icons/hicolor/symbolic/apps/tallywick-symbolic.svg" << name;
+        QTest::newRow("scalable apps of a data folder")
+            << "dirs"
+            << "icons/hicolor/scalable/apps/tallywick-symbolic.svg" << name;
+        QTest::newRow("another context") << "home"
+                                         << "icons/hicolor/symbolic/status/tallywick-symbolic.svg"
+                                         << "";
+        QTest::newRow("outside any theme") << "home"
+                                           << "icons/tallywick-symbolic.svg"
+                                           << "";
+        QTest::newRow("old pixmaps folder") << "dirs"
+                                            << "pixmaps/tallywick-symbolic.svg"
+                                            << "";
+        QTest::newRow("the theme beside icons/") << "home"
+                                                 << "hicolor/symbolic/apps/tallywick-symbolic.svg"
+                                                 << "";
+        QTest::newRow("only the full-colour icon") << "home"
+                                                   << "icons/hicolor/scalable/apps/tallywick.svg"
+                                                   << "";
+        QTest::newRow("a folder by that name") << "home"
+                                               << "icons/hicolor/symbolic/apps/tallywick-symbolic.svg/"
+                                               << "";
+    }
+
+    void iconNameFollowsTheSymbolicIcon()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, file);
+        QFETCH(QString, iconName);
+
+        // The system's own data folders stay out of it: what this machine has installed is no input.
+        QTemporaryDir dataDir;
+        QVERIFY(dataDir.isValid());
+        const bool hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDir.path()));
+        const QString home = qEnvironmentVariable("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] {
+            if (hadDataDirs)
+                qputenv("XDG_DATA_DIRS", dataDirs);
+            else
+                qunsetenv("XDG_DATA_DIRS");
+            if (!file.isEmpty() && base == u"home")
+                QDir(home + u'/' + file.section(u'/', 0, 0)).removeRecursively();
+        });
+
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        QCOMPARE(property(service, QStringLiteral("IconName")).toString(), QString());
+
+        if (!file.isEmpty()) {
+            const QString path = (base == u"home" ? home : dataDir.path()) + u'/' + file;
+            if (path.endsWith(u'/')) {
+                QVERIFY(QDir().mkpath(path));
+            } else {
+                QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+                QVERIFY(QFile::copy(QStringLiteral(TALLYWICK_SOURCE_DIR "/packaging/tallywick-symbolic.svg"),
+                                    path));
+            }
+        }
+        QCOMPARE(property(service, QStringLiteral("IconName")).toString(), iconName);
     }
 
     void hostileCalls_data()

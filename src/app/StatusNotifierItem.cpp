@@ -12,9 +12,11 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QtEndian>
 
 // The item's face on the bus. Hosts read the properties when they add the item and again after
@@ -258,9 +260,22 @@ void StatusNotifierItem::setToolTipText(const QString& text)
 
 QString StatusNotifierItem::iconName() const
 {
-    // Where the icon is installed the host draws it at its own size; elsewhere it uses the pixmaps.
-    const QString name = QLatin1String(installedIconName);
-    return QIcon::hasThemeIcon(name) ? name : QString();
+    // Hosts prefer a name to the pixmaps. Only the symbolic icon will do: the full-colour app icon
+    // is a dark tile that drowns in a dark panel.
+    return symbolicIconInstalled() ? QLatin1String(symbolicIconName) : QString();
+}
+
+bool StatusNotifierItem::symbolicIconInstalled()
+{
+    // The folders hicolor lists for it; a copy anywhere else is one no host finds by name.
+    const QString file = QLatin1String(symbolicIconName) + QLatin1String(".svg");
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        for (const char* folder : {"/icons/hicolor/symbolic/apps/", "/icons/hicolor/scalable/apps/"}) {
+            if (QFileInfo(data + QLatin1String(folder) + file).isFile())
+                return true;
+        }
+    }
+    return false;
 }
 
 QString StatusNotifierItem::menuPath() const

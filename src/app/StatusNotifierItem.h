@@ -51,8 +51,8 @@ public:
     static constexpr const char* objectPath = "/StatusNotifierItem";
     // What Menu says when there is no menu on the bus.
     static constexpr const char* noMenuPath = "/NO_DBUSMENU";
-    // The icon the desktop entry names; hosts draw it themselves where it is installed.
-    static constexpr const char* installedIconName = "tallywick";
+    // The single-colour symbol installed beside the app icon; hosts tint it like their own icons.
+    static constexpr const char* symbolicIconName = "tallywick-symbolic";
 
     // Exports the item with the icon's pixmaps and `menu` (which must outlive the item, or be
     // null for none), then registers with the watcher.
@@ -73,7 +73,10 @@ public:
     const QString& toolTipText() const { return m_toolTipText; }
     void setToolTipText(const QString& text);
 
+    // The symbolic icon's name where it is installed, else empty: hosts then draw the pixmaps.
     QString iconName() const;
+    // Whether an icon folder of $XDG_DATA_HOME or $XDG_DATA_DIRS holds the symbolic icon.
+    static bool symbolicIconInstalled();
     // The object path Menu names.
     QString menuPath() const;
     const SniPixmaps& iconPixmaps() const { return m_pixmaps; }
