@@ -17,6 +17,7 @@
 
 #include <limits>
 #include <memory>
+#include <numeric>
 
 using TestSupport::collectMenu;
 using TestSupport::MenuEntry;
@@ -403,6 +404,17 @@ private Q_SLOTS:
         QTest::newRow("about to show an unknown id") << "AboutToShow" << QVariantList{999} << false;
         QTest::newRow("about to show unknown ids only")
             << "AboutToShowGroup" << QVariantList{QVariant::fromValue(QList<int>{999, kIntMin})} << false;
+        QList<int> many(1'000'000);
+        std::iota(many.begin(), many.end(), 1000);
+        QTest::newRow("about to show a million unknown ids")
+            << "AboutToShowGroup" << QVariantList{QVariant::fromValue(many)} << false;
+        QTest::newRow("properties of a million ids")
+            << "GetGroupProperties" << QVariantList{QVariant::fromValue(many), QStringList()} << true;
+        DBusMenuEventList unknownEvents;
+        for (int id = 1000; id < 200'000; ++id)
+            unknownEvents.append({id, QStringLiteral("clicked"), QDBusVariant(0), 0});
+        QTest::newRow("events of many unknown ids")
+            << "EventGroup" << QVariantList{QVariant::fromValue(unknownEvents)} << false;
         QTest::newRow("writing the version")
             << "Set"
             << QVariantList{kInterface, QStringLiteral("Version"), QVariant::fromValue(QDBusVariant(7u))}
@@ -428,6 +440,9 @@ private Q_SLOTS:
             member == u"Set" ? QStringLiteral("org.freedesktop.DBus.Properties") : kInterface;
         const QDBusMessage reply = call(interface, member, arguments);
         QCOMPARE(reply.type(), answered ? QDBusMessage::ReplyMessage : QDBusMessage::ErrorMessage);
+        // Refused, not given up on: a call that takes the menu too long looks like an error too.
+        QVERIFY2(reply.errorName() != u"org.freedesktop.DBus.Error.NoReply",
+                 qPrintable(reply.errorMessage()));
 
         // A click goes out after the reply, so one would have landed by the next round trip.
         const QDBusMessage layout = call(QStringLiteral("GetLayout"), {0, -1, QStringList()});

@@ -53,12 +53,12 @@ public Q_SLOTS:
     // Unknown ids are left out rather than failing the rest; no ids asks for every entry.
     DBusMenuItemList GetGroupProperties(const QList<int>& ids, const QStringList& propertyNames)
     {
+        const QList<int> all = m_menu->ids();
+        QSet<int> pending(all.begin(), all.end());
         DBusMenuItemList items;
-        QSet<int> answered;
-        for (const int id : ids.isEmpty() ? m_menu->ids() : ids) {
-            if (answered.contains(id))
+        for (const int id : ids.isEmpty() ? all : ids) {
+            if (!pending.remove(id))
                 continue;
-            answered.insert(id);
             if (const std::optional<QVariantMap> properties = m_menu->properties(id, propertyNames))
                 items.append({id, *properties});
         }
@@ -91,17 +91,20 @@ public Q_SLOTS:
     QList<int> EventGroup(const DBusMenuEventList& events)
     {
         QList<int> idErrors;
+        QSet<int> unknown;
         QSet<QPair<int, QString>> handled;
         bool any = false;
         for (const DBusMenuEvent& event : events) {
             const QPair<int, QString> key(event.id, event.eventId);
-            if (handled.contains(key))
+            if (handled.contains(key) || unknown.contains(event.id))
                 continue;
             handled.insert(key);
-            if (m_menu->handleEvent(event.id, event.eventId))
+            if (m_menu->handleEvent(event.id, event.eventId)) {
                 any = true;
-            else if (!idErrors.contains(event.id))
+            } else {
+                unknown.insert(event.id);
                 idErrors.append(event.id);
+            }
         }
         if (!any && !idErrors.isEmpty())
             refuse(idErrors);
@@ -119,12 +122,17 @@ public Q_SLOTS:
     QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors)
     {
         idErrors.clear();
+        const QList<int> all = m_menu->ids();
+        const QSet<int> known(all.begin(), all.end());
+        QSet<int> unknown;
         bool any = false;
         for (const int id : ids) {
-            if (m_menu->properties(id, {}))
+            if (known.contains(id)) {
                 any = true;
-            else if (!idErrors.contains(id))
+            } else if (!unknown.contains(id)) {
+                unknown.insert(id);
                 idErrors.append(id);
+            }
         }
         if (!any && !idErrors.isEmpty())
             refuse(idErrors);
