@@ -12,7 +12,7 @@
 #include <algorithm>
 
 // The menu's face on the bus. Every id, name and depth comes from whoever calls: unknown ids answer
-// an error, and nothing a caller sends makes the answer larger than the menu.
+// an error, and no call costs more than the menu and the call's own length.
 class DBusMenuAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
