@@ -94,12 +94,13 @@ public Q_SLOTS:
         QSet<int> unknown;
         QSet<QPair<int, QString>> handled;
         bool any = false;
+        m_menu->sync();
         for (const DBusMenuEvent& event : events) {
             const QPair<int, QString> key(event.id, event.eventId);
             if (handled.contains(key) || unknown.contains(event.id))
                 continue;
             handled.insert(key);
-            if (m_menu->handleEvent(event.id, event.eventId)) {
+            if (m_menu->act(event.id, event.eventId)) {
                 any = true;
             } else {
                 unknown.insert(event.id);
@@ -336,6 +337,11 @@ QList<int> DBusMenu::ids()
 bool DBusMenu::handleEvent(int id, const QString& eventId)
 {
     sync();
+    return act(id, eventId);
+}
+
+bool DBusMenu::act(int id, const QString& eventId)
+{
     if (id == 0)
         return true;
     QAction* action = actionOf(id);

@@ -100,6 +100,8 @@ private:
     friend class DBusMenuAdaptor;
 
     void sync();
+    // handleEvent() on the ids as the last sync() left them.
+    bool act(int id, const QString& eventId);
     void walk(QMenu* menu, int parent, QHash<QAction*, int>& seen, QSet<QMenu*>& menus);
     void watch(QMenu* menu);
     QAction* actionOf(int id) const;
