@@ -79,35 +79,25 @@ struct Fixture {
     bool registered = false;
 };
 
-QList<DBusMenuItem> items(const QDBusArgument& argument)
+// An array of (id, properties) structures, read by hand: the properties are a{sv} for entries and
+// as for the names of removed properties.
+template <typename Entry> QList<Entry> entries(const QDBusArgument& argument)
 {
-    QList<DBusMenuItem> list;
+    QList<Entry> list;
     argument.beginArray();
     while (!argument.atEnd()) {
-        DBusMenuItem item;
+        Entry entry;
         argument.beginStructure();
-        argument >> item.id >> item.properties;
+        argument >> entry.id >> entry.properties;
         argument.endStructure();
-        list.append(item);
+        list.append(entry);
     }
     argument.endArray();
     return list;
 }
 
-QList<DBusMenuItemKeys> keys(const QDBusArgument& argument)
-{
-    QList<DBusMenuItemKeys> list;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        DBusMenuItemKeys item;
-        argument.beginStructure();
-        argument >> item.id >> item.properties;
-        argument.endStructure();
-        list.append(item);
-    }
-    argument.endArray();
-    return list;
-}
+const auto items = entries<DBusMenuItem>;
+const auto keys = entries<DBusMenuItemKeys>;
 
 // Names, and the wire types behind them, as well as values: a host checks the types.
 QString describe(const QVariantMap& properties)
