@@ -288,6 +288,23 @@ private Q_SLOTS:
         QVERIFY(open->showSettings());
     }
 
+    // Where a click on the tray shows the menu, its first entry opens the panel; it never closes it.
+    void trayMenuOpensThePanel()
+    {
+        AppDelegate delegate;
+        QAction* open = menuAction(delegate, QStringLiteral("Open Panel"));
+        QVERIFY(open);
+        QCOMPARE(delegate.trayItem().menu()->actions().first(), open);
+
+        open->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
+        QPointer<PanelView> shown = panelView(delegate);
+        open->trigger();
+        QTest::qWait(100);
+        QVERIFY(isOpen(delegate));
+        QCOMPARE(panelView(delegate), shown.data());
+    }
+
     void headlineFollowsThePosts()
     {
         AppDelegate delegate;

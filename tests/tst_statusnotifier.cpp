@@ -340,13 +340,16 @@ private Q_SLOTS:
             if (!action->isSeparator())
                 texts.append(action->text());
         }
-        QCOMPARE(texts, (QStringList{"Refresh now", "Settings…", "Quit Tallywick"}));
+        QCOMPARE(texts, (QStringList{"Open Panel", "Refresh now", "Settings…", "Quit Tallywick"}));
 
+        QSignalSpy opens(&tray, &TrayItem::openRequested);
         QSignalSpy settings(&tray, &TrayItem::settingsRequested);
         QSignalSpy quits(&tray, &TrayItem::quitRequested);
         tray.menu()->actions().at(0)->trigger();
         tray.menu()->actions().at(1)->trigger();
+        tray.menu()->actions().at(2)->trigger();
         tray.menu()->actions().last()->trigger();
+        QCOMPARE(opens.size(), 1);
         QCOMPARE(refreshes.size(), 2);
         QCOMPARE(settings.size(), 1);
         QCOMPARE(quits.size(), 1);
@@ -360,7 +363,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shape");
         QTest::addColumn<QStringList>("propertyNames");
 
-        const QString entries = QStringLiteral("(Refresh now, Settings…, ---, Quit Tallywick)");
+        const QString entries = QStringLiteral("(Open Panel, Refresh now, Settings…, ---, Quit Tallywick)");
         const QStringList all{"children-display", "enabled", "label", "type", "visible"};
         QTest::newRow("everything") << -1 << QStringList() << entries << all;
         QTest::newRow("the menu alone") << 0 << QStringList() << "" << QStringList{"children-display"};
@@ -392,7 +395,7 @@ private Q_SLOTS:
         QStringList types;
         for (const MenuEntry& entry : menu.children)
             types.append(entry.properties.value("type").toString());
-        QCOMPARE(types, (QStringList{"standard", "standard", "separator", "standard"}));
+        QCOMPARE(types, (QStringList{"standard", "standard", "standard", "separator", "standard"}));
 
         const QDBusMessage reply = call(menuMethod(service, QStringLiteral("GetLayout"), {0, depth, names}));
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
@@ -409,8 +412,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("event");
         QTest::addColumn<bool>("answered");
-        QTest::addColumn<int>("request"); // 0 refresh, 1 settings, 2 quit, -1 none
+        QTest::addColumn<int>("request"); // 0 refresh, 1 settings, 2 quit, 3 open, -1 none
 
+        QTest::newRow("open") << "Open Panel"
+                              << "clicked" << true << 3;
         QTest::newRow("refresh") << "Refresh now"
                                  << "clicked" << true << 0;
         QTest::newRow("settings") << "Settings…"
@@ -442,8 +447,9 @@ private Q_SLOTS:
         QSignalSpy refreshes(&tray, &TrayItem::refreshRequested);
         QSignalSpy settings(&tray, &TrayItem::settingsRequested);
         QSignalSpy quits(&tray, &TrayItem::quitRequested);
+        QSignalSpy opens(&tray, &TrayItem::openRequested);
         QSignalSpy clicks(&tray, &TrayItem::clicked);
-        const QList<QSignalSpy*> requests{&refreshes, &settings, &quits};
+        const QList<QSignalSpy*> requests{&refreshes, &settings, &quits, &opens};
 
         const QDBusMessage reply = call(menuMethod(
             service, QStringLiteral("Event"), {id, event, QVariant::fromValue(QDBusVariant(0)), 12345u}));
@@ -489,7 +495,7 @@ private Q_SLOTS:
         updated.endStructure();
         QVERIFY(updated.atEnd());
         updated.endArray();
-        QCOMPARE(texts.value(id), QStringLiteral("Refresh now"));
+        QCOMPARE(texts.value(id), QStringLiteral("Open Panel"));
         QCOMPARE(properties, (QVariantMap{{"enabled", false}}));
 
         tray.menu()->addAction(QStringLiteral("Open Instagram"));
@@ -501,7 +507,7 @@ private Q_SLOTS:
         QHash<int, QString> now;
         const MenuEntry menu = readMenu(service, now);
         QCOMPARE(menuShape(menu, now),
-                 QStringLiteral("(Refresh now, Settings…, ---, Quit Tallywick, Open Instagram)"));
+                 QStringLiteral("(Open Panel, Refresh now, Settings…, ---, Quit Tallywick, Open Instagram)"));
         QCOMPARE(listener.heard.size(), 2);
     }
 

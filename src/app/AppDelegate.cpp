@@ -37,6 +37,10 @@ AppDelegate::AppDelegate(QObject* parent)
             m_panel->hide();
     });
     connect(m_statusItem.get(), &TrayItem::clicked, this, &AppDelegate::togglePanel);
+    connect(m_statusItem.get(), &TrayItem::openRequested, this, [this] {
+        if (!m_panel || !m_panel->isVisible() || !m_panelState.expanded())
+            showPanel();
+    });
     connect(m_statusItem.get(), &TrayItem::refreshRequested, this, [this] { m_store->refresh(); });
     connect(m_statusItem.get(), &TrayItem::settingsRequested, this, &AppDelegate::showSettings);
     connect(m_statusItem.get(), &TrayItem::quitRequested, this, &DesktopServices::quit);

@@ -51,6 +51,7 @@ TrayItem::TrayItem(QObject* parent)
     : QObject(parent)
     , m_menu(std::make_unique<QMenu>())
 {
+    m_menu->addAction(QStringLiteral("Open Panel"), this, &TrayItem::openRequested);
     m_menu->addAction(QStringLiteral("Refresh now"), this, &TrayItem::refreshRequested);
     m_menu->addAction(QStringLiteral("Settings…"), this, &TrayItem::settingsRequested);
     m_menu->addSeparator();

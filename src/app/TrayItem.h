@@ -46,6 +46,8 @@ public:
 
 Q_SIGNALS:
     void clicked();
+    // "Open Panel" in the menu: hosts that answer a click with the menu (GNOME's) need the way in.
+    void openRequested();
     void refreshRequested();
     void settingsRequested();
     void quitRequested();
