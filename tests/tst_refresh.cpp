@@ -193,7 +193,13 @@ private Q_SLOTS:
     void abandonedRefreshPublishesNoThumbnail()
     {
         QVERIFY(await(Keychain::save(kToken)));
-        m_server->setDelay(200);
+        // Pictures slower than a sign-out takes, even under the sanitizers on a busy machine.
+        QJsonObject scenario = sampleScenario();
+        QJsonObject delays;
+        for (const QJsonValue item : scenario.value("media")["items"].toArray())
+            delays.insert("/images/" + item["id"].toString() + ".jpg", 3000);
+        scenario.insert("delays", delays);
+        m_server->setScenario(scenario);
         Store store(false);
         QSignalSpy thumbs(&store, &Store::thumbsChanged);
         QCoro::Task<void> slow = store.refresh();
@@ -297,7 +303,7 @@ private Q_SLOTS:
     void signOutDuringRefreshWins()
     {
         QVERIFY(await(Keychain::save(kToken)));
-        m_server->setDelay(150);
+        m_server->setDelay(500); // the whole refresh slower than a sign-out, even under the sanitizers
         Store store(false);
         QCoro::Task<void> slow = store.refresh();
         QTRY_VERIFY(store.isLoading());
@@ -323,6 +329,8 @@ private Q_SLOTS:
     }
     void signOutLateInRefreshWins()
     {
+        // Longer than a sign-out takes, even under the sanitizers on a busy machine.
+        constexpr int kSlowStepMs = 3000;
         QFETCH(QString, slowStep);
         QJsonObject scenario = sampleScenario();
         const auto reached = [this, slowStep] {
@@ -335,13 +343,13 @@ private Q_SLOTS:
         };
         if (slowStep == "thumbnails") {
             const QString firstId = scenario.value("media")["items"][0]["id"].toString();
-            scenario.insert("delays", QJsonObject{{"/images/" + firstId + ".jpg", 800}});
+            scenario.insert("delays", QJsonObject{{"/images/" + firstId + ".jpg", kSlowStepMs}});
         } else {
             QJsonArray routes = scenario.value("routes").toArray();
             for (qsizetype i = 0; i < routes.size(); ++i) {
                 QJsonObject route = routes[i].toObject();
                 if (route.value("query")["fields"] == "followers_count")
-                    route.insert("delayMs", 800);
+                    route.insert("delayMs", kSlowStepMs);
                 routes[i] = route;
             }
             scenario.insert("routes", routes);
