@@ -1,4 +1,5 @@
 #include "app/DBusMenu.h"
+#include "support/BusListener.h"
 #include "support/MenuLayout.h"
 #include "support/TestEnvironment.h"
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <numeric>
 
+using TestSupport::BusListener;
 using TestSupport::collectMenu;
 using TestSupport::MenuEntry;
 using TestSupport::menuEntry;
@@ -108,16 +110,6 @@ QString describe(const QVariantMap& properties)
                          .arg(it.key(), it.value().toString(), QLatin1String(it.value().metaType().name())));
     return parts.join(u' ');
 }
-
-// Every signal the menu sends, in order, as a host connected to its object hears them.
-class Listener : public QObject {
-    Q_OBJECT
-public:
-    QList<QDBusMessage> heard;
-
-public Q_SLOTS:
-    void hear(const QDBusMessage& message) { heard.append(message); }
-};
 
 // An entry of the fixture named by label, resolved to its id when a call is made.
 struct Named {
@@ -528,7 +520,7 @@ private Q_SLOTS:
         QFETCH(QVariantMap, updated);
         QFETCH(QStringList, removed);
 
-        Listener listener;
+        BusListener listener;
         listen(listener);
         QAction* action = m_fixture->actions().value(target);
         QVERIFY(action);
@@ -632,7 +624,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(QString, gone);
 
-        Listener listener;
+        BusListener listener;
         listen(listener);
         const uint revision = m_fixture->exported->revision();
         const int goneId = m_ids.value(gone, -1);
@@ -718,7 +710,7 @@ private:
         collectMenu(menuEntry(reply.arguments().at(1).value<QDBusArgument>()), m_labels, m_ids);
     }
 
-    void listen(Listener& listener)
+    void listen(BusListener& listener)
     {
         const QString service = QDBusConnection::sessionBus().baseService();
         for (const char* signal : {"LayoutUpdated", "ItemsPropertiesUpdated"})

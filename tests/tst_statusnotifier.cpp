@@ -2,6 +2,7 @@
 #include "app/StatusNotifierItem.h"
 #include "app/TrayItem.h"
 #include "store/Store.h"
+#include "support/BusListener.h"
 #include "support/MenuLayout.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
@@ -31,6 +32,7 @@
 #include <limits>
 #include <memory>
 
+using TestSupport::BusListener;
 using TestSupport::MenuEntry;
 using TestSupport::menuEntry;
 using TestSupport::menuShape;
@@ -93,16 +95,6 @@ public Q_SLOTS:
 
 private:
     QDBusConnection m_bus;
-};
-
-// Every signal of the tray menu a host would hear, in order.
-class MenuListener : public QObject {
-    Q_OBJECT
-public:
-    QList<QDBusMessage> heard;
-
-public Q_SLOTS:
-    void hear(const QDBusMessage& message) { heard.append(message); }
 };
 
 // Every XAyatanaNewLabel a host would hear, as (label, guide).
@@ -472,7 +464,7 @@ private Q_SLOTS:
         TrayItem tray;
         QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
         const QString service = m_watcher->registrations.first().service;
-        MenuListener listener;
+        BusListener listener;
         for (const char* signal : {"LayoutUpdated", "ItemsPropertiesUpdated"})
             QVERIFY(m_shell->connect(service, QLatin1String(DBusMenu::objectPath), kMenuInterface,
                                      QLatin1String(signal), &listener, SLOT(hear(QDBusMessage))));

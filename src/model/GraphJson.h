@@ -11,7 +11,8 @@
 #include <cmath>
 #include <optional>
 
-// Typed reads of Graph API answers: a member of another type counts as absent.
+// Typed reads of JSON from outside (Graph API answers, the snapshot file): a member of another
+// type counts as absent.
 namespace GraphJson {
 
 inline std::optional<QString> text(const QJsonObject& object, const QString& key)

@@ -2,28 +2,12 @@
 
 #include "desktop/Clock.h"
 #include "desktop/Paths.h"
+#include "model/GraphJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-
-namespace {
-
-// A whole number, as JSON carries it: a double that happens to be integral, or a 64-bit integer.
-std::optional<qint64> integer(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    // toInteger() falls back to its argument when the value is no integer: two different
-    // fallbacks agree only on a real one.
-    const qint64 number = value.toInteger(0);
-    if (number != value.toInteger(1))
-        return std::nullopt;
-    return number;
-}
-
-} // namespace
 
 QString snapshotPath()
 {
@@ -84,9 +68,9 @@ std::optional<SnapshotHeadline> readSnapshotHeadline(const QByteArray& bytes)
             return std::nullopt;
         if (isTrial.toBool())
             continue;
-        const std::optional<qint64> likes = integer(post.value(QLatin1String("likes")));
+        const std::optional<qint64> likes = GraphJson::wholeNumber(post.value(QLatin1String("likes")));
         const QJsonValue viewsValue = post.value(QLatin1String("views"));
-        const std::optional<qint64> views = integer(viewsValue);
+        const std::optional<qint64> views = GraphJson::wholeNumber(viewsValue);
         if (!likes || (!viewsValue.isUndefined() && !views))
             return std::nullopt;
         headline.headline = views.value_or(*likes);

@@ -1,0 +1,2 @@
+// Its meta-object lives in the support library.
+#include "support/BusListener.h"
