@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QStringDecoder>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -202,13 +203,29 @@ bool removeBlocking()
     return true;
 }
 
+// libsecret's proxies leave their clean-up on the calling thread's main context, which a pooled
+// thread never runs: it piles up until the thread ends. Keyring calls therefore get a thread that
+// ends after each call (they are rare), and run one at a time.
+QThreadPool* keyringThread()
+{
+    struct OneShotThread : QThreadPool {
+        OneShotThread()
+        {
+            setMaxThreadCount(1);
+            setExpiryTimeout(0);
+        }
+    };
+    static OneShotThread pool;
+    return &pool;
+}
+
 } // namespace
 
 namespace Keychain {
 
 QCoro::Task<Lookup> read()
 {
-    co_return co_await QtConcurrent::run(readBlocking);
+    co_return co_await QtConcurrent::run(keyringThread(), readBlocking);
 }
 
 QCoro::Task<std::optional<QString>> load()
@@ -226,12 +243,12 @@ QCoro::Task<bool> save(QString token)
         qCWarning(lcKeychain) << "refused to store a blank token";
         co_return false;
     }
-    co_return co_await QtConcurrent::run(saveBlocking, token.toUtf8());
+    co_return co_await QtConcurrent::run(keyringThread(), saveBlocking, token.toUtf8());
 }
 
 QCoro::Task<bool> remove()
 {
-    co_return co_await QtConcurrent::run(removeBlocking);
+    co_return co_await QtConcurrent::run(keyringThread(), removeBlocking);
 }
 
 } // namespace Keychain

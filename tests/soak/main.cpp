@@ -27,6 +27,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,9 +41,9 @@ const QString kToken = QStringLiteral("IGAAsoak-secret-token-5e1f0c");
 const QString kRenewedToken = QStringLiteral("IGAAdemo-refreshed-token");
 constexpr int kClientTimeoutMs = 400;
 constexpr int kRefreshLimitMs = 60'000;
-constexpr int kRenewEvery = 7;
-constexpr int kRefetchEvery = 4; // every so many cached pictures are deleted before a refresh // every so
-                                 // many refreshes the token is due for renewal
+constexpr int kRenewEvery = 7;   // every so many refreshes the token is due for renewal
+constexpr int kRefetchEvery = 4; // every so many cached pictures are deleted before a refresh
+constexpr int kSampleEvery = 5;  // refreshes between two heap samples after the warm-up
 
 struct Expected {
     QStringList ids;
@@ -130,6 +131,34 @@ qint64 residentBytes()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Bytes held on the heap. With one arena (set at the start) this counts every thread's blocks, and
+// unlike the resident size it does not move when the allocator keeps or returns free pages.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+// Least-squares slope of heap bytes over refresh numbers: one odd sample cannot make a trend.
+double bytesPerRefresh(const QList<QPair<int, qint64>>& samples)
+{
+    if (samples.size() < 2)
+        return 0;
+    double meanX = 0, meanY = 0;
+    for (const auto& [x, y] : samples) {
+        meanX += x;
+        meanY += double(y);
+    }
+    meanX /= double(samples.size());
+    meanY /= double(samples.size());
+    double covariance = 0, variance = 0;
+    for (const auto& [x, y] : samples) {
+        covariance += (x - meanX) * (double(y) - meanY);
+        variance += (x - meanX) * (x - meanX);
+    }
+    return variance > 0 ? covariance / variance : 0;
 }
 
 qsizetype openDescriptors()
@@ -247,15 +276,15 @@ void checkCache(int refresh)
 
 int main(int argc, char** argv)
 {
+    mallopt(M_ARENA_MAX, 1); // before any thread starts, so that heapInUse() sees them all
     QCoreApplication app(argc, argv);
     TestSupport::requireIsolatedHome();
     const int refreshes = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 300;
     const quint32 seed = argc > 2 ? QByteArray(argv[2]).toUInt() : 1;
     const double rate = argc > 3 ? QByteArray(argv[3]).toDouble() : 0.03;
+    // Growth is measured after the warm-up, when caches have filled.
     const int warmUp = std::min(50, refreshes / 4);
-    // Growth is measured over the second half after the warm-up, when caches have filled.
-    const int steady = warmUp + (refreshes - warmUp) / 2;
-    qint64 rssSteady = 0;
+    QList<QPair<int, qint64>> heapSamples;
 
     const QJsonObject sample = FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json"));
     FakeGraph server(sample);
@@ -358,13 +387,14 @@ int main(int argc, char** argv)
             rssWarm = residentBytes();
             fdsWarm = openDescriptors();
         }
-        if (refresh == steady) {
-            settle(200);
-            rssSteady = residentBytes();
+        if (refresh >= warmUp && (refresh - warmUp) % kSampleEvery == 0) {
+            settle(100);
+            heapSamples.append({refresh, heapInUse()});
         }
         if (refresh % 50 == 0) {
-            std::printf("  %d refreshes, %d failed, %.0f s, %.1f MiB resident\n", refresh, failed,
-                        double(clock.elapsed()) / 1e3, double(residentBytes()) / 1048576);
+            std::printf("  %d refreshes, %d failed, %.0f s, %.1f MiB resident, %.1f MiB heap\n", refresh,
+                        failed, double(clock.elapsed()) / 1e3, double(residentBytes()) / 1048576,
+                        double(heapInUse()) / 1048576);
             std::fflush(stdout);
         }
     }
@@ -387,21 +417,25 @@ int main(int argc, char** argv)
         total += it.value();
     }
     std::printf("  %-16s %6d\n", "all", total);
-    const double growth = refreshes > steady ? double(rssEnd - rssSteady) / (refreshes - steady) : 0;
+    const double growth = bytesPerRefresh(heapSamples);
     std::printf("refreshes: %d succeeded, %d failed (%d with the token due for renewal)\n", succeeded, failed,
                 renewals);
-    std::printf("resident memory: %.1f MiB after %d warm-up refreshes, %.1f MiB after %d, %.1f MiB at the "
-                "end: %+.1f KiB per refresh over the last %d\n",
-                double(rssWarm) / 1048576, warmUp, double(rssSteady) / 1048576, steady,
-                double(rssEnd) / 1048576, growth / 1024, refreshes - steady);
+    std::printf("resident memory: %.1f MiB after %d warm-up refreshes, %.1f MiB at the end\n",
+                double(rssWarm) / 1048576, warmUp, double(rssEnd) / 1048576);
+    if (!heapSamples.isEmpty())
+        std::printf("heap in use: %.1f MiB after the warm-up, %.1f MiB at the end: %+.1f KiB per refresh over "
+                    "%lld samples\n",
+                    double(heapSamples.first().second) / 1048576, double(heapInUse()) / 1048576, growth / 1024,
+                    qlonglong(heapSamples.size()));
     std::printf("open descriptors: %lld at start, %lld after warm-up, %lld at the end\n", qlonglong(fdsStart),
                 qlonglong(fdsWarm), qlonglong(fdsEnd));
     std::printf("QNetworkReply objects alive: %lld\n", qlonglong(repliesAlive));
     std::printf("time: %.1f s\n", double(clock.elapsed()) / 1e3);
 
-    // Growth, not speed: the allocator keeps some pages, a leak grows with every refresh.
-    // A leaked post list costs about 40 KiB a refresh, a leaked thumbnail set about 20 MiB.
-    if (refreshes - steady >= 50 && growth > 48 * 1024)
+    // Growth, not speed: what is shown changes size from one refresh to the next, a leak adds up.
+    // A leaked post list costs about 40 KiB a refresh, a leaked thumbnail set about 20 MiB; what a
+    // keyring call left on a pooled thread's main context came to 4 KiB.
+    if (heapSamples.size() >= 10 && growth > 3 * 1024)
         fail(refreshes, QStringLiteral("resident memory grows with every refresh"));
     if (fdsEnd > fdsWarm + 4)
         fail(refreshes, QStringLiteral("open descriptors grew from %1 to %2").arg(fdsWarm).arg(fdsEnd));
