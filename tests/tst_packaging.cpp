@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -138,17 +137,10 @@ private Q_SLOTS:
               "icons/hicolor/symbolic/apps/tallywick-symbolic.svg"})
             QVERIFY2(QFileInfo(share + u'/' + QLatin1String(installed)).isFile(), installed);
 
-        const bool hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
-        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
-        const auto restore = qScopeGuard([&] {
-            if (hadDataDirs)
-                qputenv("XDG_DATA_DIRS", dataDirs);
-            else
-                qunsetenv("XDG_DATA_DIRS");
-        });
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(prefix.filePath(QStringLiteral("elsewhere"))));
+        TestSupport::ScopedEnvironment dataDirs(
+            "XDG_DATA_DIRS", QFile::encodeName(prefix.filePath(QStringLiteral("elsewhere"))));
         QVERIFY(!StatusNotifierItem::symbolicIconInstalled());
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(share));
+        dataDirs.set(QFile::encodeName(share));
         QVERIFY(StatusNotifierItem::symbolicIconInstalled());
     }
 

@@ -477,10 +477,12 @@ private Q_SLOTS:
     void logLocation()
     {
         QFETCH(QByteArray, stateHome);
-        const QByteArray saved = qgetenv("XDG_STATE_HOME");
-        qputenv("XDG_STATE_HOME", stateHome);
-        const QString path = DiagnosticLog::path(), forUser = DiagnosticLog::pathForUser();
-        qputenv("XDG_STATE_HOME", saved);
+        QString path, forUser;
+        {
+            const TestSupport::ScopedEnvironment state("XDG_STATE_HOME", stateHome);
+            path = DiagnosticLog::path();
+            forUser = DiagnosticLog::pathForUser();
+        }
         QTEST(path, "path");
         QTEST(forUser, "forUser");
     }

@@ -554,15 +554,9 @@ private Q_SLOTS:
         // The system's own data folders stay out of it: what this machine has installed is no input.
         QTemporaryDir dataDir;
         QVERIFY(dataDir.isValid());
-        const bool hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
-        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDir.path()));
+        const TestSupport::ScopedEnvironment dataDirs("XDG_DATA_DIRS", QFile::encodeName(dataDir.path()));
         const QString home = qEnvironmentVariable("XDG_DATA_HOME");
-        const auto restore = qScopeGuard([&] {
-            if (hadDataDirs)
-                qputenv("XDG_DATA_DIRS", dataDirs);
-            else
-                qunsetenv("XDG_DATA_DIRS");
+        const auto removeInstalled = qScopeGuard([&] {
             if (!file.isEmpty() && base == u"home")
                 QDir(home + u'/' + file.section(u'/', 0, 0)).removeRecursively();
         });

@@ -436,7 +436,7 @@ int main(int argc, char** argv)
     // A leaked post list costs about 40 KiB a refresh, a leaked thumbnail set about 20 MiB; what a
     // keyring call left on a pooled thread's main context came to 4 KiB.
     if (heapSamples.size() >= 10 && growth > 3 * 1024)
-        fail(refreshes, QStringLiteral("resident memory grows with every refresh"));
+        fail(refreshes, QStringLiteral("the heap grows with every refresh"));
     if (fdsEnd > fdsWarm + 4)
         fail(refreshes, QStringLiteral("open descriptors grew from %1 to %2").arg(fdsWarm).arg(fdsEnd));
     if (repliesAlive > 0)

@@ -18,4 +18,25 @@ QString dataPath(const QString& name)
     return QStringLiteral(TALLYWICK_SOURCE_DIR "/tests/data/") + name;
 }
 
+ScopedEnvironment::ScopedEnvironment(const char* name, const QByteArray& value)
+    : m_name(name)
+    , m_wasSet(qEnvironmentVariableIsSet(name))
+    , m_saved(qgetenv(name))
+{
+    set(value);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (m_wasSet)
+        qputenv(m_name, m_saved);
+    else
+        qunsetenv(m_name);
+}
+
+void ScopedEnvironment::set(const QByteArray& value)
+{
+    qputenv(m_name, value);
+}
+
 } // namespace TestSupport
