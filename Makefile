@@ -1,4 +1,6 @@
-# The two everyday commands: `make run` and `make test`. Both install what is missing first.
+# The two everyday commands: `make run` and `make test`. Both install what is missing first:
+# `make run` what building and running need, `make test` also what the tests and tools need.
+# A plain `make` only builds.
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
@@ -16,19 +18,27 @@ SOAK_RATE ?= 0.03
 FUZZ_SECONDS ?= 180
 FUZZ_JOBS ?= 1
 
-.PHONY: deps configure build run test test-asan demo bench soak fuzz clean
+.PHONY: all deps deps-run configure build run test test-asan demo bench soak fuzz format-check clean
+
+all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 
-configure: deps
-	@cmake --preset dev -G Ninja $(CMAKE_ARGS) >/dev/null
+deps-run:
+	@bash scripts/install-deps.sh run
+
+configure:
+	@cmake --preset dev $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Without any display nobody could see the tray or the panel: draw the panel into a picture instead.
-run: build
+# Only the app is built: the tests and tools need packages that running does not.
+run: deps-run
+	@cmake --preset dev $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallywick
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		$(BUILD_DIR)/bin/tallywick --snapshot $(BUILD_DIR)/tallywick-demo.png && \
 		echo "No display here, so Tallywick did not start: the demo panel is in $(BUILD_DIR)/tallywick-demo.png"; \
@@ -37,34 +47,42 @@ run: build
 		$(BUILD_DIR)/bin/tallywick; \
 	fi
 
-demo: build
+demo: deps
+	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DTALLYWICK_TESTS=ON $(CMAKE_ARGS)"
 	@BUILD_DIR=$(BUILD_DIR) sh scripts/demo.sh
 
-bench: build
+bench: deps
+	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DTALLYWICK_TESTS=ON $(CMAKE_ARGS)"
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_refresh
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_refresh 3 2 --http2
 	@$(BUILD_DIR)/bin/bench_thumbnails
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/bench_panel
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_panel_opening
 
-test: build
+test: deps
+	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DTALLYWICK_TESTS=ON $(CMAKE_ARGS)"
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Every suite again under AddressSanitizer and UndefinedBehaviorSanitizer, leaks included.
 test-asan: deps
-	@cmake --preset asan -G Ninja $(CMAKE_ARGS) >/dev/null
+	@cmake --preset asan $(CMAKE_ARGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
-soak: configure
+soak: deps
+	@cmake --preset dev -DTALLYWICK_TESTS=ON $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target soak
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/soak $(SOAK_REFRESHES) $(SOAK_SEED) $(SOAK_RATE)
 
 # Each target for FUZZ_SECONDS under ASan and UBSan (clang-15, libFuzzer), FUZZ_JOBS at a time.
 fuzz: deps
-	@cmake --preset fuzz -G Ninja $(CMAKE_ARGS) >/dev/null
+	@cmake --preset fuzz $(CMAKE_ARGS) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) sh tests/fuzz/run.sh build-fuzz/bin
+
+# Every C++ file as .clang-format lays it out; CI fails on any difference.
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-fuzz

@@ -1,22 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tallywick needs to build, test and run.
+# Installs the Debian packages Tallywick needs, for one purpose:
+#   install-deps.sh run    to build and run the app (what `make run` installs)
+#   install-deps.sh test   also the tests, the local demo, benchmarks and fuzzing (`make test`)
 # Idempotent: installs only what is missing and runs `apt-get update` only when it must.
 set -euo pipefail
 
+purpose=${1:-test}
+case "$purpose" in
+  run | test) ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
 packages=(
   g++ cmake make ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev
-  qcoro-qt6-dev libsecret-1-dev libicu-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+  qcoro-qt6-dev libsecret-1-dev libicu-dev libxcb1-dev
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   # Noto Sans Regular and Bold come with -core, its Medium and SemiBold with -extra.
   fonts-noto-core fonts-noto-extra
-  libsecret-1-0 dbus dbus-x11 gnome-keyring libsecret-tools
-  desktop-file-utils xdg-utils locales
-  libvips-tools nghttp2-proxy openssl
-  libxcb1-dev libxcb-shape0-dev
-  xvfb openbox trayer xdotool x11-apps x11-utils
-  clang-15 libfuzzer-15-dev
+  # The keyring the token lives in, and what opens links and registers the tallywick: scheme.
+  gnome-keyring desktop-file-utils xdg-utils
 )
+if [ "$purpose" = test ]; then
+  packages+=(
+    # The fake Graph API and the test servers; QtHttpServer needs QtWebSockets to build against.
+    qt6-httpserver-dev qt6-websockets-dev
+    # Every suite runs on a private session bus with its own keyring.
+    libsecret-1-0 dbus dbus-x11 libsecret-tools locales
+    # The window test: a real X server, window manager and tray, driven from outside.
+    libxcb-shape0-dev xvfb openbox trayer xdotool x11-apps x11-utils
+    # Benchmarks (a second thumbnailer, HTTP/2) and fuzzing.
+    libvips-tools nghttp2-proxy openssl clang-15 libfuzzer-15-dev
+    # The format check of CI.
+    clang-format
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -39,7 +57,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The number-formatting tests run under a locale with a decimal comma.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [ "$purpose" = test ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "Generating the de_DE.UTF-8 locale"
   if [ -f /etc/locale.gen ] && grep -q '^# *de_DE.UTF-8' /etc/locale.gen; then
     "${sudo_cmd[@]}" sed -i 's/^# *\(de_DE.UTF-8\)/\1/' /etc/locale.gen

@@ -1,7 +1,7 @@
-#include "app/DBusMenu.h"
 #include "support/BusListener.h"
 #include "support/MenuLayout.h"
 #include "support/TestEnvironment.h"
+#include "tray/DBusMenu.h"
 
 #include <QAction>
 #include <QApplication>

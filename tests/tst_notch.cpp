@@ -1,9 +1,9 @@
-#include "app/EaseOutAnimation.h"
-#include "app/NotchContainer.h"
-#include "app/NotchShape.h"
-#include "app/PanelState.h"
-#include "app/SpringAnimation.h"
+#include "panel/NotchContainer.h"
+#include "panel/NotchShape.h"
+#include "panel/PanelState.h"
 #include "support/TestEnvironment.h"
+#include "views/EaseOutAnimation.h"
+#include "views/SpringAnimation.h"
 
 #include <QPainterPath>
 #include <QPointer>

@@ -1,5 +1,5 @@
-#include "app/StatusNotifierItem.h"
 #include "support/TestEnvironment.h"
+#include "tray/StatusNotifierItem.h"
 
 #include <QFile>
 #include <QFileInfo>

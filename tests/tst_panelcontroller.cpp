@@ -1,11 +1,12 @@
-#include "app/AppDelegate.h"
-#include "app/NotchContainer.h"
-#include "app/NotchPanel.h"
 #include "app/Platform.h"
-#include "app/TrayItem.h"
+#include "app/TrayApp.h"
 #include "model/Demo.h"
+#include "panel/NotchContainer.h"
+#include "panel/NotchPanel.h"
+#include "panel/PanelController.h"
 #include "store/Store.h"
 #include "support/TestEnvironment.h"
+#include "tray/TrayItem.h"
 #include "views/PanelView.h"
 
 #include <QGuiApplication>
@@ -23,25 +24,25 @@ namespace {
 constexpr int kWaitMs = 5000;
 
 // Open and at rest.
-bool isOpen(AppDelegate& delegate)
+bool isOpen(TrayApp& app)
 {
-    return delegate.panel() && delegate.panel()->isVisible() && delegate.panelState().expanded() &&
-           delegate.panel()->content() && !delegate.panel()->content()->isAnimating();
+    return app.panel().window() && app.panel().window()->isVisible() && app.panel().state().expanded() &&
+           app.panel().window()->content() && !app.panel().window()->content()->isAnimating();
 }
 
-bool isClosed(AppDelegate& delegate)
+bool isClosed(TrayApp& app)
 {
-    return !delegate.panel() || !delegate.panel()->isVisible();
+    return !app.panel().window() || !app.panel().window()->isVisible();
 }
 
-PanelView* panelView(AppDelegate& delegate)
+PanelView* panelView(TrayApp& app)
 {
-    return qobject_cast<PanelView*>(delegate.panel()->content()->content());
+    return qobject_cast<PanelView*>(app.panel().window()->content()->content());
 }
 
-QAction* menuAction(AppDelegate& delegate, const QString& text)
+QAction* menuAction(TrayApp& app, const QString& text)
 {
-    const QList<QAction*> actions = delegate.trayItem().menu()->actions();
+    const QList<QAction*> actions = app.trayItem().menu()->actions();
     const auto found = std::find_if(actions.cbegin(), actions.cend(),
                                     [&](const QAction* action) { return action->text() == text; });
     return found == actions.cend() ? nullptr : *found;
@@ -73,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QRect, screen);
         QFETCH(QRect, available);
         QFETCH(qreal, inset);
-        QCOMPARE(AppDelegate::topInset(screen, available), inset);
+        QCOMPARE(PanelController::topInset(screen, available), inset);
     }
 
     void panelFrame_data()
@@ -99,7 +100,7 @@ private Q_SLOTS:
         QFETCH(QSizeF, size);
         QFETCH(QRect, screen);
         QFETCH(QRect, frame);
-        QCOMPARE(AppDelegate::panelFrame(size, screen), frame);
+        QCOMPARE(PanelController::panelFrame(size, screen), frame);
     }
 
     void platformChoice_data()
@@ -174,91 +175,91 @@ private Q_SLOTS:
 
     void opensAtTheTopCentre()
     {
-        AppDelegate delegate;
-        delegate.store().setTab(Store::Tab::trials);
-        delegate.togglePanel();
+        TrayApp app;
+        app.store().setTab(Store::Tab::trials);
+        app.panel().toggle();
 
-        NotchPanel* panel = delegate.panel();
+        NotchPanel* panel = app.panel().window();
         QVERIFY(panel);
         QVERIFY(panel->isVisible());
         // Collapsed when it shows, expanding one turn later.
-        QVERIFY(!delegate.panelState().expanded());
-        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
-        QCOMPARE(delegate.store().tab(), Store::Tab::posted);
+        QVERIFY(!app.panel().state().expanded());
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        QCOMPARE(app.store().tab(), Store::Tab::posted);
 
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QSize size = panel->content()->sizeHint();
-        QCOMPARE(panel->geometry(), AppDelegate::panelFrame(size, screen));
+        QCOMPARE(panel->geometry(), PanelController::panelFrame(size, screen));
         QCOMPARE(panel->geometry().top(), screen.top() - 4);
         QCOMPARE(panel->content()->topInset(),
-                 AppDelegate::topInset(screen, QGuiApplication::primaryScreen()->availableGeometry()));
+                 PanelController::topInset(screen, QGuiApplication::primaryScreen()->availableGeometry()));
         QCOMPARE(panel->content()->notchWidth(), 190.0);
         QCOMPARE(size.width(), 364 + 24);
-        QVERIFY(panelView(delegate));
+        QVERIFY(panelView(app));
     }
 
     void closesOnEscapeAndComesBackFresh()
     {
-        AppDelegate delegate;
-        delegate.togglePanel();
-        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
-        QPointer<PanelView> first = panelView(delegate);
+        TrayApp app;
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        QPointer<PanelView> first = panelView(app);
         first->setShowSettings(true);
-        delegate.store().setTab(Store::Tab::trials);
+        app.store().setTab(Store::Tab::trials);
 
-        QTest::keyClick(delegate.panel(), Qt::Key_Escape);
-        QVERIFY(!delegate.panelState().expanded());
-        QVERIFY(delegate.panel()->isVisible()); // the close plays first
-        QTRY_VERIFY_WITH_TIMEOUT(isClosed(delegate), kWaitMs);
+        QTest::keyClick(app.panel().window(), Qt::Key_Escape);
+        QVERIFY(!app.panel().state().expanded());
+        QVERIFY(app.panel().window()->isVisible()); // the close plays first
+        QTRY_VERIFY_WITH_TIMEOUT(isClosed(app), kWaitMs);
 
-        delegate.togglePanel();
-        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
         QVERIFY(!first); // the old content is gone
-        QVERIFY(!panelView(delegate)->showSettings());
-        QVERIFY(!panelView(delegate)->hovered());
-        QCOMPARE(delegate.store().tab(), Store::Tab::posted);
+        QVERIFY(!panelView(app)->showSettings());
+        QVERIFY(!panelView(app)->hovered());
+        QCOMPARE(app.store().tab(), Store::Tab::posted);
     }
 
     void secondToggleCloses()
     {
-        AppDelegate delegate;
-        delegate.togglePanel();
-        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
-        delegate.togglePanel();
-        QVERIFY(!delegate.panelState().expanded());
-        QTRY_VERIFY_WITH_TIMEOUT(isClosed(delegate), kWaitMs);
+        TrayApp app;
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        app.panel().toggle();
+        QVERIFY(!app.panel().state().expanded());
+        QTRY_VERIFY_WITH_TIMEOUT(isClosed(app), kWaitMs);
     }
 
     void toggleWhileClosingReopens()
     {
-        AppDelegate delegate;
-        delegate.togglePanel();
-        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
-        delegate.togglePanel();
+        TrayApp app;
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        app.panel().toggle();
         QTest::qWait(100);
-        delegate.togglePanel();
-        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
         // Well past the pending order-out, it is still there.
-        QTest::qWait(AppDelegate::orderOutDelayMs + 200);
-        QVERIFY(isOpen(delegate));
+        QTest::qWait(PanelController::hideDelayMs + 200);
+        QVERIFY(isOpen(app));
     }
 
     void closesWhenAnotherWindowIsActivated()
     {
-        AppDelegate delegate;
-        delegate.togglePanel();
-        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(delegate.panel()->isActiveWindow(), kWaitMs);
+        TrayApp app;
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app.panel().window()->isActiveWindow(), kWaitMs);
 
         QWidget elsewhere;
         elsewhere.show();
         elsewhere.activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(!delegate.panelState().expanded(), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(isClosed(delegate), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.panel().state().expanded(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(isClosed(app), kWaitMs);
 
         // Losing activation again while closed starts nothing.
-        QSignalSpy changes(&delegate.panelState(), &PanelState::expandedChanged);
-        delegate.panel()->activateWindow();
+        QSignalSpy changes(&app.panel().state(), &PanelState::expandedChanged);
+        app.panel().window()->activateWindow();
         elsewhere.activateWindow();
         QTest::qWait(100);
         QCOMPARE(changes.size(), 0);
@@ -266,54 +267,54 @@ private Q_SLOTS:
 
     void traySettingsOpensTheSettingsPage()
     {
-        AppDelegate delegate;
-        QAction* settings = menuAction(delegate, QStringLiteral("Settings…"));
+        TrayApp app;
+        QAction* settings = menuAction(app, QStringLiteral("Settings…"));
         QVERIFY(settings);
 
         // Closed: it opens on the settings page.
         settings->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
-        QVERIFY(panelView(delegate)->showSettings());
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        QVERIFY(panelView(app)->showSettings());
 
         // Open on the posts: the same content turns to its settings.
-        QTest::keyClick(delegate.panel(), Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(isClosed(delegate), kWaitMs);
-        delegate.togglePanel();
-        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
-        QPointer<PanelView> open = panelView(delegate);
+        QTest::keyClick(app.panel().window(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(isClosed(app), kWaitMs);
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        QPointer<PanelView> open = panelView(app);
         QVERIFY(!open->showSettings());
         settings->trigger();
-        QVERIFY(isOpen(delegate));
-        QCOMPARE(panelView(delegate), open.data());
+        QVERIFY(isOpen(app));
+        QCOMPARE(panelView(app), open.data());
         QVERIFY(open->showSettings());
     }
 
     // Where a click on the tray shows the menu, its first entry opens the panel; it never closes it.
     void trayMenuOpensThePanel()
     {
-        AppDelegate delegate;
-        QAction* open = menuAction(delegate, QStringLiteral("Open Panel"));
+        TrayApp app;
+        QAction* open = menuAction(app, QStringLiteral("Open Panel"));
         QVERIFY(open);
-        QCOMPARE(delegate.trayItem().menu()->actions().first(), open);
+        QCOMPARE(app.trayItem().menu()->actions().first(), open);
 
         open->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(isOpen(delegate), kWaitMs);
-        QPointer<PanelView> shown = panelView(delegate);
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        QPointer<PanelView> shown = panelView(app);
         open->trigger();
         QTest::qWait(100);
-        QVERIFY(isOpen(delegate));
-        QCOMPARE(panelView(delegate), shown.data());
+        QVERIFY(isOpen(app));
+        QCOMPARE(panelView(app), shown.data());
     }
 
     void headlineFollowsThePosts()
     {
-        AppDelegate delegate;
-        delegate.store().setPosts(Demo::posts());
-        const auto headline = TrayItem::headline(delegate.store());
+        TrayApp app;
+        app.store().setPosts(Demo::posts());
+        const auto headline = TrayItem::headline(app.store());
         QVERIFY(headline);
-        QCOMPARE(delegate.trayItem().toolTip(), TrayItem::toolTip(headline));
-        delegate.store().setPosts({});
-        QCOMPARE(delegate.trayItem().toolTip(), QStringLiteral("Tallywick"));
+        QCOMPARE(app.trayItem().toolTip(), TrayItem::toolTip(headline));
+        app.store().setPosts({});
+        QCOMPARE(app.trayItem().toolTip(), QStringLiteral("Tallywick"));
     }
 };
 

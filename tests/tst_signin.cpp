@@ -1,5 +1,5 @@
-#include "app/SingleInstance.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/SingleInstance.h"
 #include "model/APIError.h"
 #include "signin/SignIn.h"
 #include "support/Async.h"

@@ -1,11 +1,11 @@
-#include "app/DBusMenu.h"
-#include "app/StatusNotifierItem.h"
-#include "app/TrayItem.h"
 #include "store/Store.h"
 #include "support/BusListener.h"
 #include "support/MenuLayout.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
+#include "tray/DBusMenu.h"
+#include "tray/StatusNotifierItem.h"
+#include "tray/TrayItem.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

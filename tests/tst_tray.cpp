@@ -1,7 +1,7 @@
-#include "app/TrayItem.h"
 #include "store/Store.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
+#include "tray/TrayItem.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,4 +1,5 @@
 #include "desktop/DesktopServices.h"
+#include "desktop/LocaleText.h"
 #include "model/Demo.h"
 #include "store/Statistics.h"
 #include "store/Store.h"
@@ -10,7 +11,6 @@
 #include "views/ErrorOverlay.h"
 #include "views/FadeOverlay.h"
 #include "views/Hero.h"
-#include "views/LocaleText.h"
 #include "views/PanelView.h"
 #include "views/PostFigures.h"
 #include "views/PostGrid.h"

@@ -1,8 +1,9 @@
 // bench_panel_opening [openings]: run it in a throwaway home (tests/support/run-isolated.sh), since the
 // panel controller's store reads the keyring.
-#include "app/AppDelegate.h"
-#include "app/NotchContainer.h"
-#include "app/NotchPanel.h"
+#include "app/TrayApp.h"
+#include "panel/NotchContainer.h"
+#include "panel/NotchPanel.h"
+#include "panel/PanelController.h"
 #include "store/Store.h"
 #include "support/TestEnvironment.h"
 
@@ -74,18 +75,18 @@ int main(int argc, char** argv)
     TestSupport::requireIsolatedHome();
     const int openings = argc > 1 ? std::max(3, QByteArray(argv[1]).toInt()) : 40;
 
-    AppDelegate delegate;
+    TrayApp tray;
     // No token in the throwaway keyring: the demo posts.
-    waitUntil([&] { return !delegate.store().posts().isEmpty(); });
+    waitUntil([&] { return !tray.store().posts().isEmpty(); });
 
     // Untimed: fonts, icons and the window are made on the first opening.
-    delegate.togglePanel();
+    tray.panel().toggle();
     waitUntil(
-        [&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
-    const qreal dpr = delegate.panel()->devicePixelRatioF();
-    const QSize size = delegate.panel()->size();
-    delegate.hidePanel();
-    waitUntil([&] { return !delegate.panel()->isVisible(); });
+        [&] { return tray.panel().state().expanded() && !tray.panel().window()->content()->isAnimating(); });
+    const qreal dpr = tray.panel().window()->devicePixelRatioF();
+    const QSize size = tray.panel().window()->size();
+    tray.panel().hide();
+    waitUntil([&] { return !tray.panel().window()->isVisible(); });
 
     std::printf("bench_panel_opening: %d openings, offscreen, device pixel ratio %.0f, panel %dx%d points\n",
                 openings, dpr, size.width(), size.height());
@@ -96,16 +97,16 @@ int main(int argc, char** argv)
     std::vector<double> built;      // toggle -> the call returns: content built, window shown
     std::vector<double> firstFrame; // toggle -> end of the first painted frame
     for (int i = 0; i < openings; ++i) {
-        QWindow* window = delegate.panel()->windowHandle();
+        QWindow* window = tray.panel().window()->windowHandle();
         frames.frameEnds.clear();
         window->installEventFilter(&frames);
         frames.clock.start();
-        delegate.togglePanel();
+        tray.panel().toggle();
         built.push_back(frames.clock.nsecsElapsed() / 1e6);
         bool expandedAt = false;
         double expansionStart = -1;
-        QObject::connect(&delegate.panelState(), &PanelState::expandedChanged, &frames, [&] {
-            if (!expandedAt && delegate.panelState().expanded()) {
+        QObject::connect(&tray.panel().state(), &PanelState::expandedChanged, &frames, [&] {
+            if (!expandedAt && tray.panel().state().expanded()) {
                 expandedAt = true;
                 expansionStart = frames.clock.nsecsElapsed() / 1e6;
             }
@@ -114,39 +115,39 @@ int main(int argc, char** argv)
             return expandedAt && std::any_of(frames.frameEnds.begin(), frames.frameEnds.end(),
                                              [&](double end) { return end > expansionStart; });
         });
-        QObject::disconnect(&delegate.panelState(), nullptr, &frames, nullptr);
+        QObject::disconnect(&tray.panel().state(), nullptr, &frames, nullptr);
         window->removeEventFilter(&frames);
         firstFrame.push_back(frames.frameEnds.front());
         if (frames.frameEnds.front() > expansionStart)
             ++expandingFirstFrames;
 
-        delegate.hidePanel();
-        waitUntil([&] { return !delegate.panel()->isVisible(); });
+        tray.panel().hide();
+        waitUntil([&] { return !tray.panel().window()->isVisible(); });
     }
 
     // The one picture of the content that the animation paints, on its own.
     std::vector<double> grab;
-    delegate.togglePanel();
+    tray.panel().toggle();
     waitUntil(
-        [&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
+        [&] { return tray.panel().state().expanded() && !tray.panel().window()->content()->isAnimating(); });
     for (int i = 0; i < openings; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const QPixmap picture = delegate.panel()->content()->content()->grab();
+        const QPixmap picture = tray.panel().window()->content()->content()->grab();
         grab.push_back(clock.nsecsElapsed() / 1e6);
     }
-    delegate.hidePanel();
-    waitUntil([&] { return !delegate.panel()->isVisible(); });
+    tray.panel().hide();
+    waitUntil([&] { return !tray.panel().window()->isVisible(); });
 
     // The built panel at rest, repainted whole.
-    delegate.togglePanel();
+    tray.panel().toggle();
     waitUntil(
-        [&] { return delegate.panelState().expanded() && !delegate.panel()->content()->isAnimating(); });
+        [&] { return tray.panel().state().expanded() && !tray.panel().window()->content()->isAnimating(); });
     std::vector<double> repaint;
     for (int i = 0; i < openings; ++i) {
         QElapsedTimer clock;
         clock.start();
-        delegate.panel()->repaint();
+        tray.panel().window()->repaint();
         repaint.push_back(clock.nsecsElapsed() / 1e6);
     }
 

@@ -1,10 +1,10 @@
 #include "app/Headline.h"
 
 #include "desktop/Clock.h"
+#include "desktop/LocaleText.h"
 #include "desktop/Paths.h"
 #include "store/Snapshot.h"
 #include "store/Statistics.h"
-#include "views/LocaleText.h"
 
 #include <QFile>
 #include <QJsonDocument>

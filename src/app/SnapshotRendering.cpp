@@ -1,8 +1,8 @@
 #include "app/SnapshotRendering.h"
 
-#include "app/NotchContainer.h"
-#include "app/PanelState.h"
 #include "model/Demo.h"
+#include "panel/NotchContainer.h"
+#include "panel/PanelState.h"
 #include "store/Store.h"
 #include "views/Animation.h"
 #include "views/PanelView.h"

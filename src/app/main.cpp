@@ -1,16 +1,17 @@
-#include "app/AppDelegate.h"
 #include "app/Headline.h"
 #include "app/LaunchMode.h"
 #include "app/Platform.h"
-#include "app/QuitOnSignals.h"
-#include "app/SingleInstance.h"
 #include "app/SnapshotRendering.h"
-#include "app/TrayItem.h"
+#include "app/TrayApp.h"
 #include "app/WithToken.h"
 #include "desktop/Logging.h"
+#include "desktop/QuitOnSignals.h"
+#include "desktop/SingleInstance.h"
 #include "desktop/WaybarSignal.h"
+#include "panel/PanelController.h"
 #include "signin/SignIn.h"
 #include "store/Store.h"
+#include "tray/TrayItem.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -53,12 +54,12 @@ int runInstance(const LaunchMode& mode)
         SignIn::deliverCallback(*mode.callbackUrl); // no sign-in waits in a fresh start: dropped
 
     QuitOnSignals quitOnSignals;
-    AppDelegate delegate;
-    QObject::connect(&instance, &SingleInstance::toggleRequested, &delegate, &AppDelegate::togglePanel);
+    TrayApp app;
+    QObject::connect(&instance, &SingleInstance::toggleRequested, &app.panel(), &PanelController::toggle);
     if (!TrayItem::isAvailable())
         explainMissingTray();
     if (const auto offset = WaybarSignal::fromEnvironment(QProcessEnvironment::systemEnvironment())) {
-        QObject::connect(&delegate.store(), &Store::snapshotSaved, [offset = *offset] {
+        QObject::connect(&app.store(), &Store::snapshotSaved, [offset = *offset] {
             WaybarSignal::send(offset);
         });
     }

@@ -1,10 +1,10 @@
 #include "views/Hero.h"
 
 #include "desktop/DesktopServices.h"
+#include "desktop/LocaleText.h"
 #include "store/Statistics.h"
 #include "views/Animation.h"
 #include "views/CapsuleButton.h"
-#include "views/LocaleText.h"
 #include "views/PainterHighQuality.h"
 #include "views/PostFigures.h"
 #include "views/Theme.h"

@@ -26,7 +26,7 @@ QImage renderWidget(QWidget& widget, qreal devicePixelRatio)
     return image;
 }
 
-QImage renderPanel(Store& store, const Render::PanelState& state, qreal devicePixelRatio)
+QImage renderPanel(Store& store, const Render::ViewState& state, qreal devicePixelRatio)
 {
     const bool wasInstant = Animations::instant();
     Animations::setInstant(true);

@@ -13,7 +13,7 @@ class Store;
 namespace Render {
 
 // What the panel shows besides the store.
-struct PanelState {
+struct ViewState {
     std::optional<Post> hovered;
     bool showSettings = false;
 };
@@ -26,4 +26,4 @@ struct PanelState {
 QImage renderWidget(QWidget& widget, qreal devicePixelRatio);
 
 // The panel content alone for a store and view state, with every animation at its end.
-QImage renderPanel(Store& store, const Render::PanelState& state, qreal devicePixelRatio);
+QImage renderPanel(Store& store, const Render::ViewState& state, qreal devicePixelRatio);

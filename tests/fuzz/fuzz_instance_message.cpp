@@ -1,6 +1,6 @@
 // One line on the single-instance socket, as any process of the same user may send it.
 #include "FuzzEnvironment.h"
-#include "app/SingleInstance.h"
+#include "desktop/SingleInstance.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -1,4 +1,4 @@
-#include "app/QuitOnSignals.h"
+#include "desktop/QuitOnSignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

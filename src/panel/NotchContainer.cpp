@@ -1,10 +1,10 @@
-#include "app/NotchContainer.h"
+#include "panel/NotchContainer.h"
 
-#include "app/EaseOutAnimation.h"
-#include "app/NotchShape.h"
-#include "app/PanelState.h"
-#include "app/SpringAnimation.h"
+#include "panel/NotchShape.h"
+#include "panel/PanelState.h"
 #include "views/Animation.h"
+#include "views/EaseOutAnimation.h"
+#include "views/SpringAnimation.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/EaseOutAnimation.h"
+#include "views/EaseOutAnimation.h"
 
 #include <QPointF>
 

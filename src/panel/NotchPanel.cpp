@@ -1,6 +1,6 @@
-#include "app/NotchPanel.h"
+#include "panel/NotchPanel.h"
 
-#include "app/NotchContainer.h"
+#include "panel/NotchContainer.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/SingleInstance.h"
+#include "desktop/SingleInstance.h"
 
 #include "desktop/Logging.h"
 #include "desktop/Paths.h"

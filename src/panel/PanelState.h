@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SpringAnimation.h"
+#include "views/SpringAnimation.h"
 
 #include <QObject>
 

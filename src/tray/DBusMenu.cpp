@@ -1,4 +1,4 @@
-#include "app/DBusMenu.h"
+#include "tray/DBusMenu.h"
 
 #include <QAction>
 #include <QActionEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PanelState.h"
+#include "panel/PanelState.h"
 
 #include <QElapsedTimer>
 #include <QMetaObject>
@@ -8,42 +8,44 @@
 #include <QRect>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class NotchPanel;
 class QScreen;
 class Store;
-class TrayItem;
 
-// The tray application: the store, the tray item with the headline number, and the notch panel
-// that drops from the top centre of the screen, opens and closes.
-class AppDelegate : public QObject {
+// The notch panel that drops from the top centre of the screen: when it opens and closes, on
+// which screen, and where.
+class PanelController : public QObject {
     Q_OBJECT
 public:
     static constexpr qreal defaultNotchWidth = 190; // no camera housing on Linux
     static constexpr qreal aboveTop = 4;            // the panel's top edge above the screen's
     static constexpr Spring openSpring{0.42, 0.78};
     static constexpr Spring closeSpring{0.3, 0.95};
-    static constexpr int orderOutDelayMs = 320;
+    static constexpr int hideDelayMs = 320; // the close plays before the window goes
 
-    // Creates the store (loading at once and every 15 minutes) and the tray item.
-    explicit AppDelegate(QObject* parent = nullptr);
-    ~AppDelegate() override;
+    // Where the tray shows its icon, invalid when the tray does not say.
+    using TrayGeometry = std::function<QRect()>;
 
-    Store& store() const { return *m_store; }
-    TrayItem& trayItem() const { return *m_statusItem; }
-    NotchPanel* panel() const { return m_panel.get(); }
-    PanelState& panelState() { return m_panelState; }
+    PanelController(Store& store, TrayGeometry trayGeometry, QObject* parent = nullptr);
+    ~PanelController() override;
+
+    NotchPanel* window() const { return m_window.get(); }
+    PanelState& state() { return m_state; }
 
     // The tray item's action, and a second launch's request.
-    void togglePanel();
-    void showPanel();
-    void hidePanel();
+    void toggle();
+    void show();
+    void hide();
     // The panel, open on its settings page (the tray menu's "Settings…").
     void showSettings();
+    // Opens the panel unless it is open or opening.
+    void showUnlessOpen();
 
     // The screen under the tray icon when the tray reports where it is, else the primary one.
-    QScreen* menuScreen() const;
+    QScreen* screenUnderTray() const;
     // The height of the top bar, at least 24, plus the 4 points the panel reaches above the top.
     static qreal topInset(const QRect& screenFrame, const QRect& availableFrame);
     // The window frame for a content size: centred on the screen, left edge on a whole point,
@@ -51,18 +53,17 @@ public:
     static QRect panelFrame(QSizeF size, const QRect& screenFrame);
 
 private:
-    void makePanel();
-    void placePanel(QSizeF size);
-    void updateHeadline();
+    bool isOpen() const;
+    void makeWindow();
+    void place(QSizeF size);
 
-    std::unique_ptr<Store> m_store;
-    std::unique_ptr<TrayItem> m_statusItem;
-    std::unique_ptr<NotchPanel> m_panel;
+    Store& m_store;
+    TrayGeometry m_trayGeometry;
+    std::unique_ptr<NotchPanel> m_window;
     QMetaObject::Connection m_clickMonitor; // only while the panel is open
-    QMetaObject::Connection m_cancellable;
-    PanelState m_panelState;
+    PanelState m_state;
     // When the panel last closed because it lost activation: the tray click that took it away
     // arrives right after and must not open it again.
     QElapsedTimer m_closedByClickOutside;
-    QTimer m_orderOut; // hides the panel once the close has played
+    QTimer m_hideAfterClose;
 };

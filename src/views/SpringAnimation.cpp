@@ -1,4 +1,4 @@
-#include "app/SpringAnimation.h"
+#include "views/SpringAnimation.h"
 
 #include <algorithm>
 #include <cmath>

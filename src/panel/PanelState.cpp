@@ -1,4 +1,4 @@
-#include "app/PanelState.h"
+#include "panel/PanelState.h"
 
 PanelState::PanelState(QObject* parent)
     : QObject(parent)

@@ -1,8 +1,8 @@
-#include "app/TrayItem.h"
+#include "tray/TrayItem.h"
 
-#include "app/StatusNotifierItem.h"
 #include "store/Statistics.h"
 #include "store/Store.h"
+#include "tray/StatusNotifierItem.h"
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>

@@ -1,4 +1,4 @@
-#include "app/NotchShape.h"
+#include "panel/NotchShape.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "views/LocaleText.h"
+#include "desktop/LocaleText.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
-#include "app/StatusNotifierItem.h"
+#include "tray/StatusNotifierItem.h"
 
-#include "app/DBusMenu.h"
 #include "desktop/Logging.h"
+#include "tray/DBusMenu.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>

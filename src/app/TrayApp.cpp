@@ -1,0 +1,31 @@
+#include "app/TrayApp.h"
+
+#include "desktop/DesktopServices.h"
+#include "panel/PanelController.h"
+#include "store/Store.h"
+#include "tray/TrayItem.h"
+
+TrayApp::TrayApp(QObject* parent)
+    : QObject(parent)
+    , m_store(std::make_unique<Store>(/*autoload=*/true))
+    , m_trayItem(std::make_unique<TrayItem>())
+    , m_panel(
+          std::make_unique<PanelController>(*m_store, [tray = m_trayItem.get()] { return tray->geometry(); }))
+{
+    PanelController* panel = m_panel.get();
+    connect(m_trayItem.get(), &TrayItem::clicked, panel, &PanelController::toggle);
+    connect(m_trayItem.get(), &TrayItem::openRequested, panel, &PanelController::showUnlessOpen);
+    connect(m_trayItem.get(), &TrayItem::refreshRequested, m_store.get(), [this] { m_store->refresh(); });
+    connect(m_trayItem.get(), &TrayItem::settingsRequested, panel, &PanelController::showSettings);
+    connect(m_trayItem.get(), &TrayItem::quitRequested, this, &DesktopServices::quit);
+    connect(m_store.get(), &Store::postsChanged, this, &TrayApp::updateHeadline);
+    updateHeadline();
+}
+
+// Members go in reverse: the panel, which watches the store, before the store.
+TrayApp::~TrayApp() = default;
+
+void TrayApp::updateHeadline()
+{
+    m_trayItem->setHeadline(TrayItem::headline(*m_store));
+}
