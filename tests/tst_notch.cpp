@@ -2,8 +2,7 @@
 #include "panel/NotchShape.h"
 #include "panel/PanelState.h"
 #include "support/TestEnvironment.h"
-#include "views/EaseOutAnimation.h"
-#include "views/SpringAnimation.h"
+#include "views/Animation.h"
 
 #include <QPainterPath>
 #include <QPointer>
@@ -15,8 +14,8 @@
 
 namespace {
 
-constexpr Spring kOpen{0.42, 0.78};
-constexpr Spring kClose{0.3, 0.95};
+constexpr Animations::Spring kOpen{0.42, 0.78};
+constexpr Animations::Spring kClose{0.3, 0.95};
 
 // Content whose measured size the test sets.
 class Block : public QWidget {
@@ -120,7 +119,7 @@ private Q_SLOTS:
         QFETCH(double, from);
         QFETCH(double, to);
 
-        SpringAnimation spring(from);
+        Animations::SpringAnimation spring(from);
         spring.animateTo(to, {response, damping});
         QCOMPARE(spring.state(), QAbstractAnimation::Running);
         // Settled within a few swings, never instantly.
@@ -144,7 +143,7 @@ private Q_SLOTS:
     void closingSpringHasEndedWhenThePanelGoes()
     {
         // The window is taken away 0.32 s after the close starts.
-        SpringAnimation spring(1);
+        Animations::SpringAnimation spring(1);
         spring.animateTo(0, kClose);
         seek(spring, 320);
         QVERIFY2(std::abs(spring.value()) < 0.01, qPrintable(QString::number(spring.value())));
@@ -152,7 +151,7 @@ private Q_SLOTS:
 
     void springReversesWithoutAJump()
     {
-        SpringAnimation spring(0);
+        Animations::SpringAnimation spring(0);
         spring.animateTo(1, kOpen);
         seek(spring, 120);
         const double value = spring.value();
@@ -171,7 +170,7 @@ private Q_SLOTS:
 
     void easeOutWaitsThenEases()
     {
-        EaseOutAnimation fade(0);
+        Animations::EaseOutAnimation fade(0);
         fade.animateTo(1, NotchContainer::fadeInMs, NotchContainer::fadeInDelayMs);
         QCOMPARE(fade.duration(), 330);
         seek(fade, 79);
@@ -190,6 +189,27 @@ private Q_SLOTS:
         QVERIFY(fade.value() < 1);
         seek(fade, 120);
         QCOMPARE(fade.value(), 0.0);
+    }
+
+    void instantEndsEveryAnimationAtOnce()
+    {
+        Animations::setInstant(true);
+        Animations::SpringAnimation spring(0);
+        Animations::EaseOutAnimation fade(0);
+        Animations::Simple number;
+        int steps = 0;
+        spring.animateTo(1, kOpen);
+        fade.animateTo(1, NotchContainer::fadeInMs, NotchContainer::fadeInDelayMs);
+        number.start([&] { ++steps; }, 0, 1, 200);
+        Animations::setInstant(false);
+
+        QCOMPARE(spring.state(), QAbstractAnimation::Stopped);
+        QCOMPARE(spring.value(), 1.0);
+        QCOMPARE(fade.state(), QAbstractAnimation::Stopped);
+        QCOMPARE(fade.value(), 1.0);
+        QVERIFY(!number.animating());
+        QCOMPARE(number.value(0), 0.0); // idle: the caller's end value
+        QCOMPARE(steps, 1);
     }
 
     void outlineFollowsTheFlag_data()

@@ -3,8 +3,6 @@
 #include "panel/NotchShape.h"
 #include "panel/PanelState.h"
 #include "views/Animation.h"
-#include "views/EaseOutAnimation.h"
-#include "views/SpringAnimation.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -19,8 +17,8 @@ NotchContainer::NotchContainer(qreal topInset, qreal notchWidth, PanelState& sta
     , m_notchWidth(notchWidth)
     , m_state(&state)
     , m_content(content)
-    , m_outline(new SpringAnimation(state.expanded() ? 1 : 0, this))
-    , m_fade(new EaseOutAnimation(state.expanded() ? 1 : 0, this))
+    , m_outline(new Animations::SpringAnimation(state.expanded() ? 1 : 0, this))
+    , m_fade(new Animations::EaseOutAnimation(state.expanded() ? 1 : 0, this))
 {
     m_content->setParent(this);
     // A hidden content still measures, and still tells us when its size changes.
@@ -31,11 +29,11 @@ NotchContainer::NotchContainer(qreal topInset, qreal notchWidth, PanelState& sta
     layoutContent();
 
     connect(&state, &PanelState::expandedChanged, this, &NotchContainer::follow);
-    connect(m_outline, &SpringAnimation::valueChanged, this, [this] {
+    connect(m_outline, &Animations::SpringAnimation::valueChanged, this, [this] {
         update();
         Q_EMIT outlineChanged();
     });
-    connect(m_fade, &EaseOutAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_fade, &Animations::EaseOutAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_outline, &QAbstractAnimation::finished, this, &NotchContainer::settleIfIdle);
     connect(m_fade, &QAbstractAnimation::finished, this, &NotchContainer::settleIfIdle);
 }
@@ -93,7 +91,8 @@ void NotchContainer::follow()
         return;
     const bool expanded = m_state->expanded();
     const double target = expanded ? 1 : 0;
-    if (Animations::instant() || !isVisible()) {
+    // Hidden, there is nothing to play; the animations themselves end at once while instant().
+    if (!isVisible()) {
         m_outline->jumpTo(target);
         m_fade->jumpTo(target);
         settleIfIdle();

@@ -7,9 +7,12 @@
 
 #include <functional>
 
-class EaseOutAnimation;
 class PanelState;
+
+namespace Animations {
+class EaseOutAnimation;
 class SpringAnimation;
+} // namespace Animations
 
 // The root of the panel window: the content under a band of `topInset` and between 12-point side
 // paddings, on the black notch outline. Collapsed, the outline is a tab over the camera housing
@@ -78,7 +81,7 @@ private:
     QWidget* m_content;
     std::function<void(QSize)> m_onSize;
     QSize m_reported;
-    SpringAnimation* m_outline;
-    EaseOutAnimation* m_fade;
+    Animations::SpringAnimation* m_outline;
+    Animations::EaseOutAnimation* m_fade;
     QPixmap m_frozen;
 };

@@ -22,8 +22,8 @@ class PanelController : public QObject {
 public:
     static constexpr qreal defaultNotchWidth = 190; // no camera housing on Linux
     static constexpr qreal aboveTop = 4;            // the panel's top edge above the screen's
-    static constexpr Spring openSpring{0.42, 0.78};
-    static constexpr Spring closeSpring{0.3, 0.95};
+    static constexpr Animations::Spring openSpring{0.42, 0.78};
+    static constexpr Animations::Spring closeSpring{0.3, 0.95};
     static constexpr int hideDelayMs = 320; // the close plays before the window goes
 
     // Where the tray shows its icon, invalid when the tray does not say.

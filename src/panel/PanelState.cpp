@@ -5,7 +5,7 @@ PanelState::PanelState(QObject* parent)
 {
 }
 
-void PanelState::setExpanded(bool expanded, std::optional<Spring> spring)
+void PanelState::setExpanded(bool expanded, std::optional<Animations::Spring> spring)
 {
     if (expanded == m_expanded)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/SpringAnimation.h"
+#include "views/Animation.h"
 
 #include <QObject>
 
@@ -16,14 +16,14 @@ public:
 
     bool expanded() const { return m_expanded; }
     // Without a spring the outline follows at once.
-    void setExpanded(bool expanded, std::optional<Spring> spring = std::nullopt);
+    void setExpanded(bool expanded, std::optional<Animations::Spring> spring = std::nullopt);
     // The spring of the latest change; read it from expandedChanged().
-    const std::optional<Spring>& spring() const { return m_spring; }
+    const std::optional<Animations::Spring>& spring() const { return m_spring; }
 
 Q_SIGNALS:
     void expandedChanged();
 
 private:
     bool m_expanded = false;
-    std::optional<Spring> m_spring;
+    std::optional<Animations::Spring> m_spring;
 };
