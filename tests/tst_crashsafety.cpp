@@ -3,6 +3,7 @@
 #include "desktop/Clock.h"
 #include "desktop/Paths.h"
 #include "desktop/Settings.h"
+#include "model/DiagnosticLog.h"
 #include "model/Keychain.h"
 #include "store/StoredToken.h"
 #include "support/Async.h"
@@ -19,6 +20,11 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using TestSupport::await;
 
@@ -46,6 +52,67 @@ std::optional<double> snapshotTime()
         return std::nullopt;
     return document.object().value(QLatin1String("updated")).toDouble();
 }
+
+// The permission bits of the entry itself, not of a link's target.
+int modeOf(const QString& path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
+QStringList logLines(const QString& prefix)
+{
+    QFile file(DiagnosticLog::path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.section(u' ', 1).startsWith(prefix))
+            lines << line;
+    }
+    return lines;
+}
+
+// A small file system of its own at `folder` while in scope; root only.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=2m,mode=0700") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return m_mounted; }
+
+    // Takes every byte left.
+    void fill() const
+    {
+        const int fd = ::open((m_folder + "/filler").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const QByteArray chunk(64 * 1024, 'f');
+        while (fd >= 0 && ::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
+        }
+        for (int size = 4096; fd >= 0 && size > 0; size /= 2) {
+            while (::write(fd, chunk.constData(), size_t(size)) > 0) {
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
 
 } // namespace
 
@@ -147,6 +214,78 @@ private Q_SLOTS:
         tallywick.terminate();
         QVERIFY(tallywick.waitForFinished(kWaitMs));
         checkLeftovers(kKills + 1, true);
+    }
+
+    // The numbers, the account id and the log are the user's alone: folders 0700, files 0600.
+    void everythingWrittenIsPrivate()
+    {
+        Settings::setTokenRefreshedAt(Clock::now().addDays(-60)); // the renewal writes the settings
+        const std::optional<double> before = snapshotTime();
+        QProcess tallywick;
+        startTallywick(tallywick);
+        QTRY_VERIFY_WITH_TIMEOUT(snapshotTime() && snapshotTime() != before, kWaitMs);
+        tallywick.terminate();
+        QVERIFY(tallywick.waitForFinished(kWaitMs));
+
+        const QString settings =
+            QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).fileName();
+        const QStringList folders{Paths::cacheFolder(), QFileInfo(DiagnosticLog::path()).path(),
+                                  QFileInfo(settings).path()};
+        for (const QString& folder : folders) {
+            QVERIFY2(modeOf(folder) == 0700, qPrintable(folder));
+            const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+            QVERIFY(!files.isEmpty());
+            for (const QFileInfo& file : files)
+                QVERIFY2(modeOf(file.filePath()) == 0600, qPrintable(file.filePath()));
+        }
+    }
+
+    // The cache on a small disk that fills up: the last good snapshot and pictures stay whole, no
+    // empty file takes their names, and the log tells of it once.
+    void fullDiskKeepsTheLastGoodFiles()
+    {
+        const QString cacheHome = qEnvironmentVariable("HOME") + QStringLiteral("/small-disk");
+        const SmallDisk disk(cacheHome);
+        if (!disk.mounted())
+            QSKIP("a tmpfs cannot be mounted here (root only); tst_snapshot and tst_thumbnails fake a full "
+                  "disk");
+        const TestSupport::ScopedEnvironment cache("XDG_CACHE_HOME", cacheHome.toUtf8());
+        const QString folder = cacheHome + QStringLiteral("/Tallywick");
+        const auto snapshotBytes = [&folder] {
+            QFile file(folder + QStringLiteral("/snapshot.json"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        QProcess first;
+        startTallywick(first);
+        QTRY_VERIFY_WITH_TIMEOUT(!snapshotBytes().isEmpty(), kWaitMs);
+        first.terminate();
+        QVERIFY(first.waitForFinished(kWaitMs));
+        const QByteArray good = snapshotBytes();
+        QDir cacheFolder(folder);
+        const QStringList pictures =
+            cacheFolder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+        QVERIFY(pictures.size() > 3);
+        for (qsizetype i = 0; i < 3; ++i) // due again
+            QVERIFY(cacheFolder.remove(pictures.at(i)));
+        disk.fill();
+        const qsizetype failuresBefore = logLines(QStringLiteral("not saved: ")).size();
+
+        QProcess second;
+        startTallywick(second);
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(QStringLiteral("not saved: ")).size() > failuresBefore, kWaitMs);
+        second.terminate();
+        QVERIFY(second.waitForFinished(kWaitMs));
+
+        QCOMPARE(snapshotBytes(), good);
+        const QStringList failures = logLines(QStringLiteral("not saved: "));
+        QCOMPARE(failures.size(), failuresBefore + 1);
+        QVERIFY2(failures.last().contains(QStringLiteral("snapshot.json")) &&
+                     failures.last().contains(QStringLiteral("3 thumbnail")),
+                 qPrintable(failures.last()));
+        QCOMPARE(cacheFolder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name), pictures.mid(3));
+        for (const QFileInfo& file : cacheFolder.entryInfoList(QDir::Files | QDir::Hidden))
+            QVERIFY2(file.size() > 0, qPrintable(file.fileName()));
     }
 };
 

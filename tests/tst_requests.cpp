@@ -21,6 +21,10 @@
 
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace InstagramAPI;
 using TestSupport::await;
 using TestSupport::logEntries;
@@ -452,6 +456,111 @@ private Q_SLOTS:
         QVERIFY(previous > 0);
         QVERIFY2(current + previous < 5 * 1024 * 1024, qPrintable(QString::number(current + previous)));
         QVERIFY(logEntries().last().startsWith(QStringLiteral("line 1499 ")));
+    }
+
+    // Text from the server is shown by `cat` of the log, never obeyed: no cursor moves, no clipboard
+    // writes, no line that seems to start where it does not, no text turned around.
+    void logShowsControlsEscaped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("erase and move up")
+            << QStringLiteral("a\x1b[2K\x1b[1Ab") << QStringLiteral(R"(a\x1b[2K\x1b[1Ab)");
+        QTest::newRow("clipboard (OSC 52)")
+            << QStringLiteral("\x1b]52;c;SGk=\x07") << QStringLiteral(R"(\x1b]52;c;SGk=\x07)");
+        QTest::newRow("bell and tab") << QStringLiteral("\a\t") << QStringLiteral(R"(\x07\x09)");
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")
+                             << QStringLiteral(R"(a\x00b)");
+        QTest::newRow("C1 controls") << QStringLiteral("\u009b2J\u0085") << QStringLiteral(R"(\x9b2J\x85)");
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("a\u2028FAIL b\u2029c") << QStringLiteral(R"(a\u2028FAIL b\u2029c)");
+        QTest::newRow("direction overrides") << QStringLiteral("\u202eKO   \u202c\u2066x\u2069")
+                                             << QStringLiteral(R"(\u202eKO   \u202c\u2066x\u2069)");
+        QTest::newRow("line breaks as before") << QStringLiteral("a\r\nb") << QStringLiteral(R"(a\r\nb)");
+        QTest::newRow("ordinary text untouched")
+            << QStringLiteral(
+                   "studio.k\u00f6ln \U0001F469\u200D\U0001F4BB \u05e9\u05dc\u05d5\u05dd \"q\" \\n")
+            << QStringLiteral(
+                   "studio.k\u00f6ln \U0001F469\u200D\U0001F4BB \u05e9\u05dc\u05d5\u05dd \"q\" \\n");
+    }
+
+    void logShowsControlsEscaped()
+    {
+        QFETCH(QString, text);
+        QFile::remove(DiagnosticLog::path());
+        DiagnosticLog::write(QStringLiteral("FAIL x: ") + text);
+
+        QFile file(DiagnosticLog::path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QCOMPARE(content.count('\n'), 1);
+        QVERIFY(content.endsWith('\n'));
+        QFETCH(QString, logged);
+        QCOMPARE(QString::fromUtf8(content.chopped(1).mid(21)), QStringLiteral("FAIL x: ") + logged);
+    }
+
+    // Something other than a file at the log's name: the line is dropped, the app goes on at once.
+    void logTakesOnlyARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO without a reader") << "fifo";
+        QTest::newRow("FIFO with a reader") << "fifo+reader";
+        QTest::newRow("link to a dotfile") << "link";
+    }
+
+    void logTakesOnlyARegularFile()
+    {
+        QFETCH(QString, kind);
+        const QString path = DiagnosticLog::path();
+        const QString dotfile = QDir::homePath() + QStringLiteral("/.profile");
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        int reader = -1;
+        if (kind == QLatin1String("link")) {
+            QFile target(dotfile);
+            QVERIFY(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            target.write("umask 077\n");
+            target.close();
+            QVERIFY(QFile::link(dotfile, path));
+        } else {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            if (kind.endsWith(QLatin1String("reader")))
+                reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        }
+
+        // A blocking open of the FIFO would never return: the suite's time limit is the guard.
+        DiagnosticLog::write(QStringLiteral("FAIL forged"));
+        if (reader >= 0) {
+            char byte;
+            QVERIFY(::read(reader, &byte, 1) <= 0); // nothing went down the pipe
+            ::close(reader);
+        }
+        if (kind == QLatin1String("link")) {
+            QFile target(dotfile);
+            QVERIFY(target.open(QIODevice::ReadOnly));
+            QCOMPARE(target.readAll(), QByteArray("umask 077\n"));
+        }
+        QFile::remove(path);
+    }
+
+    // What an older version left readable by all is the user's alone after the next line.
+    void olderLogIsTightened()
+    {
+        const QString path = DiagnosticLog::path();
+        const QString folder = QFileInfo(path).path();
+        QVERIFY(QDir().mkpath(folder));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Append));
+        old.close();
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+
+        DiagnosticLog::write(QStringLiteral("next"));
+        QCOMPARE(QFileInfo(folder).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ExeOwner | QFile::ReadUser |
+                                                               QFile::WriteUser | QFile::ExeUser);
+        QCOMPARE(QFileInfo(path).permissions() & 0x7777,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 
     void logLocation_data()

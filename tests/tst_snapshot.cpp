@@ -4,6 +4,7 @@
 
 #include "thumbnails/Thumbnails.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
 #include "support/TestEnvironment.h"
 
@@ -16,7 +17,18 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The permission bits of the entry itself, not of a link's target.
+int modeOf(const QString& path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
 
 QByteArray readSnapshot()
 {
@@ -57,6 +69,7 @@ private Q_SLOTS:
     {
         TestSupport::requireIsolatedHome();
         QVERIFY(QFileInfo(Paths::cacheFolder()).isDir());
+        QCOMPARE(modeOf(Paths::cacheFolder()), 0700);
     }
 
     void cleanup() { QFile::remove(snapshotPath()); }
@@ -140,6 +153,89 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(readSnapshot()).object().value("username").toString(),
                  QStringLiteral("second"));
         QCOMPARE(QDir(Paths::cacheFolder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("snapshot.json")});
+    }
+
+    // The numbers are the user's own business, also in a snapshot an older version left readable.
+    void snapshotIsPrivate_data()
+    {
+        QTest::addColumn<int>("oldMode"); // -1: none before
+        QTest::newRow("first snapshot") << -1;
+        QTest::newRow("over one readable by all") << 0644;
+    }
+
+    void snapshotIsPrivate()
+    {
+        QFETCH(int, oldMode);
+        if (oldMode >= 0) {
+            QFile old(snapshotPath());
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("{}");
+            old.close();
+            QVERIFY(::chmod(QFile::encodeName(snapshotPath()).constData(), mode_t(oldMode)) == 0);
+        }
+        QVERIFY(saveSnapshot(QStringLiteral("demo"), somePosts(2), 1));
+        QCOMPARE(modeOf(snapshotPath()), 0600);
+    }
+
+    // A link planted at the snapshot's name is replaced, and the file it leads to keeps its content.
+    void linkAtTheNameIsReplaced_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a dotfile") << QStringLiteral(".bashrc");
+        QTest::newRow("a file not there yet") << QStringLiteral(".config/autostart/x.desktop");
+    }
+
+    void linkAtTheNameIsReplaced()
+    {
+        QFETCH(QString, target);
+        const QString targetPath = qEnvironmentVariable("HOME") + u'/' + target;
+        const bool existing = target == QLatin1String(".bashrc");
+        if (existing) {
+            QFile file(targetPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("export PATH=/usr/bin\n");
+        }
+        QVERIFY(QFile::link(targetPath, snapshotPath()));
+
+        QVERIFY(saveSnapshot(QStringLiteral("demo"), somePosts(2), 1));
+        QVERIFY(!QFileInfo(snapshotPath()).isSymLink());
+        QVERIFY(readSnapshotHeadline(readSnapshot()));
+        if (existing) {
+            QFile file(targetPath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("export PATH=/usr/bin\n"));
+            QFile::remove(targetPath);
+        } else {
+            QVERIFY(!QFileInfo::exists(targetPath));
+        }
+    }
+
+    // A full disk: the save reports failure and the last good snapshot stays whole and alone.
+    void fullDiskKeepsTheLastSnapshot_data()
+    {
+        QTest::addColumn<int>("room"); // bytes a file may still grow to
+        QTest::newRow("nothing left") << 0;
+        QTest::newRow("a few hundred bytes left") << 300;
+    }
+
+    void fullDiskKeepsTheLastSnapshot()
+    {
+        QFETCH(int, room);
+        QVERIFY(saveSnapshot(QStringLiteral("good"), somePosts(3), 7));
+        const QByteArray good = readSnapshot();
+        QVERIFY(good.size() > room);
+
+        bool saved = true;
+        QString problem;
+        {
+            const TestSupport::FileSizeLimit full{rlim_t(room)};
+            saved = saveSnapshot(QStringLiteral("lost"), somePosts(40), 8, &problem);
+        }
+        QVERIFY(!saved);
+        QVERIFY(!problem.isEmpty());
+        QCOMPARE(readSnapshot(), good);
+        QCOMPARE(QDir(Paths::cacheFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("snapshot.json")});
     }
 

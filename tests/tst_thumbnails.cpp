@@ -3,6 +3,7 @@
 #include "thumbnails/Thumbnails.h"
 
 #include "support/Async.h"
+#include "support/FileSizeLimit.h"
 #include "support/ImageServer.h"
 #include "support/Probe.h"
 #include "support/TestEnvironment.h"
@@ -23,6 +24,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 using TestSupport::await;
 using TestSupport::ImageServer;
 
@@ -37,6 +40,15 @@ Post post(const QString& id, std::optional<QUrl> thumbURL)
     p.id = id;
     p.thumbURL = std::move(thumbURL);
     return p;
+}
+
+// The permission bits of the entry itself, not of a link's target.
+int modeOf(const QString& path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
 }
 
 QString cacheRoot()
@@ -110,6 +122,7 @@ private Q_SLOTS:
     {
         QCOMPARE(Paths::cacheFolder(), cacheRoot() + QStringLiteral("/Tallywick"));
         QVERIFY(QFileInfo(Paths::cacheFolder()).isDir());
+        QCOMPARE(modeOf(Paths::cacheFolder()), 0700);
     }
 
     void cleanup()
@@ -136,11 +149,11 @@ private Q_SLOTS:
         QFETCH(bool, withURL);
         ImageServer server;
         server.serve(QStringLiteral("/new.jpg"), TestSupport::twoToneImage({300, 200}));
-        writeFile(Paths::cacheFolder() + QStringLiteral("/cached.jpg"), TestSupport::twoToneImage({100, 50}));
+        writeFile(Paths::cacheFolder() + QStringLiteral("/1001.jpg"), TestSupport::twoToneImage({100, 50}));
 
         const auto url = withURL ? std::optional(server.url(QStringLiteral("/new.jpg"))) : std::nullopt;
-        const auto images = await(Thumbnails::load({post(QStringLiteral("cached"), url)}));
-        QCOMPARE(images.value(QStringLiteral("cached")).size(), QSize(100, 50));
+        const auto images = await(Thumbnails::load({post(QStringLiteral("1001"), url)}));
+        QCOMPARE(images.value(QStringLiteral("1001")).size(), QSize(100, 50));
         QCOMPARE(server.requestCount(), 0);
     }
 
@@ -148,11 +161,11 @@ private Q_SLOTS:
     {
         ImageServer server;
         server.serve(QStringLiteral("/p.jpg"), TestSupport::twoToneImage({300, 200}));
-        const QString file = Paths::cacheFolder() + QStringLiteral("/broken.jpg");
+        const QString file = Paths::cacheFolder() + QStringLiteral("/1002.jpg");
         writeFile(file, "not a picture");
 
-        const auto images = await(Thumbnails::load({post(QStringLiteral("broken"), server.url("/p.jpg"))}));
-        QCOMPARE(images.value(QStringLiteral("broken")).size(), QSize(300, 200));
+        const auto images = await(Thumbnails::load({post(QStringLiteral("1002"), server.url("/p.jpg"))}));
+        QCOMPARE(images.value(QStringLiteral("1002")).size(), QSize(300, 200));
         QCOMPARE(QImageReader(file).size(), QSize(300, 200));
     }
 
@@ -216,6 +229,7 @@ private Q_SLOTS:
         // The image handed out is the stored one, not the larger decode it came from.
         QCOMPARE(images.value(QStringLiteral("17890")), QImage(file));
         QCOMPARE(cacheEntries(), QStringList{QStringLiteral("17890.jpg")});
+        QCOMPARE(modeOf(file), 0600);
     }
 
     void orientationIsApplied_data()
@@ -243,8 +257,8 @@ private Q_SLOTS:
         server.serve(QStringLiteral("/turned"),
                      TestSupport::withExifOrientation(TestSupport::twoToneImage({1000, 800}), orientation));
 
-        await(Thumbnails::load({post(QStringLiteral("turned"), server.url("/turned"))}));
-        const QString file = Paths::cacheFolder() + QStringLiteral("/turned.jpg");
+        await(Thumbnails::load({post(QStringLiteral("1003"), server.url("/turned"))}));
+        const QString file = Paths::cacheFolder() + QStringLiteral("/1003.jpg");
         QImageReader reader(file);
         reader.setAutoTransform(false); // what is on disk must already be upright
         const QImage stored = reader.read();
@@ -280,6 +294,12 @@ private Q_SLOTS:
         QTest::newRow("dot") << QStringLiteral(".") << QStringLiteral("Tallywick/..jpg");
         QTest::newRow("empty") << QString() << QStringLiteral("Tallywick/.jpg");
         QTest::newRow("NUL inside") << QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("c") << QString();
+        // Names a user gives pictures: a post with such an id must not replace one.
+        QTest::newRow("letters") << QStringLiteral("holiday") << QStringLiteral("Tallywick/holiday.jpg");
+        QTest::newRow("camera name") << QStringLiteral("IMG_2024")
+                                     << QStringLiteral("Tallywick/IMG_2024.jpg");
+        QTest::newRow("digits and a dot") << QStringLiteral("3.4") << QStringLiteral("Tallywick/3.4.jpg");
+        QTest::newRow("65 digits") << QString(65, u'7') << QString();
     }
 
     void unsafeIdIsShownButNeverOnDisk()
@@ -322,9 +342,9 @@ private Q_SLOTS:
         ImageServer server;
         server.serve(QStringLiteral("/big"), body);
 
-        const auto images = await(Thumbnails::load({post(QStringLiteral("big"), server.url("/big"))}));
-        QCOMPARE(images.contains(QStringLiteral("big")), kept);
-        QCOMPARE(QFileInfo::exists(Paths::cacheFolder() + QStringLiteral("/big.jpg")), kept);
+        const auto images = await(Thumbnails::load({post(QStringLiteral("1004"), server.url("/big"))}));
+        QCOMPARE(images.contains(QStringLiteral("1004")), kept);
+        QCOMPARE(QFileInfo::exists(Paths::cacheFolder() + QStringLiteral("/1004.jpg")), kept);
     }
 
     void pictureOverHundredMegapixelsIsRefused_data()
@@ -417,31 +437,121 @@ private Q_SLOTS:
         QCOMPARE(cacheEntries(), QStringList());
     }
 
+    // What sits at a thumbnail's name and is no file of ours is neither read nor written through:
+    // the picture is downloaded and a file of its own takes the name.
+    void strangerAtTheNameIsReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to the user's notes") << "notes";
+        QTest::newRow("link to a picture elsewhere") << "picture";
+        QTest::newRow("FIFO") << "fifo";
+    }
+
+    void strangerAtTheNameIsReplaced()
+    {
+        QFETCH(QString, kind);
+        ImageServer server;
+        server.serve(QStringLiteral("/pic"), TestSupport::twoToneImage({400, 300}));
+        const QString file = Paths::cacheFolder() + QStringLiteral("/1006.jpg");
+        const QString notes = qEnvironmentVariable("HOME") + QStringLiteral("/notes.txt");
+        const QString picture = qEnvironmentVariable("HOME") + QStringLiteral("/elsewhere.jpg");
+        const QByteArray pictureBytes = TestSupport::twoToneImage({50, 50});
+        writeFile(notes, "my notes");
+        writeFile(picture, pictureBytes);
+        if (kind == QLatin1String("notes"))
+            QVERIFY(QFile::link(notes, file));
+        else if (kind == QLatin1String("picture"))
+            QVERIFY(QFile::link(picture, file));
+        else
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+
+        // A blocking open of the FIFO would never return: the suite's time limit is the guard.
+        const auto images = await(Thumbnails::load({post(QStringLiteral("1006"), server.url("/pic"))}));
+        QCOMPARE(images.value(QStringLiteral("1006")).size(), QSize(360, 270));
+        QCOMPARE(server.requestCount(), 1);
+        QVERIFY(!QFileInfo(file).isSymLink());
+        QCOMPARE(QImageReader(file).size(), QSize(360, 270));
+        QCOMPARE(modeOf(file), 0600);
+        QCOMPARE(readFile(notes), QByteArray("my notes"));
+        QCOMPARE(readFile(picture), pictureBytes);
+    }
+
+    // A full disk: the picture is still shown, nothing half-written takes its name, and the Store
+    // hears of it once.
+    void fullDiskStoresNothing_data()
+    {
+        QTest::addColumn<int>("room"); // bytes a file may still grow to
+        QTest::newRow("nothing left") << 0;
+        QTest::newRow("a few hundred bytes left") << 300;
+    }
+
+    void fullDiskStoresNothing()
+    {
+        QFETCH(int, room);
+        ImageServer server;
+        QList<Post> posts;
+        for (int i = 0; i < 3; ++i) {
+            server.serve(QStringLiteral("/p%1").arg(i), TestSupport::twoToneImage({400 + i, 300}));
+            posts << post(QString::number(2000 + i), server.url(QStringLiteral("/p%1").arg(i)));
+        }
+        // An unreadable file from before stays as it was rather than become an empty one.
+        writeFile(Paths::cacheFolder() + QStringLiteral("/2000.jpg"), "old");
+        QCOMPARE(Thumbnails::takeWriteFailures(), std::nullopt);
+
+        QHash<QString, QImage> images;
+        {
+            const TestSupport::FileSizeLimit full{rlim_t(room)};
+            images = await(Thumbnails::load(posts));
+        }
+        QCOMPARE(images.size(), 3);
+        QCOMPARE(cacheEntries(), QStringList{QStringLiteral("2000.jpg")});
+        QCOMPARE(readFile(Paths::cacheFolder() + QStringLiteral("/2000.jpg")), QByteArray("old"));
+        const std::optional<QString> failures = Thumbnails::takeWriteFailures();
+        QVERIFY(failures);
+        QVERIFY2(failures->startsWith(QStringLiteral("3 thumbnail")), qPrintable(*failures));
+        QCOMPARE(Thumbnails::takeWriteFailures(), std::nullopt);
+    }
+
+    void prunedCacheKeepsItsFilesPrivate()
+    {
+        const QString kept = Paths::cacheFolder() + QStringLiteral("/17.jpg");
+        writeFile(kept, "x");
+        QVERIFY(::chmod(QFile::encodeName(kept).constData(), 0644) == 0);
+        Thumbnails::prune({QStringLiteral("17")});
+        QCOMPARE(modeOf(kept), 0600);
+    }
+
     void prune_data()
     {
         QTest::addColumn<QStringList>("entries"); // a trailing "/" makes a folder with a file inside
         QTest::addColumn<QStringList>("keeping");
         QTest::addColumn<QStringList>("remaining");
-        const QStringList mixed{QStringLiteral("1.jpg"),         QStringLiteral("1.png"),
-                                QStringLiteral("2.jpg"),         QStringLiteral("3.4.jpg"),
-                                QStringLiteral("snapshot.json"), QStringLiteral(".hidden"),
-                                QStringLiteral(".hidden.jpg"),   QStringLiteral("folder/"),
-                                QStringLiteral("folder.jpg/"),   QStringLiteral("noextension")};
-        // Only thumbnails go; whatever else is there was put there by someone.
-        const QStringList notOurs{QStringLiteral(".hidden"),      QStringLiteral(".hidden.jpg"),
-                                  QStringLiteral("1.png"),        QStringLiteral("folder"),
-                                  QStringLiteral("folder.jpg"),   QStringLiteral("noextension"),
-                                  QStringLiteral("snapshot.json")};
+        // Only thumbnails go: "<digits>.jpg" files, exact case. Whatever else is there was put there
+        // by someone, the user's own pictures included.
+        const QStringList notOurs{
+            QStringLiteral(".hidden"),      QStringLiteral(".hidden.jpg"), QStringLiteral("1.png"),
+            QStringLiteral("2.JPG"),        QStringLiteral("3.4.jpg"),     QStringLiteral("5.jpg"),
+            QStringLiteral("IMG_2024.jpg"), QStringLiteral("folder"),      QStringLiteral("folder.jpg"),
+            QStringLiteral("holiday.jpg"),  QStringLiteral("noextension"), QStringLiteral("snapshot.json"),
+            QStringLiteral("x.JPG")};
+        QStringList mixed{QStringLiteral("1.jpg"), QStringLiteral("2.jpg")};
+        for (const QString& name : notOurs) {
+            const bool folder = name == QLatin1String("folder") || name == QLatin1String("folder.jpg") ||
+                                name == QLatin1String("5.jpg");
+            mixed << (folder ? name + u'/' : name);
+        }
         const auto sorted = [](QStringList names) {
             names.sort();
             return names;
         };
         QTest::newRow("nothing kept") << mixed << QStringList() << notOurs;
         QTest::newRow("current ids") << mixed << QStringList{QStringLiteral("1"), QStringLiteral("3.4")}
-                                     << sorted(notOurs + QStringList{QStringLiteral("1.jpg"),
-                                                                     QStringLiteral("3.4.jpg")});
+                                     << sorted(notOurs + QStringList{QStringLiteral("1.jpg")});
         QTest::newRow("unsafe ids change nothing")
             << mixed << QStringList{QStringLiteral(".hidden"), QString(), QStringLiteral("..")} << notOurs;
+        QTest::newRow("ids of the user's names")
+            << mixed << QStringList{QStringLiteral("holiday"), QStringLiteral("x"), QStringLiteral("2")}
+            << sorted(notOurs + QStringList{QStringLiteral("2.jpg")});
     }
 
     void prune()
@@ -519,6 +629,23 @@ private Q_SLOTS:
         QCOMPARE(child.readAllStandardOutput(), QByteArray("unresolved\n"));
         QVERIFY(QFileInfo::exists(stale));
         QVERIFY(QFileInfo::exists(staleToo));
+    }
+
+    // A folder an older version made readable by all is the user's alone from the next start on.
+    void olderCacheFolderIsTightened()
+    {
+        const QString root = qEnvironmentVariable("HOME") + QStringLiteral("/older-cache");
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/Tallywick")));
+        QVERIFY(::chmod(QFile::encodeName(root + QStringLiteral("/Tallywick")).constData(), 0755) == 0);
+
+        QProcess child;
+        QProcessEnvironment environment = TestSupport::probeEnvironment(kProbeVariable);
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), root);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(20'000));
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("resolved\n"));
+        QCOMPARE(modeOf(root + QStringLiteral("/Tallywick")), 0700);
     }
 };
 

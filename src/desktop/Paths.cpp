@@ -1,5 +1,7 @@
 #include "desktop/Paths.h"
 
+#include "desktop/PrivateFile.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -23,7 +25,8 @@ QString cacheFolder()
         if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
             return QString();
         const QString path = QDir::cleanPath(cache + QStringLiteral("/Tallywick"));
-        QDir().mkpath(path);
+        // Private numbers: only this user may list or read them, also in a folder an older version made.
+        PrivateFile::makeFolder(path);
         return path;
     }();
     return folder;

@@ -6,7 +6,8 @@
 // XDG rules say). Each is absolute, or empty when none can be worked out: then nothing is written.
 namespace Paths {
 
-// $XDG_CACHE_HOME/Tallywick: thumbnails and snapshot.json. Made on first use, once per process.
+// $XDG_CACHE_HOME/Tallywick: thumbnails and snapshot.json. Made (mode 0700) on first use, once per
+// process.
 QString cacheFolder();
 // $XDG_STATE_HOME/Tallywick (default ~/.local/state/Tallywick): the diagnostic log. Not made here.
 QString stateFolder();

@@ -1,5 +1,8 @@
 #include "desktop/Settings.h"
 
+#include "desktop/PrivateFile.h"
+
+#include <QFileInfo>
 #include <QSettings>
 
 namespace Settings {
@@ -12,6 +15,20 @@ const QString kIgUserID = QStringLiteral("igUserID");
 QSettings open()
 {
     return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
+}
+
+// The account id and dates are the user's business only. QSettings replaces the file with one of the
+// old file's mode, so a file that starts out 0600 stays so; an older, wider one is tightened.
+QSettings openForWriting()
+{
+    const QString file = open().fileName();
+    if (PrivateFile::makeFolder(QFileInfo(file).path())) {
+        if (QFileInfo(file).isSymLink() || QFileInfo::exists(file))
+            PrivateFile::tighten(file);
+        else
+            PrivateFile::write(file, {});
+    }
+    return open();
 }
 
 } // namespace
@@ -27,7 +44,7 @@ std::optional<QDateTime> tokenRefreshedAt()
 
 void setTokenRefreshedAt(const QDateTime& time)
 {
-    open().setValue(kTokenRefreshedAt, time.toUTC());
+    openForWriting().setValue(kTokenRefreshedAt, time.toUTC());
 }
 
 std::optional<QString> igUserID()
@@ -40,12 +57,12 @@ std::optional<QString> igUserID()
 
 void setIgUserID(const QString& id)
 {
-    open().setValue(kIgUserID, id);
+    openForWriting().setValue(kIgUserID, id);
 }
 
 void removeIgUserID()
 {
-    open().remove(kIgUserID);
+    openForWriting().remove(kIgUserID);
 }
 
 } // namespace Settings

@@ -2,9 +2,9 @@
 
 #include "desktop/Clock.h"
 #include "desktop/Paths.h"
+#include "desktop/PrivateFile.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -37,32 +37,52 @@ QString shortened(const QString& line)
     return kept + QStringLiteral(" … [%1 more characters]").arg(line.size() - kept.size());
 }
 
+// What a terminal would act on rather than show: controls, line and paragraph separators, and the
+// marks that reverse or isolate text direction (a line could be made to read as another).
+bool isHidden(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x200e || c == 0x200f ||
+           (c >= 0x2028 && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Answers and ids from the network end up in lines: `cat` of the log must show them, not obey them.
+QString escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        if (c == U'\r')
+            out += QLatin1String("\\r");
+        else if (c == U'\n')
+            out += QLatin1String("\\n");
+        else if (!isHidden(c))
+            out += QChar::fromUcs4(c);
+        else if (c <= 0xff)
+            out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
 } // namespace
 
 void write(const QString& line)
 {
     const QString path = DiagnosticLog::path();
-    const QString folder = QFileInfo(path).path();
-    if (!QFileInfo::exists(folder)) {
-        QDir().mkpath(QFileInfo(folder).path());
-        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    if (!PrivateFile::makeFolder(QFileInfo(path).path()))
+        return;
 
-    // Answers and ids from the network end up in lines; a line feed in them must not start an entry.
-    QString text = shortened(line);
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
     const QByteArray entry =
-        (Clock::now().toString(Qt::ISODate) + QLatin1Char(' ') + text + QLatin1Char('\n')).toUtf8();
+        (Clock::now().toString(Qt::ISODate) + QLatin1Char(' ') + escaped(shortened(line)) + QLatin1Char('\n'))
+            .toUtf8();
     // Append mode with one write per entry: concurrent writers never interleave within a line.
     if (QFileInfo(path).size() > kMaxFileBytes) {
         const QString previous = path + QStringLiteral(".1");
         QFile::remove(previous);
         QFile::rename(path, previous);
     }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
-                  QFile::ReadOwner | QFile::WriteOwner))
-        file.write(entry);
+    PrivateFile::append(path, entry);
 }
 
 } // namespace DiagnosticLog

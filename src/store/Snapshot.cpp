@@ -2,12 +2,12 @@
 
 #include "desktop/Clock.h"
 #include "desktop/Paths.h"
+#include "desktop/PrivateFile.h"
 #include "model/GraphJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 QString snapshotPath()
 {
@@ -15,11 +15,15 @@ QString snapshotPath()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/snapshot.json");
 }
 
-bool saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers)
+bool saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers,
+                  QString* problem)
 {
     const QString path = snapshotPath();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("no cache folder");
         return false;
+    }
 
     QJsonArray postObjects;
     for (const Post& post : posts)
@@ -33,14 +37,8 @@ bool saveSnapshot(const QString& username, const QList<Post>& posts, std::option
     if (followers)
         snapshot.insert(QStringLiteral("followers"), *followers);
 
-    // A reader sees the old file or the new one, never a mixture.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
-    if (file.write(bytes) != bytes.size())
-        return false; // QSaveFile discards the temporary file
-    return file.commit();
+    // A reader sees the old file or the new one, never a mixture, and a full disk keeps the old one.
+    return PrivateFile::write(path, QJsonDocument(snapshot).toJson(QJsonDocument::Compact), problem);
 }
 
 std::optional<SnapshotHeadline> readSnapshotHeadline(const QByteArray& bytes)

@@ -15,9 +15,11 @@
 // Empty when there is no cache folder.
 QString snapshotPath();
 
-// Writes the file atomically. Silent on failure, which only the return value tells; the folder is
-// left to the thumbnail cache.
-bool saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers);
+// Writes the file atomically, mode 0600, replacing a link at its name rather than writing through it.
+// On failure the previous file stays whole and `problem` says why; the folder is left to the
+// thumbnail cache.
+bool saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers,
+                  QString* problem = nullptr);
 
 // What a status bar shows of a snapshot.
 struct SnapshotHeadline {

@@ -274,7 +274,16 @@ QCoro::Task<void> Store::refresh()
     const std::optional<qint64> followers = co_await std::move(*followerCount);
     if (co_await abandoned(self, run, *stored, token))
         co_return;
-    const bool saved = saveSnapshot(account.username, posts, followers);
+    QString problem;
+    const bool saved = saveSnapshot(account.username, posts, followers, &problem);
+    // A full disk fails every write of the refresh: one line tells of all of them.
+    QStringList unsaved;
+    if (!saved)
+        unsaved << QStringLiteral("snapshot.json: ") + problem;
+    if (const std::optional<QString> pictures = Thumbnails::takeWriteFailures())
+        unsaved << *pictures;
+    if (!unsaved.isEmpty())
+        DiagnosticLog::write(QStringLiteral("not saved: ") + unsaved.join(QStringLiteral("; ")));
 
     setUsername(account.username);
     setErrorMessage(std::nullopt);

@@ -1,6 +1,7 @@
 #include "thumbnails/Thumbnails.h"
 
 #include "desktop/Paths.h"
+#include "desktop/PrivateFile.h"
 #include "model/APIError.h"
 #include "model/Http.h"
 
@@ -9,7 +10,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QMutex>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -37,19 +38,57 @@ constexpr qint64 kPixelsAlwaysAllowed = 1'000'000;
 // Raster formats only: an SVG or another document format could pull in local files.
 const QList<QByteArray> kPictureFormats{"jpeg", "png", "webp", "gif"};
 
-// Only a plain name may become a file name: anything else could reach outside the cache folder or
-// collide with entries that are not thumbnails.
-bool isPlainName(const QString& id)
+// A stored thumbnail is far smaller; anything larger in its place was not written here.
+constexpr qint64 kMaxCachedBytes = 2 * 1024 * 1024;
+const QString kSuffix = QStringLiteral(".jpg");
+
+// Only ids of this form get a file: Instagram's ids are decimal digits. Anything else could reach
+// outside the cache folder, and pruning could not tell its files from the user's own.
+bool isFileId(QStringView id)
 {
-    return !id.isEmpty() && !id.startsWith(u'.') && !id.contains(u'/') && !id.contains(QChar(u'\0'));
+    constexpr qsizetype kMaxIdLength = 64;
+    return !id.isEmpty() && id.size() <= kMaxIdLength &&
+           std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The post id of a file name this cache writes, exact case; none for any other name.
+std::optional<QString> fileId(const QString& name)
+{
+    if (!name.endsWith(kSuffix, Qt::CaseSensitive) || !isFileId(QStringView(name).chopped(kSuffix.size())))
+        return std::nullopt;
+    return name.chopped(kSuffix.size());
 }
 
 // Empty when the post has no place on disk.
 QString cacheFile(const QString& folder, const QString& id)
 {
-    if (folder.isEmpty() || !isPlainName(id))
+    if (folder.isEmpty() || !isFileId(id))
         return {};
-    return folder + u'/' + id + QStringLiteral(".jpg");
+    return folder + u'/' + id + kSuffix;
+}
+
+// Stores that failed since the Store last asked: one log line for a refresh, however many failed.
+struct WriteFailures {
+    QMutex mutex;
+    int count = 0;
+    QString first;
+};
+
+WriteFailures& writeFailures()
+{
+    static WriteFailures failures;
+    return failures;
+}
+
+void store(const QString& file, const QByteArray& jpeg)
+{
+    QString problem;
+    if (PrivateFile::write(file, jpeg, &problem))
+        return;
+    WriteFailures& failures = writeFailures();
+    const QMutexLocker lock(&failures.mutex);
+    if (failures.count++ == 0)
+        failures.first = problem;
 }
 
 // The longer side at most kMaxSide, never enlarged, proportions kept. Symmetric in width and height,
@@ -68,7 +107,14 @@ QSize fitted(QSize size)
 
 QImage readCached(const QString& file)
 {
-    QImageReader reader(file, "jpeg");
+    // Only a file of ours: a link, a FIFO or a device in its place is a miss, and gets replaced.
+    const std::optional<QByteArray> bytes =
+        PrivateFile::read(file, kMaxCachedBytes, PrivateFile::Links::refuse);
+    if (!bytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    QImageReader reader(&buffer, "jpeg");
     reader.setDecideFormatFromContent(false);
     return reader.read();
 }
@@ -107,12 +153,8 @@ std::optional<QImage> keep(const QByteArray& body, const QString& file)
     const std::optional<QByteArray> jpeg = Thumbnails::shrink(body);
     if (!jpeg)
         return std::nullopt;
-    if (!file.isEmpty()) {
-        // Atomic, so a concurrent reader never sees half a file.
-        QSaveFile out(file);
-        if (out.open(QIODevice::WriteOnly) && out.write(*jpeg) == jpeg->size())
-            out.commit();
-    }
+    if (!file.isEmpty())
+        store(file, *jpeg);
     QImage image = QImage::fromData(*jpeg, "JPEG");
     if (image.isNull())
         return std::nullopt;
@@ -175,15 +217,28 @@ void prune(const QSet<QString>& keeping)
         return;
 
     // Only what this cache writes goes: "<id>.jpg" files. Anything else was put there by someone.
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        const QString id = name.chopped(4);
-        if (entry.isSymLink() || !entry.isFile() || !isPlainName(id) || keeping.contains(id))
+        const std::optional<QString> id = fileId(entry.fileName());
+        if (!id || entry.isSymLink() || !entry.isFile())
             continue;
-        QFile::remove(entry.filePath());
+        if (keeping.contains(*id))
+            PrivateFile::tighten(entry.filePath()); // an older version wrote them readable by all
+        else
+            QFile::remove(entry.filePath());
     }
+}
+
+std::optional<QString> takeWriteFailures()
+{
+    WriteFailures& failures = writeFailures();
+    const QMutexLocker lock(&failures.mutex);
+    if (failures.count == 0)
+        return std::nullopt;
+    const QString text = QStringLiteral("%1 thumbnail(s): %2").arg(failures.count).arg(failures.first);
+    failures.count = 0;
+    failures.first.clear();
+    return text;
 }
 
 std::optional<QByteArray> shrink(const QByteArray& bytes)

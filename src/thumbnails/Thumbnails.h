@@ -18,8 +18,11 @@ namespace Thumbnails {
 
 // post id -> image; posts without a picture are absent.
 QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts);
-// Removes every thumbnail file ("<id>.jpg") whose id is not kept; nothing else in the folder.
+// Removes every thumbnail file ("<id>.jpg", the id in decimal digits) whose id is not kept; nothing
+// else in the folder. Posts with other ids are shown but never stored.
 void prune(const QSet<QString>& keeping);
+// How many pictures could not be stored since the last call, and the first reason; none when all were.
+std::optional<QString> takeWriteFailures();
 // JPEG bytes with the longer side at most 360 pixels, upright; none for a body that is no image or a
 // picture over 100 megapixels.
 std::optional<QByteArray> shrink(const QByteArray& bytes);
