@@ -685,6 +685,49 @@ private Q_SLOTS:
         QCOMPARE(tray.toolTip(), QStringLiteral("Tallywick 48K"));
     }
 
+    // A watcher that comes and goes (a shell that starts and dies, a test host): the XEmbed icon
+    // comes back, and leaves again for the same item when a watcher returns.
+    void systemTrayIconWhenTheWatcherLeaves_data()
+    {
+        QTest::addColumn<bool>("watcherFirst");
+        QTest::newRow("watcher before us") << true;
+        QTest::newRow("watcher after us") << false;
+    }
+
+    void systemTrayIconWhenTheWatcherLeaves()
+    {
+        QFETCH(bool, watcherFirst);
+        if (watcherFirst)
+            QVERIFY(m_watcher->start());
+        TrayItem tray;
+        tray.setHeadline(48'200);
+        if (!watcherFirst)
+            QVERIFY(m_watcher->start());
+        QTRY_VERIFY_WITH_TIMEOUT(tray.usesStatusNotifier(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        QVERIFY(!tray.findChild<QSystemTrayIcon*>());
+
+        m_watcher->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!tray.usesStatusNotifier(), kWaitMs);
+        auto* icon = tray.findChild<QSystemTrayIcon*>();
+        QVERIFY(icon);
+        QCOMPARE(icon->toolTip(), QStringLiteral("Tallywick 48K"));
+        QCOMPARE(icon->contextMenu(), tray.menu());
+        QSignalSpy clicks(&tray, &TrayItem::clicked);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        QCOMPARE(clicks.size(), 1);
+        tray.setHeadline(1'234);
+        QCOMPARE(icon->toolTip(), QStringLiteral("Tallywick 1.2K"));
+
+        QVERIFY(m_watcher->start());
+        QTRY_VERIFY_WITH_TIMEOUT(tray.usesStatusNotifier(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 2, kWaitMs);
+        QCOMPARE(m_watcher->registrations.at(1).service, m_watcher->registrations.at(0).service);
+        QVERIFY(!tray.findChild<QSystemTrayIcon*>());
+        const QString service = m_watcher->registrations.at(1).service;
+        QCOMPARE(property(service, QStringLiteral("XAyatanaLabel")).toString(), QStringLiteral(" 1.2K"));
+    }
+
 private:
     static QDBusMessage method(const QString& service, const QString& interface, const QString& member,
                                const QVariantList& arguments)

@@ -1,9 +1,13 @@
+#include "FakeGraph.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/LocaleText.h"
 #include "model/Demo.h"
+#include "model/Keychain.h"
 #include "store/Statistics.h"
 #include "store/Store.h"
+#include "support/Async.h"
 #include "support/FixedClock.h"
+#include "support/GraphFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
 #include "views/Animation.h"
@@ -23,12 +27,17 @@
 #include "views/TopBar.h"
 
 #include <QFontMetricsF>
+#include <QJsonArray>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(Theme::Weight)
 
+using namespace Qt::StringLiterals;
 using TestSupport::near;
 using TestSupport::pixelAt;
 using TestSupport::viewPost;
@@ -285,6 +294,135 @@ private Q_SLOTS:
         QCOMPARE(view.summaryBar()->totalText(), QStringLiteral("25 likes"));
     }
 
+    // Counts at the ends of qint64: sums and the median's whole part hold there instead of
+    // wrapping round to the other sign.
+    void summaryBarAtTheLimits_data()
+    {
+        constexpr qint64 most = std::numeric_limits<qint64>::max();
+        constexpr qint64 least = std::numeric_limits<qint64>::min();
+        QTest::addColumn<QList<Post>>("posts");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("typical");
+        QTest::addColumn<QString>("best");
+        QTest::newRow("one largest") << QList<Post>{viewPost("a", most)} << "9223372036855M likes"
+                                     << "9223372036855M typical"
+                                     << "9223372036855M best";
+        QTest::newRow("two largest") << QList<Post>{viewPost("a", most), viewPost("b", most)}
+                                     << "9223372036855M likes"
+                                     << "9223372036855M typical"
+                                     << "9223372036855M best";
+        QTest::newRow("past the top and back")
+            << QList<Post>{viewPost("a", most), viewPost("b", most), viewPost("c", -5)}
+            << "9223372036855M likes"
+            << "9223372036855M typical"
+            << "9223372036855M best";
+        QTest::newRow("back first") << QList<Post>{viewPost("c", -5), viewPost("a", most),
+                                                   viewPost("b", most)}
+                                    << "9223372036855M likes"
+                                    << "9223372036855M typical"
+                                    << "9223372036855M best";
+        QTest::newRow("two smallest")
+            << QList<Post>{viewPost("a", least), viewPost("b", least)} << "-9223372036854.8M likes"
+            << "-9223372036854.8M typical"
+            << "-9223372036854.8M best";
+        QTest::newRow("both ends") << QList<Post>{viewPost("a", most), viewPost("b", least)} << "-1 likes"
+                                   << "0 typical"
+                                   << "9223372036855M best";
+    }
+
+    void summaryBarAtTheLimits()
+    {
+        QFETCH(QList<Post>, posts);
+        QFETCH(QString, total);
+        QFETCH(QString, typical);
+        QFETCH(QString, best);
+        Store store(false);
+        store.setPosts(posts);
+        PanelView view(store);
+        QCOMPARE(view.summaryBar()->totalText(), total);
+        QCOMPARE(view.summaryBar()->typicalText(), typical);
+        QCOMPARE(view.summaryBar()->bestText(), best);
+    }
+
+    // However long the numbers, the texts of the bar keep apart and on the bar; short ones are
+    // drawn whole.
+    void summaryBarTextsNeverOverlap_data()
+    {
+        constexpr qint64 most = std::numeric_limits<qint64>::max();
+        constexpr qint64 least = std::numeric_limits<qint64>::min();
+        QTest::addColumn<QList<Post>>("posts");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("demo") << Demo::posts() << true;
+        QTest::newRow("largest") << QList<Post>{viewPost("a", 1, most), viewPost("b", 1, most)} << false;
+        QTest::newRow("smallest") << QList<Post>{viewPost("a", 1, least), viewPost("b", 1, least)} << false;
+        QTest::newRow("mixed") << QList<Post>{viewPost("a", 1, least), viewPost("b", 1, most),
+                                              viewPost("c", 1, least)}
+                               << false;
+    }
+
+    void summaryBarTextsNeverOverlap()
+    {
+        QFETCH(QList<Post>, posts);
+        QFETCH(bool, whole);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const TestSupport::FixedClock clock;
+        Store store(false);
+        store.setPosts(posts);
+        store.setLastUpdated(clock.time().addSecs(-5 * 60));
+        PanelView view(store);
+        view.resize(view.sizeHint());
+        const SummaryBar& bar = *view.summaryBar();
+        const QList<SummaryBar::PlacedText> placed = bar.placedTexts();
+        QCOMPARE(placed.size(), 4);
+        const QStringList full = {bar.totalText(), bar.typicalText(), bar.bestText(), bar.updatedText()};
+        const double symbol = Theme::symbolBox(Theme::scaled(7));
+        QVERIFY(placed.first().box.left() > 0);
+        QVERIFY(placed.last().box.right() <= bar.width() + 0.01);
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            const QString& text = placed[i].text;
+            QVERIFY2(
+                QFontMetricsF(Theme::font(Theme::scaled(7), Theme::Weight::medium)).horizontalAdvance(text) <=
+                    placed[i].box.width() + 0.01,
+                qPrintable(text));
+            if (whole)
+                QCOMPARE(text, full[i]);
+            else
+                QVERIFY2(!text.isEmpty(), qPrintable(full[i]));
+            // Each group's symbol sits between the texts.
+            if (i > 0)
+                QVERIFY2(placed[i - 1].box.right() + symbol < placed[i].box.left(), qPrintable(text));
+        }
+        if (!whole)
+            QVERIFY(placed[0].text.contains(u'…'));
+        // The age is short: never the one cut.
+        QCOMPARE(placed.last().text, bar.updatedText());
+        // Painting reads the same layout.
+        QVERIFY(!renderWidget(view, 2).isNull());
+    }
+
+    // The hero's numbers give way inside their own column rather than run into the other.
+    void heroNumbersKeepToTheirColumns()
+    {
+        Post huge = viewPost("a", 1, std::numeric_limits<qint64>::max());
+        huge.reach = std::numeric_limits<qint64>::min();
+        Store store(false);
+        store.setPosts({huge});
+        PanelView view(store);
+        const Hero& hero = *view.hero();
+        const double column = Theme::contentWidth / 2;
+        const QFontMetricsF number(Theme::font(Theme::scaled(32), Theme::Weight::semibold));
+        const QFontMetricsF unit(Theme::font(Theme::scaled(11), Theme::Weight::semibold));
+        QVERIFY2(hero.numberText().endsWith(u'…'), qPrintable(hero.numberText()));
+        QVERIFY(number.horizontalAdvance(hero.numberText()) + unit.horizontalAdvance(hero.unitText()) <
+                column);
+        const QFontMetricsF value(Theme::font(Theme::scaled(20), Theme::Weight::semibold));
+        QVERIFY2(hero.valueText().endsWith(u'…'), qPrintable(hero.valueText()));
+        QVERIFY(value.horizontalAdvance(hero.valueText()) < column);
+
+        store.setPosts({viewPost("a", 1, 48'200)});
+        QCOMPARE(hero.numberText(), QStringLiteral("48K"));
+    }
+
     void theAgeOfTheData()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -440,6 +578,16 @@ private Q_SLOTS:
         QTest::newRow("10") << 10.0 << "10×" << QColor(Theme::green);
         QTest::newRow("12.7") << 12.7 << "12×" << QColor(Theme::green);
         QTest::newRow("no median") << 1.0 << "" << QColor();
+        QTest::newRow("999.9") << 999.9 << "999×" << QColor(Theme::green);
+        QTest::newRow("1000") << 1000.0 << "999+×" << QColor(Theme::green);
+        QTest::newRow("1084") << 1084.0 << "999+×" << QColor(Theme::green);
+        QTest::newRow("largest count over a median of 0.5")
+            << 1.8446744073709552e19 << "999+×" << QColor(Theme::green);
+        QTest::newRow("negative") << -3.0 << "-3.0×" << QColor(Theme::red);
+        QTest::newRow("negative 12.7") << -12.7 << "-12.7×" << QColor(Theme::red);
+        QTest::newRow("negative 999.9") << -999.9 << "-999.9×" << QColor(Theme::red);
+        QTest::newRow("negative 1000") << -1000.0 << "-999+×" << QColor(Theme::red);
+        QTest::newRow("smallest count") << -1.8446744073709552e19 << "-999+×" << QColor(Theme::red);
     }
 
     void tileBadge()
@@ -452,6 +600,32 @@ private Q_SLOTS:
         QCOMPARE(tile.badgeText(), text);
         if (!text.isEmpty())
             QCOMPARE(PostFigures::badgeDotColor(multiple), dot);
+    }
+
+    // Whatever the counts, every badge stays inside its tile, in the panel as laid out.
+    void badgesStayOnTheirTiles()
+    {
+        constexpr qint64 most = std::numeric_limits<qint64>::max();
+        constexpr qint64 least = std::numeric_limits<qint64>::min();
+        Store store(false);
+        // Median 1: multiples from -9.2e18 to 9.2e18.
+        store.setPosts({viewPost("a", 1, most), viewPost("b", 1, 1), viewPost("c", 1, 1),
+                        viewPost("d", 1, least), viewPost("e", 1, 999'900), viewPost("f", 1, -999'900),
+                        viewPost("g", 1, 1084), viewPost("h", 1, 1)});
+        PanelView view(store);
+        renderWidget(view, 2); // lays the tiles out at their real size
+        QCOMPARE(store.median(), 1.0);
+        QStringList texts;
+        for (Tile* tile : view.grid()->tiles()) {
+            texts.append(tile->badgeText());
+            if (tile->badgeText().isEmpty())
+                continue;
+            const QRectF badge = tile->badgeRect();
+            QVERIFY2(QRectF(tile->rect()).contains(badge), qPrintable(tile->badgeText()));
+            // In its corner: clear of the number in the opposite one.
+            QVERIFY2(badge.left() > tile->width() / 3.0, qPrintable(tile->badgeText()));
+        }
+        QCOMPARE(texts, (QStringList{"999+×", "", "", "-999+×", "999+×", "-999+×", "999+×", ""}));
     }
 
     void aMedianOfZeroMakesEveryMultipleOne()
@@ -591,6 +765,54 @@ private Q_SLOTS:
         QCOMPARE(m_opened.size(), 2);
     }
 
+    // Links come from the server: only Instagram's own web pages go to the browser.
+    void onlyInstagramLinksOpen_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("post") << "https://www.instagram.com/p/abc/" << true;
+        QTest::newRow("bare host") << "https://instagram.com/reel/xyz/" << true;
+        QTest::newRow("capitals") << "HTTPS://WWW.INSTAGRAM.COM/p/abc/" << true;
+        QTest::newRow("explicit port 443") << "https://www.instagram.com:443/p/abc/" << true;
+        QTest::newRow("javascript") << "javascript:alert(document.cookie)" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("executable") << "file:///tmp/run.sh" << false;
+        QTest::newRow("file on the host") << "file://www.instagram.com/etc/passwd" << false;
+        QTest::newRow("smb") << "smb://10.0.0.1/share/x.desktop" << false;
+        QTest::newRow("own scheme") << "tallywick:#state=s&token=IGQ" << false;
+        QTest::newRow("ssh") << "ssh://attacker@host" << false;
+        QTest::newRow("local service") << "http://127.0.0.1:631/admin" << false;
+        QTest::newRow("plain http") << "http://www.instagram.com/p/abc/" << false;
+        QTest::newRow("other port") << "https://www.instagram.com:8443/p/abc/" << false;
+        QTest::newRow("name inside another") << "https://evilinstagram.com/p/abc/" << false;
+        QTest::newRow("name as a subdomain") << "https://instagram.com.example.net/p/" << false;
+        QTest::newRow("name as a user") << "https://www.instagram.com@example.net/p/" << false;
+        QTest::newRow("user info") << "https://me:pw@www.instagram.com/p/abc/" << false;
+        QTest::newRow("look-alike letter") << u"https://www.instagr\u0430m.com/p/abc/"_s << false;
+        QTest::newRow("relative") << "/p/abc/" << false;
+    }
+
+    void onlyInstagramLinksOpen()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opens);
+        Store store(false);
+        Post linked = viewPost("a", 10);
+        linked.permalink = QUrl(link);
+        store.setPosts({linked});
+        PanelView view(store);
+        QTest::mouseClick(view.grid()->tiles()[0], Qt::LeftButton);
+        QTest::mouseClick(view.hero()->openButton(), Qt::LeftButton);
+        QCOMPARE(m_opened, opens ? (QList<QUrl>{QUrl(link), QUrl(link)}) : QList<QUrl>{});
+    }
+
+    // The sign-in page of the relay is no post: it still opens, also over plain http on loopback.
+    void otherLinksStillOpenThroughOpenUrl()
+    {
+        QVERIFY(DesktopServices::openUrl(QUrl("http://127.0.0.1:8080/login?state=s")));
+        QCOMPARE(m_opened, (QList<QUrl>{QUrl("http://127.0.0.1:8080/login?state=s")}));
+    }
+
     void theMenu()
     {
         Store store(false);
@@ -726,6 +948,78 @@ private Q_SLOTS:
             }
         }
         QVERIFY(red);
+    }
+
+    void errorsAreCutToASentenceOrTwo_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "Instagram returned HTTP 500"
+                               << "Instagram returned HTTP 500";
+        QTest::newRow("two sentences") << "Your Instagram sign-in has expired. Log in again from Settings."
+                                       << "Your Instagram sign-in has expired. Log in again from Settings.";
+        QTest::newRow("third sentence dropped") << "One. Two! Three? Four."
+                                                << "One. Two!";
+        QTest::newRow("dots inside words are no stops")
+            << "Unsupported get request. Object 1.5 does not exist, see https://example.com/docs. Please "
+               "read the docs."
+            << "Unsupported get request. Object 1.5 does not exist, see https://example.com/docs.";
+        QTest::newRow("line breaks and tabs") << "Bad\r\n\r\n\trequest\n"
+                                              << "Bad request";
+        QTest::newRow("escapes and overrides")
+            << u"Bad\x1b[2J\x1b]52;c;eA==\x07 re\u202Equest\u2028end"_s << "Bad [2J ]52;c;eA== re quest end";
+        QTest::newRow("long words cut at a space")
+            << QString("lorem ").repeated(20'000) << QString("lorem ").repeated(39) + "lorem…";
+        QTest::newRow("no spaces") << QString(100'000, u'x') << QString(239, u'x') + u'…';
+        QTest::newRow("a pair is not split")
+            << QString(238, u'x') + u"😀"_s.repeated(50) << QString(238, u'x') + u'…';
+        QTest::newRow("long second sentence") << "Short. " + QString(500, u'y') + "."
+                                              << "Short. " + QString(232, u'y') + u'…';
+        QTest::newRow("sentences past the window") << QString(600, u' ') + "Late." << u"…"_s;
+    }
+
+    void errorsAreCutToASentenceOrTwo()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(ErrorOverlay::brief(message), shown);
+        ErrorOverlay overlay;
+        overlay.setMessage(message);
+        QCOMPARE(overlay.message(), shown);
+    }
+
+    // A server's error of 100 000 characters leaves the grid visible and the settings page usable.
+    void aHugeErrorKeepsToAFewLines()
+    {
+        const QString huge = QStringLiteral("Invalid parameter value ").repeated(4'200);
+        FakeGraph graph(QJsonObject{
+            {"routes",
+             QJsonArray{TestSupport::route("instagram", "/v24.0/me", QJsonObject{{"username", "viewer"}}),
+                        TestSupport::route("instagram", "/v24.0/me/media",
+                                           QJsonObject{{"error", QJsonObject{{"message", huge}}}}, 400)}}});
+        QVERIFY(TestSupport::serve(graph));
+        QVERIFY(TestSupport::await(Keychain::save(QStringLiteral("EAAviewtest"))));
+        Store store(false);
+        store.setPosts(Demo::posts());
+        PanelView view(store);
+        view.resize(view.sizeHint());
+        TestSupport::await(store.refresh());
+        QVERIFY(store.errorMessage());
+        QVERIFY2(store.errorMessage()->size() >= huge.size() - 1,
+                 qPrintable(store.errorMessage()->left(200)));
+
+        // A few lines above the bar, reaching no higher than the last row of tiles.
+        const ErrorOverlay& overlay = *view.errorOverlay();
+        QVERIFY(overlay.isVisibleTo(&view));
+        QVERIFY(overlay.message().endsWith(u'…'));
+        QVERIFY(overlay.message().size() <= 241);
+        QVERIFY(overlay.textHeight(Theme::contentWidth) <= 5 * overlay.lineHeight());
+        const QList<Tile*> tiles = view.grid()->tiles();
+        QVERIFY(overlay.geometry().top() >
+                tiles[tiles.size() - 5]->mapTo(&view, QPoint(0, 0)).y() + tiles.first()->height());
+
+        view.setShowSettings(true);
+        QCOMPARE(view.settingsView()->errorLabel()->text(), overlay.message());
     }
 
     void theRenderedPanel()

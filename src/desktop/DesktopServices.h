@@ -13,6 +13,12 @@ using UrlOpener = std::function<bool(const QUrl&)>;
 // Opens the URL in the user's default browser; false when no handler took it.
 bool openUrl(const QUrl& url);
 
+// Whether a post's link may go to the browser: https on instagram.com or one of its subdomains,
+// default port, no user name. The link comes from the server, so nothing else is handed on.
+bool isPostLink(const QUrl& url);
+// Opens a post's link when isPostLink allows it; anything else is logged and dropped (false).
+bool openPostLink(const QUrl& url);
+
 // Replaces how URLs are opened; an empty function restores the default browser.
 void setUrlOpener(UrlOpener opener);
 

@@ -61,8 +61,14 @@ TrayItem::TrayItem(QObject* parent)
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
         m_watcher = new QDBusServiceWatcher(QLatin1String(StatusNotifierItem::watcherService), bus,
-                                            QDBusServiceWatcher::WatchForRegistration, this);
-        connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &TrayItem::useStatusNotifier);
+                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString&, const QString&, const QString& newOwner) {
+                    if (newOwner.isEmpty())
+                        useSystemTrayIcon();
+                    else
+                        useStatusNotifier();
+                });
     }
     if (StatusNotifierItem::watcherRegistered())
         useStatusNotifier();
@@ -79,6 +85,8 @@ TrayItem::~TrayItem()
 
 void TrayItem::useSystemTrayIcon()
 {
+    if (m_icon)
+        return;
     m_icon = new QSystemTrayIcon(symbolIcon(), this);
     m_icon->setToolTip(toolTip(m_headline));
     m_icon->setContextMenu(m_menu.get());
@@ -94,21 +102,17 @@ void TrayItem::useSystemTrayIcon()
         m_icon->show();
 }
 
-// Once a watcher has been seen the item stays: a shell that restarts brings its watcher back, and
-// the item registers again by itself.
+// Once a watcher has been seen the item stays on the bus: a shell that restarts brings its watcher
+// back, and the item registers again by itself. While no watcher runs the XEmbed icon stands in.
 void TrayItem::useStatusNotifier()
 {
-    if (m_item)
-        return;
-    if (m_watcher) {
-        m_watcher->deleteLater(); // it may be emitting right now
-        m_watcher = nullptr;
-    }
     if (m_icon) {
         m_icon->hide();
         delete m_icon;
         m_icon = nullptr;
     }
+    if (m_item)
+        return;
     m_item = new StatusNotifierItem(symbolIcon(), m_menu.get(), this);
     setHeadline(m_headline);
     connect(m_item, &StatusNotifierItem::activated, this, [this](QPoint point) {

@@ -17,8 +17,8 @@ class Store;
 
 // The tray entry: the bar-chart symbol with the headline number. Where a StatusNotifierItem watcher
 // runs it is our own item, whose label shows the number beside the symbol on hosts that show
-// labels; elsewhere an XEmbed icon with the number in its tooltip, until a watcher turns up. A click
-// emits clicked(); the context menu and a middle click ask for the rest.
+// labels; elsewhere, and whenever the watcher goes away, an XEmbed icon with the number in its
+// tooltip. A click emits clicked(); the context menu and a middle click ask for the rest.
 class TrayItem : public QObject {
     Q_OBJECT
 public:
@@ -41,7 +41,7 @@ public:
     // where neither is known.
     QRect geometry() const;
     // Our StatusNotifierItem rather than the XEmbed icon.
-    bool usesStatusNotifier() const { return m_item != nullptr; }
+    bool usesStatusNotifier() const { return m_item != nullptr && m_icon == nullptr; }
     QMenu* menu() const { return m_menu.get(); }
 
 Q_SIGNALS:
@@ -62,6 +62,6 @@ private:
     std::optional<qint64> m_headline;
     QSystemTrayIcon* m_icon = nullptr;
     StatusNotifierItem* m_item = nullptr;
-    QDBusServiceWatcher* m_watcher = nullptr; // while the XEmbed icon stands in
+    QDBusServiceWatcher* m_watcher = nullptr; // who owns the watcher's name
     std::optional<QPoint> m_lastClick;
 };

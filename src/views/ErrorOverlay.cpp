@@ -13,6 +13,9 @@ namespace {
 constexpr double kFontSize = Theme::scaled(6);
 constexpr double kShift = Theme::scaled(11); // the panel's row spacing: the first line lands in the gap
 
+constexpr qsizetype kBriefLength = 240; // about four lines across the panel
+constexpr int kBriefSentences = 2;
+
 QFont overlayFont()
 {
     return Theme::font(kFontSize);
@@ -26,11 +29,50 @@ ErrorOverlay::ErrorOverlay(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+QString ErrorOverlay::brief(const QString& message)
+{
+    // Twice the length shown: collapsing runs of spaces may shorten it.
+    const qsizetype window = 2 * kBriefLength;
+    QString text = message.left(window);
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    // Line breaks, tabs, escapes and direction overrides become spaces, so the text stays one
+    // paragraph in reading order.
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = u' ';
+    }
+    text = text.simplified();
+
+    qsizetype sentences = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool stop = c == u'.' || c == u'!' || c == u'?';
+        if (stop && (i + 1 == text.size() || text.at(i + 1) == u' ') && ++sentences == kBriefSentences) {
+            if (i + 1 <= kBriefLength)
+                return text.left(i + 1);
+            break;
+        }
+    }
+    if (text.size() <= kBriefLength)
+        return message.size() <= window ? text : text + u'…';
+
+    // Cut at a space when there is one in the second half, else anywhere but inside a pair.
+    qsizetype cut = kBriefLength - 1;
+    const qsizetype space = text.lastIndexOf(u' ', cut);
+    if (space >= kBriefLength / 2)
+        cut = space;
+    else if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + u'…';
+}
+
 void ErrorOverlay::setMessage(const QString& message)
 {
-    if (m_message == message)
+    QString shown = brief(message);
+    if (m_message == shown)
         return;
-    m_message = message;
+    m_message = std::move(shown);
     update();
 }
 

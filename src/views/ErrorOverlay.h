@@ -12,8 +12,15 @@ class ErrorOverlay : public QWidget {
 public:
     explicit ErrorOverlay(QWidget* parent = nullptr);
 
+    // Shows brief(message).
     void setMessage(const QString& message);
+    // The text as shown.
     const QString& message() const { return m_message; }
+
+    // An error as the panel shows it: its first two sentences, on one line of plain spaces, at
+    // most a few lines long, with an ellipsis where it was cut. Only the start of `message` is
+    // read, so megabytes from a server cost nothing here.
+    static QString brief(const QString& message);
 
     // Places the overlay for a bar whose top-left corner is at `barTopLeft` and whose width is
     // `width`, in the parent's coordinates.

@@ -73,7 +73,7 @@ Hero::Hero(Store& store, QWidget* parent)
     m_openButton->setBackground(Theme::green);
     connect(m_openButton, &QAbstractButton::clicked, this, [this] {
         if (m_focus && m_focus->permalink)
-            DesktopServices::openUrl(*m_focus->permalink);
+            DesktopServices::openPostLink(*m_focus->permalink);
     });
     m_openButton->hide();
 }
@@ -105,7 +105,12 @@ QString Hero::headingText() const
 
 QString Hero::numberText() const
 {
-    return m_focus ? compact(m_focus->value()) : QStringLiteral("–");
+    if (!m_focus)
+        return QStringLiteral("–");
+    // A count too long for its column gives way before it reaches the right-hand one.
+    const QFontMetricsF unit(Theme::font(kNumberUnitSize, Theme::Weight::semibold));
+    const double room = columnWidth() - kNumberUnitSpacing - unit.horizontalAdvance(unitText());
+    return QFontMetricsF(numberFont()).elidedText(compact(m_focus->value()), Qt::ElideRight, room);
 }
 
 QString Hero::unitText() const
@@ -134,9 +139,14 @@ QString Hero::valueText() const
 {
     if (!m_focus)
         return {};
-    if (m_focus->skipRate)
-        return PostFigures::percentText(*m_focus->skipRate);
-    return m_focus->reach ? compact(*m_focus->reach) : QStringLiteral("–");
+    const QString text = m_focus->skipRate ? PostFigures::percentText(*m_focus->skipRate)
+                         : m_focus->reach  ? compact(*m_focus->reach)
+                                           : QStringLiteral("–");
+    // Kept inside the column with its dot and unit, like the main number.
+    const double room = columnWidth() - kDot - 2 * kValueSpacing -
+                        QFontMetricsF(smallFont()).horizontalAdvance(valueUnitText());
+    return QFontMetricsF(Theme::font(kValueSize, Theme::Weight::semibold))
+        .elidedText(text, Qt::ElideRight, room);
 }
 
 QString Hero::valueUnitText() const

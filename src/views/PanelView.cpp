@@ -102,7 +102,7 @@ void PanelView::onTileLeft(const Post& post)
 void PanelView::openPost(const Post& post)
 {
     if (post.permalink)
-        DesktopServices::openUrl(*post.permalink);
+        DesktopServices::openPostLink(*post.permalink);
 }
 
 void PanelView::selectTab(Store::Tab tab)

@@ -3,8 +3,10 @@
 #include "store/Statistics.h"
 #include "views/Theme.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace PostFigures {
 
@@ -77,6 +79,12 @@ QColor badgeDotColor(double multiple)
 
 QString badgeText(double multiple)
 {
+    // Four digits would do for any real account; more would push the badge off its tile.
+    constexpr double kWidest = 1000;
+    if (multiple >= kWidest)
+        return QStringLiteral("999+×");
+    if (multiple <= -kWidest)
+        return QStringLiteral("-999+×");
     return times(multiple);
 }
 
@@ -90,9 +98,32 @@ QString tileSkipText(double rate)
     return percentText(rate) + QStringLiteral(" skip");
 }
 
+qint64 typical(double median)
+{
+    constexpr double kBeyond = 9223372036854775808.0; // 2^63
+    if (std::isnan(median))
+        return 0;
+    if (median >= kBeyond)
+        return std::numeric_limits<qint64>::max();
+    if (median < -kBeyond)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::trunc(median));
+}
+
+qint64 total(const QList<Post>& posts)
+{
+    // Wide enough for any list that fits in memory, so the order of the posts cannot matter.
+    __extension__ using Wide = __int128;
+    Wide sum = 0;
+    for (const Post& post : posts)
+        sum += post.value();
+    return qint64(
+        std::clamp<Wide>(sum, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
+}
+
 QString typicalText(double median)
 {
-    return compact(qint64(std::trunc(median)));
+    return compact(typical(median));
 }
 
 double demoEndHue(double hue)

@@ -3,6 +3,7 @@
 #include "model/Post.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -24,7 +25,8 @@ QColor skipColor(const Post& post, double median, std::optional<double> medianSk
 // A tile shows a badge from 1.5× up and under 0.5×.
 bool hasBadge(double multiple);
 QColor badgeDotColor(double multiple);
-// "2.3×", "0.5×", "12×".
+// "2.3×", "0.5×", "12×"; from 1000× on in either direction "999+×" and "-999+×", which is as
+// wide as a badge gets.
 QString badgeText(double multiple);
 
 // "35%" for a skip rate of 34.6, and the tile's "35% skip".
@@ -33,6 +35,10 @@ QString tileSkipText(double rate);
 
 // The median without its fraction, in compact form: 12.5 gives "12".
 QString typicalText(double median);
+// The median without its fraction, held inside qint64 (a double can reach 2^63, one past it).
+qint64 typical(double median);
+// The posts' main numbers added up, held at the ends of qint64 instead of wrapping round.
+qint64 total(const QList<Post>& posts);
 
 // The second hue of a demo tile's gradient: 0.12 further round the colour circle.
 double demoEndHue(double hue);

@@ -3,6 +3,7 @@
 #include "desktop/Autostart.h"
 #include "desktop/Settings.h"
 #include "views/CapsuleButton.h"
+#include "views/ErrorOverlay.h"
 #include "views/LinkButton.h"
 #include "views/PushButton.h"
 #include "views/Switch.h"
@@ -203,7 +204,7 @@ void SettingsView::refresh()
     m_signedInRow->setVisible(!m_store.isDemo());
 
     // The last error
-    m_error->setText(m_store.errorMessage().value_or(QString()));
+    m_error->setText(ErrorOverlay::brief(m_store.errorMessage().value_or(QString())));
     m_error->setVisible(m_store.errorMessage().has_value());
     updateGeometry();
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -26,6 +27,27 @@ QFont barFont()
     return Theme::font(kFontSize, Theme::Weight::medium);
 }
 
+const QString& groupSymbol(qsizetype group)
+{
+    static const QString symbols[] = {QStringLiteral("chart.bar.fill"), QStringLiteral("flame.fill"),
+                                      QStringLiteral("clock")};
+    return symbols[group];
+}
+
+// The widest each text may be so that all fit in `room`: the narrow ones keep their width and
+// the rest share what is left equally. Infinite when everything fits.
+double sharedLimit(QList<double> widths, double room)
+{
+    std::sort(widths.begin(), widths.end());
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        const double others = double(widths.size() - i);
+        if (widths[i] * others > room)
+            return std::max(0.0, room / others);
+        room -= widths[i];
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
 } // namespace
 
 SummaryBar::SummaryBar(Store& store, QWidget* parent)
@@ -39,20 +61,17 @@ double SummaryBar::contentHeight() const
     return std::max(QFontMetricsF(barFont()).height(), Theme::symbolBox(kFontSize));
 }
 
-QString SummaryBar::totalText() const
+QString SummaryBar::totalNumber() const
 {
-    qint64 total = 0;
-    for (const Post& post : m_store.posts(m_store.tab()))
-        total += post.value();
-    return compact(total) + u' ' + (m_store.usesViews() ? QStringLiteral("views") : QStringLiteral("likes"));
+    return compact(PostFigures::total(m_store.posts(m_store.tab())));
 }
 
-QString SummaryBar::typicalText() const
+QString SummaryBar::typicalNumber() const
 {
-    return PostFigures::typicalText(m_store.median()) + QStringLiteral(" typical");
+    return PostFigures::typicalText(m_store.median());
 }
 
-QString SummaryBar::bestText() const
+QString SummaryBar::bestNumber() const
 {
     const QList<Post> posts = m_store.posts(m_store.tab());
     qint64 best = 0;
@@ -61,7 +80,27 @@ QString SummaryBar::bestText() const
                    return a.value() < b.value();
                })->value();
     }
-    return compact(best) + QStringLiteral(" best");
+    return compact(best);
+}
+
+QString SummaryBar::unitText() const
+{
+    return m_store.usesViews() ? QStringLiteral(" views") : QStringLiteral(" likes");
+}
+
+QString SummaryBar::totalText() const
+{
+    return totalNumber() + unitText();
+}
+
+QString SummaryBar::typicalText() const
+{
+    return typicalNumber() + QStringLiteral(" typical");
+}
+
+QString SummaryBar::bestText() const
+{
+    return bestNumber() + QStringLiteral(" best");
 }
 
 QString SummaryBar::updatedText() const
@@ -71,6 +110,52 @@ QString SummaryBar::updatedText() const
     return LocaleText::relative(*m_store.lastUpdated(), Clock::now());
 }
 
+QList<SummaryBar::PlacedText> SummaryBar::placedTexts() const
+{
+    const QFontMetricsF metrics(barFont());
+    const double symbolSize = Theme::symbolBox(kFontSize);
+    // Each text as a number and the words after it; the age is all words.
+    QList<std::pair<QString, QString>> parts = {{totalNumber(), unitText()},
+                                                {typicalNumber(), QStringLiteral(" typical")},
+                                                {bestNumber(), QStringLiteral(" best")}};
+    if (m_store.lastUpdated())
+        parts.append({QString(), updatedText()});
+    QStringList texts;
+    for (const auto& [number, words] : parts)
+        texts.append(number + words);
+    const qsizetype groups = texts.size() - 1;
+
+    // What the marks, symbols and gaps take; the texts share the rest.
+    const double fixed =
+        kMarkWidth + kTotalSpacing + double(groups) * (symbolSize + kSymbolSpacing + kGroupSpacing);
+    QList<double> widths;
+    for (const QString& text : texts)
+        widths.append(metrics.horizontalAdvance(text));
+    const double limit = sharedLimit(widths, width() - fixed);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (widths[i] > limit) {
+            // The number gives way first: the words say what it counted.
+            const auto& [number, words] = parts[i];
+            const double wordsWidth = metrics.horizontalAdvance(words);
+            texts[i] = number.isEmpty() || wordsWidth >= limit
+                           ? metrics.elidedText(texts[i], Qt::ElideRight, limit)
+                           : metrics.elidedText(number, Qt::ElideRight, limit - wordsWidth) + words;
+            widths[i] = metrics.horizontalAdvance(texts[i]);
+        }
+    }
+
+    const double top = height() / 2.0 - metrics.height() / 2;
+    QList<PlacedText> placed(texts.size());
+    placed[0] = {texts[0], QRectF(kMarkWidth + kTotalSpacing, top, widths[0], metrics.height())};
+    // The groups from the trailing edge, each text right of its symbol.
+    double edge = width();
+    for (qsizetype i = texts.size() - 1; i >= 1; --i) {
+        placed[i] = {texts[i], QRectF(edge - widths[i], top, widths[i], metrics.height())};
+        edge -= widths[i] + kSymbolSpacing + symbolSize + kGroupSpacing;
+    }
+    return placed;
+}
+
 void SummaryBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -78,34 +163,24 @@ void SummaryBar::paintEvent(QPaintEvent*)
     const QFont font = barFont();
     const QFontMetricsF metrics(font);
     const double middle = height() / 2.0;
-    const double baseline = middle - metrics.height() / 2 + metrics.ascent();
     const double symbolSize = Theme::symbolBox(kFontSize);
     const QColor colour = Theme::dim;
     painter.setFont(font);
     painter.setPen(colour);
+    const auto baseline = [&metrics](const QRectF& box) { return box.top() + metrics.ascent(); };
 
     // Total: a short light bar, then the sum with its unit.
+    const QList<PlacedText> texts = placedTexts();
     const QRectF mark(0, middle - kMarkHeight / 2, kMarkWidth, kMarkHeight);
     painter.fillPath(Theme::capsule(mark), QColor(Theme::totalBar));
-    painter.drawText(QPointF(mark.right() + kTotalSpacing, baseline), totalText());
+    painter.drawText(QPointF(texts[0].box.left(), baseline(texts[0].box)), texts[0].text);
 
-    // Right-hand groups, laid out from the trailing edge: typical, best, then the age.
-    struct Group {
-        QString symbol;
-        QString text;
-    };
-    QList<Group> groups = {{QStringLiteral("chart.bar.fill"), typicalText()},
-                           {QStringLiteral("flame.fill"), bestText()}};
-    if (m_store.lastUpdated())
-        groups.append({QStringLiteral("clock"), updatedText()});
-
-    double right = width();
-    for (auto group = groups.crbegin(); group != groups.crend(); ++group) {
-        const double textWidth = metrics.horizontalAdvance(group->text);
-        const double left = right - textWidth - kSymbolSpacing - symbolSize;
-        Theme::paintSymbol(painter, group->symbol, QPointF(left + symbolSize / 2, middle), symbolSize,
-                           colour);
-        painter.drawText(QPointF(right - textWidth, baseline), group->text);
-        right = left - kGroupSpacing;
+    // Typical, best, then the age, each after its symbol.
+    for (qsizetype i = 1; i < texts.size(); ++i) {
+        const QRectF& box = texts[i].box;
+        const double symbolLeft = box.left() - kSymbolSpacing - symbolSize;
+        Theme::paintSymbol(painter, groupSymbol(i - 1), QPointF(symbolLeft + symbolSize / 2, middle),
+                           symbolSize, colour);
+        painter.drawText(QPointF(box.left(), baseline(box)), texts[i].text);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "store/Store.h"
 
+#include <QList>
+#include <QRectF>
 #include <QWidget>
 
 // The line under the grid: the tab's total, typical and best numbers and how old the data is.
@@ -20,9 +22,24 @@ public:
     QString bestText() const;
     QString updatedText() const;
 
+    // One text as painted: what is drawn and the box it takes, in the bar's coordinates.
+    struct PlacedText {
+        QString text;
+        QRectF box;
+    };
+    // The texts in drawing order (total, typical, best, age) at the bar's current width. Where
+    // they would not fit beside each other, the widest are shortened with an ellipsis to one
+    // common width, so no text runs into another or off the bar.
+    QList<PlacedText> placedTexts() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString totalNumber() const;
+    QString typicalNumber() const;
+    QString bestNumber() const;
+    QString unitText() const; // " views" or " likes"
+
     Store& m_store;
 };

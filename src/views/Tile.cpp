@@ -24,6 +24,11 @@ constexpr double kBadgePaddingH = Theme::scaled(3);
 constexpr double kBadgePaddingV = Theme::scaled(1.5);
 constexpr double kBadgeMargin = Theme::scaled(2.5);
 
+QFont badgeFont()
+{
+    return Theme::font(kBadgeTextSize, Theme::Weight::bold);
+}
+
 } // namespace
 
 Tile::Tile(QWidget* parent)
@@ -81,18 +86,25 @@ void Tile::paintPicture(QPainter& painter, const QRectF& bounds) const
     painter.fillRect(bounds, QColor(Theme::tile));
 }
 
-void Tile::paintBadge(QPainter& painter, const QRectF& bounds) const
+QRectF Tile::badgeRect() const
+{
+    if (!PostFigures::hasBadge(m_multiple))
+        return {};
+    const QFontMetricsF metrics(badgeFont());
+    const double contentWidth = kBadgeDot + kBadgeSpacing + metrics.horizontalAdvance(badgeText());
+    const double contentHeight = std::max(kBadgeDot, metrics.height());
+    return QRectF(width() - kBadgeMargin - contentWidth - 2 * kBadgePaddingH, kBadgeMargin,
+                  contentWidth + 2 * kBadgePaddingH, contentHeight + 2 * kBadgePaddingV);
+}
+
+void Tile::paintBadge(QPainter& painter) const
 {
     if (!PostFigures::hasBadge(m_multiple))
         return;
-    const QFont font = Theme::font(kBadgeTextSize, Theme::Weight::bold);
+    const QFont font = badgeFont();
     const QFontMetricsF metrics(font);
-    const QString text = PostFigures::badgeText(m_multiple);
-    const double contentWidth = kBadgeDot + kBadgeSpacing + metrics.horizontalAdvance(text);
-    const double contentHeight = std::max(kBadgeDot, metrics.height());
-    const QRectF capsule(bounds.right() - kBadgeMargin - contentWidth - 2 * kBadgePaddingH,
-                         bounds.top() + kBadgeMargin, contentWidth + 2 * kBadgePaddingH,
-                         contentHeight + 2 * kBadgePaddingV);
+    const QString text = badgeText();
+    const QRectF capsule = badgeRect();
     painter.fillPath(Theme::capsule(capsule), QColor(Theme::black.withAlpha(0.6)));
 
     const double middle = capsule.center().y();
@@ -146,7 +158,7 @@ void Tile::paintEvent(QPaintEvent*)
     }
 
     // Upper right: the badge
-    paintBadge(painter, bounds);
+    paintBadge(painter);
     painter.restore();
 
     // Focus ring, inside the edge

@@ -25,6 +25,8 @@ public:
     QString numberText() const;
     QString skipText() const;
     QString badgeText() const;
+    // The badge's capsule in the tile's coordinates; empty without a badge.
+    QRectF badgeRect() const;
 
 Q_SIGNALS:
     void entered(const Post& post);
@@ -40,7 +42,7 @@ protected:
 
 private:
     void paintPicture(QPainter& painter, const QRectF& bounds) const;
-    void paintBadge(QPainter& painter, const QRectF& bounds) const;
+    void paintBadge(QPainter& painter) const;
 
     Post m_post;
     QImage m_image;
