@@ -59,6 +59,9 @@ private Q_SLOTS:
         QTest::newRow("604801 s old") << QVariant(m_now.addSecs(-604801)) << true;
         QTest::newRow("exactly 604800 s old") << QVariant(m_now.addSecs(-604800)) << false;
         QTest::newRow("an hour old") << QVariant(m_now.addSecs(-3600)) << false;
+        // A clock set wrong or a restored backup must not hold renewal off until the token expires.
+        QTest::newRow("a second ahead") << QVariant(m_now.addSecs(1)) << true;
+        QTest::newRow("a year ahead") << QVariant(m_now.addDays(365)) << true;
         QTest::newRow("never recorded") << QVariant() << true;
         QTest::newRow("not a date") << QVariant("last tuesday") << true;
         QTest::newRow("text that reads like a date")

@@ -10,9 +10,10 @@ namespace TokenRenewal {
 
 QCoro::Task<QString> refreshTokenIfDue(QString token, QDateTime now)
 {
-    // Missing or not a date: the distant past, so the token is due at once.
+    // Missing or not a date: the distant past, so the token is due at once. A date still to come
+    // (a clock set wrong, a restored backup) is no reason to wait for it: also due.
     const std::optional<QDateTime> last = Settings::tokenRefreshedAt();
-    if (last && std::chrono::milliseconds(last->msecsTo(now)) <= interval)
+    if (last && *last <= now && std::chrono::milliseconds(last->msecsTo(now)) <= interval)
         co_return token;
 
     QString renewed;
