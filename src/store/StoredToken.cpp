@@ -4,6 +4,9 @@
 #include "desktop/Settings.h"
 #include "model/Keychain.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
+
 namespace StoredToken {
 
 const QString noKeyringMessage =
@@ -12,6 +15,48 @@ const QString noKeyringMessage =
 const QString noKeyringToRemoveMessage =
     QStringLiteral("Couldn't remove the token: no keyring is available. Start your desktop's keyring (Secret "
                    "Service) and try again.");
+
+namespace {
+
+Parsed refused(const char* reason)
+{
+    return {std::nullopt, QString::fromUtf8(reason)};
+}
+
+} // namespace
+
+Parsed parse(const QByteArray& bytes)
+{
+    if (bytes.size() > maxBytes)
+        return refused("The input is larger than 64 KiB, which no access token is.");
+    if (bytes.contains('\0'))
+        return refused("The input holds a NUL byte, which no access token does.");
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return refused("The input is not UTF-8 text.");
+    if (text.startsWith(QChar::ByteOrderMark)) // some editors save one in front of the token
+        text.remove(0, 1);
+
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QString token;
+    for (const QString& line : text.split(lineBreak)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!token.isEmpty())
+            return refused("The input has more than one line; give only the token.");
+        token = line.trimmed();
+    }
+    return {token, {}};
+}
+
+Parsed parse(const QString& text)
+{
+    // A lone surrogate (a JSON escape can make one) has no UTF-8 form.
+    if (!text.isValidUtf16())
+        return refused("The input is not UTF-8 text.");
+    return parse(text.toUtf8());
+}
 
 QCoro::Task<bool> replace(QString text)
 {

@@ -5,6 +5,7 @@
 #include "desktop/Settings.h"
 #include "model/InstagramAPI.h"
 #include "model/Keychain.h"
+#include "store/StoredToken.h"
 
 namespace TokenRenewal {
 
@@ -22,6 +23,15 @@ QCoro::Task<QString> refreshTokenIfDue(QString token, QDateTime now)
     } catch (const std::exception&) {
         co_return token; // silent: the next refresh tries again
     }
+    // What the server hands back goes into every request and the keyring: held to the rules a
+    // token piped in by the user meets, or the good token stays and the next refresh asks again.
+    const StoredToken::Parsed parsed = StoredToken::parse(renewed);
+    if (!parsed.token || parsed.token->isEmpty()) {
+        qCWarning(lcStore) << "the renewed token is no usable token; keeping the current one:"
+                           << (parsed.token ? QStringLiteral("blank") : parsed.refusal);
+        co_return token;
+    }
+    renewed = *parsed.token;
     // Signed out or replaced while the exchange ran: storing now would bring the old token back.
     if (co_await Keychain::load() != token)
         co_return renewed;
