@@ -581,6 +581,28 @@ private Q_SLOTS:
             QVERIFY2(said.contains(keyring ? "Nothing was stored" : "keyring"), said.constData());
     }
 
+    // A keyring that does not answer (a stopped daemon) is no sign-out either; the message says
+    // which trouble it is, and the refresh gives up within a few seconds.
+    void stoppedKeyringKeepsThePosts()
+    {
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        await(store.refresh());
+        QCOMPARE(store.posts().size(), 40);
+        m_server->clearRequests();
+        {
+            const TestSupport::StoppedKeyring stopped;
+            QVERIFY(stopped.isStopped());
+            await(store.refresh(), 20'000); // a hang guard below one D-Bus time-out of 25 s
+        }
+        QVERIFY(!store.isDemo());
+        QCOMPARE(store.posts().size(), 40);
+        QVERIFY2(store.errorMessage() && store.errorMessage()->contains("not answering"),
+                 qPrintable(store.errorMessage().value_or("none")));
+        QVERIFY(!store.isLoading());
+        QVERIFY(m_server->requests().isEmpty());
+    }
+
     // Last: the keyring stays locked for the rest of the run. A locked keyring is no sign-out:
     // the posts on show stay, and the message says why nothing new comes.
     void lockedKeyringKeepsThePosts()

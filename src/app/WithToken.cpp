@@ -40,10 +40,9 @@ int runWithToken(QIODevice& input)
         return 1;
     }
     const bool signOut = parsed.token->isEmpty();
-    if (!QCoro::waitFor(StoredToken::replace(*parsed.token))) {
-        const QString message =
-            signOut ? StoredToken::noKeyringToRemoveMessage : StoredToken::noKeyringMessage;
-        std::fprintf(stderr, "tallywick: %s\n", qPrintable(message));
+    const StoredToken::Outcome stored = QCoro::waitFor(StoredToken::replace(*parsed.token));
+    if (!stored) {
+        std::fprintf(stderr, "tallywick: %s\n", qPrintable(stored.problem));
         return 1;
     }
     if (signOut) {

@@ -288,18 +288,17 @@ QCoro::Task<bool> Store::setToken(QString text)
 {
     QPointer<Store> self(this);
     if (text.toUtf8().size() > StoredToken::maxBytes) {
-        setErrorMessage(QStringLiteral(
-            "That is too long to be an access token. Copy just the token and paste it again."));
+        setErrorMessage(StoredToken::tooLongMessage);
         co_return false;
     }
     const bool signOut = text.trimmed().isEmpty();
-    const bool stored = co_await StoredToken::replace(std::move(text));
+    const StoredToken::Outcome stored = co_await StoredToken::replace(std::move(text));
     if (!self)
-        co_return stored;
+        co_return bool(stored);
     // A keyring that would not let go of the token cannot hand it out either: the refresh shows
     // the demo posts all the same.
     if (!stored && !signOut) {
-        setErrorMessage(StoredToken::noKeyringMessage);
+        setErrorMessage(stored.problem);
         co_return false;
     }
     refresh();
@@ -339,11 +338,13 @@ QCoro::Task<void> Store::signIn()
                          (result->userID ? QStringLiteral("included") : QStringLiteral("missing")));
     if (result->userID)
         Settings::setIgUserID(*result->userID);
-    const bool stored = co_await Keychain::save(result->token);
+    const Keychain::Change stored = co_await Keychain::save(result->token);
     if (!self)
         co_return;
     if (!stored) {
-        setErrorMessage(StoredToken::noKeyringMessage);
+        setErrorMessage(stored.outcome == Keychain::Change::Outcome::notAnswering
+                            ? StoredToken::notAnsweringMessage
+                            : StoredToken::noKeyringMessage);
         setIsSigningIn(false);
         co_return;
     }

@@ -15,6 +15,14 @@ const QString noKeyringMessage =
 const QString noKeyringToRemoveMessage =
     QStringLiteral("Couldn't remove the token: no keyring is available. Start your desktop's keyring (Secret "
                    "Service) and try again.");
+const QString tooLongMessage =
+    QStringLiteral("That is too long to be an access token. Copy just the token and paste it again.");
+const QString notAnsweringMessage =
+    QStringLiteral("Couldn't store the token: the keyring is not answering. Restart your desktop's keyring "
+                   "(Secret Service) and try again.");
+const QString notAnsweringToRemoveMessage =
+    QStringLiteral("Couldn't remove the token: the keyring is not answering. Restart your desktop's keyring "
+                   "(Secret Service) and try again.");
 
 namespace {
 
@@ -58,15 +66,23 @@ Parsed parse(const QString& text)
     return parse(text.toUtf8());
 }
 
-QCoro::Task<bool> replace(QString text)
+QCoro::Task<Outcome> replace(QString text)
 {
-    if (text.toUtf8().size() > maxBytes)
-        co_return false;
     const QString token = text.trimmed();
-    const bool stored = token.isEmpty() ? co_await Keychain::remove() : co_await Keychain::save(token);
-    if (stored)
+    const bool signOut = token.isEmpty();
+    if (text.toUtf8().size() > maxBytes)
+        co_return Outcome{tooLongMessage};
+    const Keychain::Change change = signOut ? co_await Keychain::remove() : co_await Keychain::save(token);
+    switch (change.outcome) {
+    case Keychain::Change::Outcome::done:
         Settings::setTokenRefreshedAt(Clock::now());
-    co_return stored;
+        co_return Outcome{};
+    case Keychain::Change::Outcome::failed:
+        co_return Outcome{signOut ? noKeyringToRemoveMessage : noKeyringMessage};
+    case Keychain::Change::Outcome::notAnswering:
+        co_return Outcome{signOut ? notAnsweringToRemoveMessage : notAnsweringMessage};
+    }
+    Q_UNREACHABLE();
 }
 
 } // namespace StoredToken

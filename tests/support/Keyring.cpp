@@ -1,7 +1,12 @@
 #include "support/Keyring.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QProcess>
 #include <QStringList>
+
+#include <csignal>
 
 namespace TestSupport {
 
@@ -60,6 +65,21 @@ bool lockKeyring()
                 QStringLiteral("org.freedesktop.Secret.Service.Lock"),
                 QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")});
     return lock.waitForFinished(10'000) && lock.exitStatus() == QProcess::NormalExit && lock.exitCode() == 0;
+}
+
+StoppedKeyring::StoppedKeyring()
+{
+    // The daemon this suite's private bus started, found by the name it owns: no other process.
+    const QDBusReply<uint> pid =
+        QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.freedesktop.secrets"));
+    if (pid.isValid() && pid.value() > 1 && ::kill(pid_t(pid.value()), SIGSTOP) == 0)
+        m_pid = pid.value();
+}
+
+StoppedKeyring::~StoppedKeyring()
+{
+    if (m_pid > 0)
+        ::kill(pid_t(m_pid), SIGCONT);
 }
 
 } // namespace TestSupport
