@@ -45,11 +45,21 @@ const QString kFallbackProbeToken = QStringLiteral("probe-token-\u00e5\u00df-nev
 int runProbe()
 {
     const std::optional<QString> loaded = await(Keychain::load());
-    const bool saved = await(Keychain::save(kFallbackProbeToken));
-    const bool removed = await(Keychain::remove());
+    const bool saved = bool(await(Keychain::save(kFallbackProbeToken)));
+    const bool removed = bool(await(Keychain::remove()));
     std::printf("load=%s save=%s remove=%s\n", loaded ? "token" : "none", saved ? "true" : "false",
                 removed ? "true" : "false");
     return 0;
+}
+
+// A `tallywick` child on this suite's bus and keyring, without a display.
+QProcessEnvironment appEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return environment;
 }
 
 } // namespace
@@ -216,6 +226,90 @@ private Q_SLOTS:
             QVERIFY2(!treeContains(folder, token), variable);
             QVERIFY2(!treeContains(folder, token.toBase64()), variable);
         }
+    }
+
+    // A daemon that keeps its name but answers nothing (stopped, hung): every call gives up within
+    // a few seconds and says so, and nothing stored is lost.
+    void stoppedKeyringIsNotAnswering()
+    {
+        QVERIFY(await(Keychain::save(QStringLiteral("IGkept"))));
+        {
+            const TestSupport::StoppedKeyring stopped;
+            QVERIFY(stopped.isStopped());
+            // Hang guards below the 25 s that one unanswered D-Bus call would wait.
+            const Keychain::Lookup lookup = await(Keychain::read(), 20'000);
+            QCOMPARE(lookup.outcome, Keychain::Lookup::Outcome::unreadable);
+            QVERIFY2(lookup.problem.contains(QLatin1String("not answering")), qPrintable(lookup.problem));
+            QCOMPARE(await(Keychain::save(QStringLiteral("IGnew")), 20'000).outcome,
+                     Keychain::Change::Outcome::notAnswering);
+            QCOMPARE(await(Keychain::remove(), 20'000).outcome, Keychain::Change::Outcome::notAnswering);
+        }
+        QCOMPARE(await(Keychain::load()), std::optional<QString>(QStringLiteral("IGkept")));
+    }
+
+    void withTokenGivesUpOnAStoppedKeyring_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("store") << QByteArray("IGAAnew\n")
+                               << QByteArray("Couldn't store the token: the keyring is not answering.");
+        QTest::newRow("sign out") << QByteArray("\n")
+                                  << QByteArray("Couldn't remove the token: the keyring is not answering.");
+    }
+    void withTokenGivesUpOnAStoppedKeyring()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, said);
+        QVERIFY(await(Keychain::save(QStringLiteral("IGkept"))));
+        {
+            const TestSupport::StoppedKeyring stopped;
+            QVERIFY(stopped.isStopped());
+            QProcess process;
+            process.setProcessEnvironment(appEnvironment());
+            process.start(QStringLiteral(TALLYWICK_BINARY), {QStringLiteral("--with-token")});
+            process.write(input);
+            process.closeWriteChannel();
+            QVERIFY(process.waitForFinished(20'000)); // a hang guard, as above
+            const QByteArray errors = process.readAllStandardError();
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY2(errors.contains(said), errors.constData());
+        }
+        QCOMPARE(await(Keychain::load()), std::optional<QString>(QStringLiteral("IGkept")));
+    }
+
+    // SIGTERM while the first refresh waits for a stopped keyring: the app ends without waiting.
+    void sigtermEndsTheAppWaitingForAStoppedKeyring()
+    {
+        QVERIFY(await(Keychain::save(QStringLiteral("EAAkept"))));
+        const TestSupport::StoppedKeyring stopped;
+        QVERIFY(stopped.isStopped());
+        QProcess app;
+        QProcessEnvironment environment = appEnvironment();
+        // Nothing to reach: the refresh never gets past the keyring anyway.
+        environment.insert(QStringLiteral("TALLYWICK_INSTAGRAM_GRAPH_URL"),
+                           QStringLiteral("http://127.0.0.1:9"));
+        environment.insert(QStringLiteral("TALLYWICK_FACEBOOK_GRAPH_URL"),
+                           QStringLiteral("http://127.0.0.1:9"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        app.setProcessEnvironment(environment);
+        app.setStandardErrorFile(QProcess::nullDevice());
+        app.start(QStringLiteral(TALLYWICK_BINARY), {});
+        QVERIFY(app.waitForStarted());
+        // Keyring calls get a thread of the pool of their own; it runs only while one is on its way.
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(app.processId());
+        const auto askingTheKeyring = [&tasks] {
+            for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile comm(tasks + u'/' + task + QStringLiteral("/comm"));
+                if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("Thread (pooled)"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(askingTheKeyring(), 20'000);
+
+        app.terminate();
+        QVERIFY(app.waitForFinished(10'000)); // a hang guard, well below one D-Bus time-out
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     }
 
     // Last: the keyring stays locked for the rest of the run.

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -477,6 +478,44 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(file.readAll())["posts"].toArray().size(), 10);
     }
 
+    // Refresh now, the tray's middle click and the timer may all ask while a run is on its way:
+    // they join one run queued behind it, which fetches what is current when it starts.
+    void requestsDuringARefreshJoinOneQueuedRun()
+    {
+        QJsonObject slow = sampleScenario();
+        const QString firstId = slow.value("media")["items"][0]["id"].toString();
+        slow.insert("delays", QJsonObject{{"/images/" + firstId + ".jpg", 1500}});
+        m_server->setScenario(slow);
+        QVERIFY(await(Keychain::save("EAAfacebook-token"))); // no renewal
+        Store store(false);
+        QCoro::Task<void> running = store.refresh();
+        QTRY_VERIFY(!m_server->requestsEndingWith("/" + firstId + ".jpg").isEmpty());
+
+        QJsonObject fewer = sampleScenario();
+        QJsonObject media = fewer.value("media").toObject();
+        QJsonArray items = media.value("items").toArray();
+        while (items.size() > 10)
+            items.removeLast();
+        media.insert("items", items);
+        fewer.insert("media", media);
+        m_server->setScenario(fewer);
+        std::vector<QCoro::Task<void>> joined;
+        for (int i = 0; i < 50; ++i)
+            joined.push_back(store.refresh());
+
+        for (QCoro::Task<void>& request : joined) {
+            await(std::move(request));
+            QCOMPARE(store.posts().size(), 10); // none ends before the run it joined
+        }
+        await(std::move(running));
+        QCOMPARE(TestSupport::logEntries().filter(QRegularExpression("^--- resolving account")).size(), 2);
+        QVERIFY(!store.isLoading());
+
+        // Once nothing runs, a request starts a run of its own.
+        await(store.refresh());
+        QCOMPARE(TestSupport::logEntries().filter(QRegularExpression("^--- resolving account")).size(), 3);
+    }
+
     // The store may go (the app quits) at any suspension of a refresh; the run then touches nothing
     // of it. AddressSanitizer tells when it does.
     void storeDeletedWhileRefreshing_data()
@@ -579,6 +618,28 @@ private Q_SLOTS:
         QCOMPARE(await(Keychain::load()), stored);
         if (exitCode == 1)
             QVERIFY2(said.contains(keyring ? "Nothing was stored" : "keyring"), said.constData());
+    }
+
+    // A keyring that does not answer (a stopped daemon) is no sign-out either; the message says
+    // which trouble it is, and the refresh gives up within a few seconds.
+    void stoppedKeyringKeepsThePosts()
+    {
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        await(store.refresh());
+        QCOMPARE(store.posts().size(), 40);
+        m_server->clearRequests();
+        {
+            const TestSupport::StoppedKeyring stopped;
+            QVERIFY(stopped.isStopped());
+            await(store.refresh(), 20'000); // a hang guard below one D-Bus time-out of 25 s
+        }
+        QVERIFY(!store.isDemo());
+        QCOMPARE(store.posts().size(), 40);
+        QVERIFY2(store.errorMessage() && store.errorMessage()->contains("not answering"),
+                 qPrintable(store.errorMessage().value_or("none")));
+        QVERIFY(!store.isLoading());
+        QVERIFY(m_server->requests().isEmpty());
     }
 
     // Last: the keyring stays locked for the rest of the run. A locked keyring is no sign-out:

@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
@@ -59,6 +60,9 @@ private Q_SLOTS:
         QTest::newRow("604801 s old") << QVariant(m_now.addSecs(-604801)) << true;
         QTest::newRow("exactly 604800 s old") << QVariant(m_now.addSecs(-604800)) << false;
         QTest::newRow("an hour old") << QVariant(m_now.addSecs(-3600)) << false;
+        // A clock set wrong or a restored backup must not hold renewal off until the token expires.
+        QTest::newRow("a second ahead") << QVariant(m_now.addSecs(1)) << true;
+        QTest::newRow("a year ahead") << QVariant(m_now.addDays(365)) << true;
         QTest::newRow("never recorded") << QVariant() << true;
         QTest::newRow("not a date") << QVariant("last tuesday") << true;
         QTest::newRow("text that reads like a date")
@@ -108,6 +112,43 @@ private Q_SLOTS:
         // Still due, so the next refresh tries again.
         QCOMPARE(await(TokenRenewal::refreshTokenIfDue(kOld, m_now)), kOld);
         QCOMPARE(m_server->requests().size(), 2);
+    }
+
+    // A renewed token goes into every request and the keyring: one that a user could not pipe to
+    // --with-token must not replace the good one (every later request would fail).
+    void unusableRenewalKeepsTheToken_data()
+    {
+        QTest::addColumn<QJsonValue>("answer"); // an object is sent as JSON, text as it is
+        const auto token = [](const QString& value) { return QJsonObject{{"access_token", value}}; };
+        QTest::newRow("two lines") << QJsonValue(token(kNew + "\n" + kNew));
+        QTest::newRow("CR between two") << QJsonValue(token(kNew + "\r" + kNew));
+        QTest::newRow("1 MiB") << QJsonValue(token(kNew + QString(1024 * 1024, u'x')));
+        QTest::newRow("just over 64 KiB") << QJsonValue(token(kNew + QString(64 * 1024, u'x')));
+        QTest::newRow("NUL inside") << QJsonValue(token(kNew + QChar(u'\0') + "x"));
+        QTest::newRow("lone surrogate") << QJsonValue(QStringLiteral(R"({"access_token":"IGAA\ud800x"})"));
+    }
+    void unusableRenewalKeepsTheToken()
+    {
+        QFETCH(QJsonValue, answer);
+        QJsonObject route = TestSupport::route("instagram", "/refresh_access_token", answer);
+        m_server->setScenario({{"routes", QJsonArray{route}}});
+        const QDateTime old = m_now.addDays(-30);
+        settings().setValue("tokenRefreshedAt", old);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("renewed token is no usable token"));
+        QCOMPARE(await(TokenRenewal::refreshTokenIfDue(kOld, m_now)), kOld);
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(await(Keychain::load()), std::optional(kOld));
+        // Still due: the next refresh asks again.
+        QCOMPARE(settings().value("tokenRefreshedAt").toDateTime(), old);
+    }
+
+    // What --with-token would store is stored: blank lines and spaces around the token go.
+    void renewedTokenIsTrimmed()
+    {
+        m_server->setScenario(refreshScenario(200, {{"access_token", "\n  " + kNew + " \r\n"}}));
+        QCOMPARE(await(TokenRenewal::refreshTokenIfDue(kOld, m_now)), kNew);
+        QCOMPARE(await(Keychain::load()), std::optional(kNew));
     }
 
     void signedOutMeanwhileStoresNothing()

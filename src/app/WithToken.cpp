@@ -2,7 +2,6 @@
 
 #include "desktop/Settings.h"
 #include "store/StoredToken.h"
-#include <QStringDecoder>
 
 #include <QCoro/QCoroTask>
 
@@ -23,35 +22,14 @@ QByteArray readAtMost(QIODevice& input, qsizetype limit)
     return bytes;
 }
 
-TokenInput refused(const char* reason)
-{
-    return {std::nullopt, QString::fromUtf8(reason) + QStringLiteral(" Nothing was stored.")};
-}
-
 } // namespace
 
 TokenInput readTokenInput(const QByteArray& bytes)
 {
-    if (bytes.size() > StoredToken::maxBytes)
-        return refused("The input is larger than 64 KiB, which no access token is.");
-    if (bytes.contains('\0'))
-        return refused("The input holds a NUL byte, which no access token does.");
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return refused("The input is not UTF-8 text.");
-    if (text.startsWith(QChar::ByteOrderMark)) // some editors save one in front of the token
-        text.remove(0, 1);
-
-    QString token;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (line.trimmed().isEmpty())
-            continue;
-        if (!token.isEmpty())
-            return refused("The input has more than one line; give only the token.");
-        token = line.trimmed();
-    }
-    return {token, {}};
+    TokenInput parsed = StoredToken::parse(bytes);
+    if (!parsed.token)
+        parsed.refusal += QStringLiteral(" Nothing was stored.");
+    return parsed;
 }
 
 int runWithToken(QIODevice& input)
@@ -62,10 +40,9 @@ int runWithToken(QIODevice& input)
         return 1;
     }
     const bool signOut = parsed.token->isEmpty();
-    if (!QCoro::waitFor(StoredToken::replace(*parsed.token))) {
-        const QString message =
-            signOut ? StoredToken::noKeyringToRemoveMessage : StoredToken::noKeyringMessage;
-        std::fprintf(stderr, "tallywick: %s\n", qPrintable(message));
+    const StoredToken::Outcome stored = QCoro::waitFor(StoredToken::replace(*parsed.token));
+    if (!stored) {
+        std::fprintf(stderr, "tallywick: %s\n", qPrintable(stored.problem));
         return 1;
     }
     if (signOut) {

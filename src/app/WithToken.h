@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/StoredToken.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -11,8 +13,5 @@
 int runWithToken(QIODevice& input);
 
 // What the input says: the token (empty: sign out), or why it is refused.
-struct TokenInput {
-    std::optional<QString> token;
-    QString refusal;
-};
+using TokenInput = StoredToken::Parsed;
 TokenInput readTokenInput(const QByteArray& bytes);

@@ -3,12 +3,14 @@
 #include "desktop/Logging.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
 
+#include <gio/gio.h>
 #include <libsecret/secret.h>
 
 #include <memory>
@@ -97,20 +99,70 @@ const QString kUnavailable = QStringLiteral(
     "again.");
 const QString kLocked =
     QStringLiteral("Couldn't read the token: your keyring is locked. Unlock it, then choose Refresh now.");
+const QString kNotAnswering = QStringLiteral(
+    "Couldn't read the token: the keyring is not answering. Restart your desktop's keyring (Secret Service), "
+    "then choose Refresh now.");
+
+// Cancelled when the application quits: no keyring call may hold up the exit.
+GCancellable* quitting()
+{
+    static GCancellable* const cancellable = g_cancellable_new(); // for the life of the process
+    return cancellable;
+}
+
+// On the calling thread, which runs the event loop that quits.
+void cancelOnQuit()
+{
+    static bool connected = false;
+    if (connected || !QCoreApplication::instance())
+        return;
+    connected = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     [] { g_cancellable_cancel(quitting()); });
+}
+
+enum class Presence { answers, silent, unknown };
+
+// Whether the Secret Service answers a ping within `patience`. A stopped or hung daemon keeps
+// every libsecret call waiting for D-Bus's own 25 s, one call after another. Anything but silence
+// (no bus, no such service) is left for libsecret to find and report as before.
+Presence presence()
+{
+    ErrorSlot error;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, quitting(), &error);
+    if (!bus)
+        return Presence::unknown;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.secrets", "/org/freedesktop/secrets", "org.freedesktop.DBus.Peer", "Ping",
+        nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, int(Keychain::patience.count()), quitting(), &error);
+    g_object_unref(bus);
+    if (reply) {
+        g_variant_unref(reply);
+        return Presence::answers;
+    }
+    const Owned<GError> failure = error.take();
+    if (g_error_matches(failure.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+        g_error_matches(failure.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED))
+        return Presence::silent;
+    return Presence::unknown;
+}
 
 // Blocking libsecret calls: run on the worker pool, never on the main thread.
 Keychain::Lookup readBlocking()
 {
     using Outcome = Keychain::Lookup::Outcome;
+    if (presence() == Presence::silent)
+        return unreadable(kNotAnswering, QStringLiteral("no answer to a ping"));
     ErrorSlot error;
-    const Owned<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+    const Owned<SecretService> service(
+        secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, quitting(), &error));
     if (!service)
         return unreadable(kUnavailable, error.message());
 
     const auto flags =
         SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS);
-    const Owned<GList> items(
-        secret_service_search_sync(service.get(), schema(), itemAttributes().get(), flags, nullptr, &error));
+    const Owned<GList> items(secret_service_search_sync(service.get(), schema(), itemAttributes().get(),
+                                                        flags, quitting(), &error));
     if (error)
         return unreadable(kUnavailable, error.message());
 
@@ -166,41 +218,54 @@ void removeOtherItems(SecretService* service)
 {
     ErrorSlot error;
     const Owned<GList> items(secret_service_search_sync(service, schema(), itemAttributes().get(),
-                                                        SECRET_SEARCH_ALL, nullptr, &error));
+                                                        SECRET_SEARCH_ALL, quitting(), &error));
     for (GList* node = items.get(); node; node = node->next) {
         auto* item = static_cast<SecretItem*>(node->data);
         const bool ours = typeOf(item) == kTextType && attribute(item, "xdg:schema") == schema()->name;
-        if (!ours && !secret_item_delete_sync(item, nullptr, &error))
+        if (!ours && !secret_item_delete_sync(item, quitting(), &error))
             qCWarning(lcKeychain) << "could not remove an older keyring item:" << error.message();
     }
 }
 
-bool saveBlocking(const QByteArray& token)
+using Change = Keychain::Change;
+
+Change notAnswering(const char* what)
 {
+    qCWarning(lcKeychain).nospace() << "could not " << what << ": the keyring is not answering";
+    return {Change::Outcome::notAnswering};
+}
+
+Change saveBlocking(const QByteArray& token)
+{
+    if (presence() == Presence::silent)
+        return notAnswering("store the token");
     ErrorSlot error;
-    const Owned<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+    const Owned<SecretService> service(
+        secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, quitting(), &error));
     // Replaces the item with the same attributes in place: until this succeeds the old token stays.
     const bool stored =
         service &&
-        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, kLabel, token.constData(), nullptr,
+        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, kLabel, token.constData(), quitting(),
                                    &error, "user", kUser, "server", kServer, "type", kTextType, nullptr);
     if (!stored) {
         qCWarning(lcKeychain) << "could not store the token in the keyring:" << error.message();
-        return false;
+        return {Change::Outcome::failed};
     }
     removeOtherItems(service.get());
-    return true;
+    return {Change::Outcome::done};
 }
 
-bool removeBlocking()
+Change removeBlocking()
 {
+    if (presence() == Presence::silent)
+        return notAnswering("remove the token");
     ErrorSlot error;
-    secret_password_clear_sync(schema(), nullptr, &error, "user", kUser, "server", kServer, nullptr);
+    secret_password_clear_sync(schema(), quitting(), &error, "user", kUser, "server", kServer, nullptr);
     if (error) {
         qCWarning(lcKeychain) << "could not remove the token from the keyring:" << error.message();
-        return false;
+        return {Change::Outcome::failed};
     }
-    return true;
+    return {Change::Outcome::done};
 }
 
 // libsecret's proxies leave their clean-up on the calling thread's main context, which a pooled
@@ -225,6 +290,7 @@ namespace Keychain {
 
 QCoro::Task<Lookup> read()
 {
+    cancelOnQuit();
     co_return co_await QtConcurrent::run(keyringThread(), readBlocking);
 }
 
@@ -236,18 +302,20 @@ QCoro::Task<std::optional<QString>> load()
     co_return lookup.token;
 }
 
-QCoro::Task<bool> save(QString token)
+QCoro::Task<Change> save(QString token)
 {
     // The item is a C string, and a blank one would sign the user out without saying so.
     if (token.trimmed().isEmpty() || token.contains(QChar(u'\0'))) {
         qCWarning(lcKeychain) << "refused to store a blank token";
-        co_return false;
+        co_return Change{};
     }
+    cancelOnQuit();
     co_return co_await QtConcurrent::run(keyringThread(), saveBlocking, token.toUtf8());
 }
 
-QCoro::Task<bool> remove()
+QCoro::Task<Change> remove()
 {
+    cancelOnQuit();
     co_return co_await QtConcurrent::run(keyringThread(), removeBlocking);
 }
 

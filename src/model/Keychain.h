@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 // The one access token, in the desktop keyring (Secret Service). Never a plain-text fallback.
@@ -26,14 +27,29 @@ struct Lookup {
     QString problem;
 };
 
+// How a save or remove ended; true when it was done.
+struct Change {
+    enum class Outcome {
+        done,
+        failed,       // no keyring, locked, or refused
+        notAnswering, // the keyring did not answer within `patience`
+    };
+    Outcome outcome = Outcome::failed;
+    explicit operator bool() const { return outcome == Outcome::done; }
+};
+
+// How long a keyring that does not answer at all (a stopped or hung daemon) is waited for before
+// a call gives up; a keyring that answers may take longer, for an unlock prompt.
+inline constexpr std::chrono::milliseconds patience{3000};
+
 QCoro::Task<Lookup> read();
 // The stored token; none when there is no item or the keyring cannot be read.
 QCoro::Task<std::optional<QString>> load();
-// Stores the token over the one stored before (an overwrite: a failure leaves the old one). False
+// Stores the token over the one stored before (an overwrite: a failure leaves the old one). Fails
 // when it could not be stored, or when the token is blank or holds a NUL.
-QCoro::Task<bool> save(QString token);
-// Removes the token; a missing item is not an error. False when the keyring could not be reached
+QCoro::Task<Change> save(QString token);
+// Removes the token; a missing item is not an error. Fails when the keyring could not be reached
 // or would not remove it.
-QCoro::Task<bool> remove();
+QCoro::Task<Change> remove();
 
 } // namespace Keychain

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <QCoro/QCoroFuture>
+
 QString Store::rawValue(Tab tab)
 {
     switch (tab) {
@@ -200,35 +202,83 @@ void Store::published(quint64 run)
 
 QCoro::Task<void> Store::refresh()
 {
+    if (!m_queued) {
+        m_queued = std::make_unique<QPromise<void>>();
+        m_queued->start();
+    }
+    const QFuture<void> done = m_queued->future();
+    if (!m_running)
+        runQueued();
+    // Cancelled when the store goes first: nothing more to wait for then.
+    co_await done;
+}
+
+QCoro::Task<void> Store::runQueued()
+{
+    QPointer<Store> self(this);
+    m_running = true;
+    // Those whose run was dropped for a token replaced meanwhile wait on for the run that uses it.
+    std::vector<std::unique_ptr<QPromise<void>>> waiting;
+    while (m_queued) {
+        waiting.push_back(std::move(m_queued));
+        const bool finished = co_await runOnce();
+        if (!self)
+            co_return; // the promises end with this frame, which releases their callers
+        if (!finished && m_queued)
+            continue;
+        for (const auto& promise : waiting)
+            promise->finish();
+        waiting.clear();
+    }
+    m_running = false;
+}
+
+QCoro::Task<bool> Store::runOnce()
+{
     QPointer<Store> self(this);
     const quint64 run = ++m_refreshCount;
+    const quint64 tokenChanges = m_tokenChanges;
 
     const Keychain::Lookup lookup = co_await Keychain::read();
     if (!self)
-        co_return;
+        co_return false;
     // A locked or missing keyring is no sign-out: what is on show stays, with the reason.
     if (lookup.outcome == Keychain::Lookup::Outcome::unreadable) {
         if (run >= m_publishedRefresh)
             setErrorMessage(lookup.problem);
-        co_return;
+        co_return true;
     }
     const std::optional<QString> stored =
         lookup.outcome == Keychain::Lookup::Outcome::token ? std::optional(lookup.token) : std::nullopt;
     if (!stored || stored->isEmpty()) {
+        if (tokenReplacedSince(tokenChanges))
+            co_return false;
         if (run >= m_publishedRefresh) {
             published(run);
             showDemo();
         }
-        co_return;
+        co_return true;
     }
 
     setIsDemo(false);
     m_loadingRefresh = run;
     setIsLoading(true);
+    // Cheap enough for every step: a run for a token this store has just replaced is cut short.
+    const auto replaced = [&] {
+        if (!self)
+            return true;
+        if (!tokenReplacedSince(tokenChanges))
+            return false;
+        qCInfo(lcStore) << "the token was replaced during a refresh; the run for the old one stops";
+        finishLoading(run);
+        return true;
+    };
 
     QString token = *stored;
     if (token.startsWith(QLatin1String("IG")))
         token = co_await TokenRenewal::refreshTokenIfDue(token, Clock::now());
+    if (replaced())
+        co_return false;
 
     IGAccount account;
     QList<Post> posts;
@@ -239,7 +289,11 @@ QCoro::Task<void> Store::refresh()
     std::optional<QCoro::Task<std::optional<qint64>>> followerCount;
     try {
         account = co_await InstagramAPI::resolveAccount(token);
+        if (replaced())
+            co_return false;
         posts = co_await InstagramAPI::mediaList(account, postCount);
+        if (replaced())
+            co_return false;
         thumbnails.emplace(Thumbnails::load(posts));
         followerCount.emplace(InstagramAPI::followers(account));
         posts = co_await InstagramAPI::withNumbers(account, posts);
@@ -247,19 +301,19 @@ QCoro::Task<void> Store::refresh()
         failure = describe(error);
     }
 
-    // The token may change at any suspension (sign-out, pasted token, sign-in): checked before
-    // each step that shows or stores something.
+    // The token may change at any suspension (sign-out, pasted token, sign-in, --with-token): the
+    // keyring is asked again before each step that shows or stores something.
     if (co_await abandoned(self, run, *stored, token))
-        co_return;
+        co_return false;
     if (failure) {
         setErrorMessage(userMessage(*failure));
         finishLoading(run);
-        co_return;
+        co_return true;
     }
 
     QHash<QString, QImage> thumbs = co_await std::move(*thumbnails);
     if (co_await abandoned(self, run, *stored, token))
-        co_return;
+        co_return false;
     const qsizetype imageCount = thumbs.size();
     published(run);
     setThumbs(std::move(thumbs));
@@ -273,7 +327,7 @@ QCoro::Task<void> Store::refresh()
 
     const std::optional<qint64> followers = co_await std::move(*followerCount);
     if (co_await abandoned(self, run, *stored, token))
-        co_return;
+        co_return false;
     QString problem;
     const bool saved = saveSnapshot(account.username, posts, followers, &problem);
     // A full disk fails every write of the refresh: one line tells of all of them.
@@ -291,26 +345,28 @@ QCoro::Task<void> Store::refresh()
     finishLoading(run);
     if (saved)
         Q_EMIT snapshotSaved();
+    co_return true;
 }
 
 QCoro::Task<bool> Store::setToken(QString text)
 {
     QPointer<Store> self(this);
     if (text.toUtf8().size() > StoredToken::maxBytes) {
-        setErrorMessage(QStringLiteral(
-            "That is too long to be an access token. Copy just the token and paste it again."));
+        setErrorMessage(StoredToken::tooLongMessage);
         co_return false;
     }
     const bool signOut = text.trimmed().isEmpty();
-    const bool stored = co_await StoredToken::replace(std::move(text));
+    const StoredToken::Outcome stored = co_await StoredToken::replace(std::move(text));
     if (!self)
-        co_return stored;
+        co_return bool(stored);
     // A keyring that would not let go of the token cannot hand it out either: the refresh shows
     // the demo posts all the same.
     if (!stored && !signOut) {
-        setErrorMessage(StoredToken::noKeyringMessage);
+        setErrorMessage(stored.problem);
         co_return false;
     }
+    if (stored)
+        ++m_tokenChanges;
     refresh();
     co_return true;
 }
@@ -348,15 +404,18 @@ QCoro::Task<void> Store::signIn()
                          (result->userID ? QStringLiteral("included") : QStringLiteral("missing")));
     if (result->userID)
         Settings::setIgUserID(*result->userID);
-    const bool stored = co_await Keychain::save(result->token);
+    const Keychain::Change stored = co_await Keychain::save(result->token);
     if (!self)
         co_return;
     if (!stored) {
-        setErrorMessage(StoredToken::noKeyringMessage);
+        setErrorMessage(stored.outcome == Keychain::Change::Outcome::notAnswering
+                            ? StoredToken::notAnsweringMessage
+                            : StoredToken::noKeyringMessage);
         setIsSigningIn(false);
         co_return;
     }
     Settings::setTokenRefreshedAt(Clock::now());
+    ++m_tokenChanges;
     co_await refresh();
     if (self)
         setIsSigningIn(false);

@@ -8,11 +8,13 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QPromise>
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -71,7 +73,10 @@ public:
     std::optional<double> medianSkip() const;
     bool usesViews() const;
 
-    // Replaces the shown data; never fails towards the caller.
+    // Replaces the shown data; never fails towards the caller. One run at a time: a request while
+    // one runs joins the next run, which starts when the running one ends, so a flood of requests
+    // costs at most two. Ends when the run it joined ends (or, when that run was dropped for a
+    // token replaced meanwhile, when the run with the new token ends).
     QCoro::Task<void> refresh();
 
     // Runs the web sign-in, stores its token and refreshes; isSigningIn until the refresh is done.
@@ -110,6 +115,13 @@ private:
     }
 
     void showDemo();
+    // Runs what is queued until nothing is.
+    QCoro::Task<void> runQueued();
+    // One run of the refresh cycle. False when it was dropped because the token changed.
+    QCoro::Task<bool> runOnce();
+    // True when this store has replaced the token since `tokenChanges` was read: a run that began
+    // before then is for the previous token and stops at its next step.
+    bool tokenReplacedSince(quint64 tokenChanges) const { return m_tokenChanges != tokenChanges; }
     void finishLoading(quint64 refresh);
     // True, with loading handed back, when the run must not show or store anything more: the store
     // is gone, a later refresh has already published, or the keyring no longer holds the token the
@@ -138,4 +150,7 @@ private:
     quint64 m_refreshCount = 0;     // numbers every refresh
     quint64 m_loadingRefresh = 0;   // the newest refresh that set isLoading
     quint64 m_publishedRefresh = 0; // the newest refresh that published anything
+    bool m_running = false;         // a run of the refresh cycle is on its way
+    std::unique_ptr<QPromise<void>> m_queued; // ends with the next run, for all who asked for it
+    quint64 m_tokenChanges = 0;               // counts the tokens stored or removed by this store
 };

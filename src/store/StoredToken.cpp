@@ -4,6 +4,9 @@
 #include "desktop/Settings.h"
 #include "model/Keychain.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
+
 namespace StoredToken {
 
 const QString noKeyringMessage =
@@ -12,16 +15,74 @@ const QString noKeyringMessage =
 const QString noKeyringToRemoveMessage =
     QStringLiteral("Couldn't remove the token: no keyring is available. Start your desktop's keyring (Secret "
                    "Service) and try again.");
+const QString tooLongMessage =
+    QStringLiteral("That is too long to be an access token. Copy just the token and paste it again.");
+const QString notAnsweringMessage =
+    QStringLiteral("Couldn't store the token: the keyring is not answering. Restart your desktop's keyring "
+                   "(Secret Service) and try again.");
+const QString notAnsweringToRemoveMessage =
+    QStringLiteral("Couldn't remove the token: the keyring is not answering. Restart your desktop's keyring "
+                   "(Secret Service) and try again.");
 
-QCoro::Task<bool> replace(QString text)
+namespace {
+
+Parsed refused(const char* reason)
 {
-    if (text.toUtf8().size() > maxBytes)
-        co_return false;
+    return {std::nullopt, QString::fromUtf8(reason)};
+}
+
+} // namespace
+
+Parsed parse(const QByteArray& bytes)
+{
+    if (bytes.size() > maxBytes)
+        return refused("The input is larger than 64 KiB, which no access token is.");
+    if (bytes.contains('\0'))
+        return refused("The input holds a NUL byte, which no access token does.");
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return refused("The input is not UTF-8 text.");
+    if (text.startsWith(QChar::ByteOrderMark)) // some editors save one in front of the token
+        text.remove(0, 1);
+
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QString token;
+    for (const QString& line : text.split(lineBreak)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!token.isEmpty())
+            return refused("The input has more than one line; give only the token.");
+        token = line.trimmed();
+    }
+    return {token, {}};
+}
+
+Parsed parse(const QString& text)
+{
+    // A lone surrogate (a JSON escape can make one) has no UTF-8 form.
+    if (!text.isValidUtf16())
+        return refused("The input is not UTF-8 text.");
+    return parse(text.toUtf8());
+}
+
+QCoro::Task<Outcome> replace(QString text)
+{
     const QString token = text.trimmed();
-    const bool stored = token.isEmpty() ? co_await Keychain::remove() : co_await Keychain::save(token);
-    if (stored)
+    const bool signOut = token.isEmpty();
+    if (text.toUtf8().size() > maxBytes)
+        co_return Outcome{tooLongMessage};
+    const Keychain::Change change = signOut ? co_await Keychain::remove() : co_await Keychain::save(token);
+    switch (change.outcome) {
+    case Keychain::Change::Outcome::done:
         Settings::setTokenRefreshedAt(Clock::now());
-    co_return stored;
+        co_return Outcome{};
+    case Keychain::Change::Outcome::failed:
+        co_return Outcome{signOut ? noKeyringToRemoveMessage : noKeyringMessage};
+    case Keychain::Change::Outcome::notAnswering:
+        co_return Outcome{signOut ? notAnsweringToRemoveMessage : notAnsweringMessage};
+    }
+    Q_UNREACHABLE();
 }
 
 } // namespace StoredToken

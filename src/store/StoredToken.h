@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <QCoro/QCoroTask>
+
+#include <optional>
 
 // The token as the user hands it over, pasted in the settings or piped to `tallywick --with-token`.
 namespace StoredToken {
@@ -10,11 +13,31 @@ namespace StoredToken {
 // Larger input is no token: refused before the keyring sees it.
 inline constexpr qsizetype maxBytes = 64 * 1024;
 
+extern const QString tooLongMessage;
 extern const QString noKeyringMessage;
 extern const QString noKeyringToRemoveMessage;
+extern const QString notAnsweringMessage;
+extern const QString notAnsweringToRemoveMessage;
+
+// What a text meant to hold one token says: the token (empty: none at all), or why it is no token.
+// A token is at most maxBytes of UTF-8 without NUL, on one line (LF, CR and CRLF all end one) with
+// blank lines around it allowed; it is trimmed, and a leading byte order mark is dropped. Whatever
+// the source: piped in by the user or handed back by the renewal.
+struct Parsed {
+    std::optional<QString> token;
+    QString refusal;
+};
+Parsed parse(const QByteArray& bytes);
+Parsed parse(const QString& text);
+
+// How storing or removing ended: done, or what to tell the user.
+struct Outcome {
+    QString problem; // empty when done
+    explicit operator bool() const { return problem.isEmpty(); }
+};
 
 // Trims the text and stores it (or removes the stored token when nothing remains), then restarts
-// the renewal clock. False when the text is too large, or the keyring would not store or remove it.
-QCoro::Task<bool> replace(QString text);
+// the renewal clock. Fails when the text is too large, or the keyring would not store or remove it.
+QCoro::Task<Outcome> replace(QString text);
 
 } // namespace StoredToken

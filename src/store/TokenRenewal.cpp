@@ -5,14 +5,16 @@
 #include "desktop/Settings.h"
 #include "model/InstagramAPI.h"
 #include "model/Keychain.h"
+#include "store/StoredToken.h"
 
 namespace TokenRenewal {
 
 QCoro::Task<QString> refreshTokenIfDue(QString token, QDateTime now)
 {
-    // Missing or not a date: the distant past, so the token is due at once.
+    // Missing or not a date: the distant past, so the token is due at once. A date still to come
+    // (a clock set wrong, a restored backup) is no reason to wait for it: also due.
     const std::optional<QDateTime> last = Settings::tokenRefreshedAt();
-    if (last && std::chrono::milliseconds(last->msecsTo(now)) <= interval)
+    if (last && *last <= now && std::chrono::milliseconds(last->msecsTo(now)) <= interval)
         co_return token;
 
     QString renewed;
@@ -21,6 +23,15 @@ QCoro::Task<QString> refreshTokenIfDue(QString token, QDateTime now)
     } catch (const std::exception&) {
         co_return token; // silent: the next refresh tries again
     }
+    // What the server hands back goes into every request and the keyring: held to the rules a
+    // token piped in by the user meets, or the good token stays and the next refresh asks again.
+    const StoredToken::Parsed parsed = StoredToken::parse(renewed);
+    if (!parsed.token || parsed.token->isEmpty()) {
+        qCWarning(lcStore) << "the renewed token is no usable token; keeping the current one:"
+                           << (parsed.token ? QStringLiteral("blank") : parsed.refusal);
+        co_return token;
+    }
+    renewed = *parsed.token;
     // Signed out or replaced while the exchange ran: storing now would bring the old token back.
     if (co_await Keychain::load() != token)
         co_return renewed;

@@ -294,7 +294,7 @@ int main(int argc, char** argv)
     server.setDelay(0);
     server.setFaults(seed, rate, kClientTimeoutMs);
     Http::network().setTransferTimeout(kClientTimeoutMs);
-    if (!awaitValue(StoredToken::replace(kToken)).value_or(false))
+    if (const auto stored = awaitValue(StoredToken::replace(kToken)); !stored || !*stored)
         qFatal("the keyring would not store the token");
 
     std::printf("soak: %d refreshes, seed %u, fault rate %.3f, client timeout %d ms\n", refreshes, seed, rate,

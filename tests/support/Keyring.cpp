@@ -1,7 +1,15 @@
 #include "support/Keyring.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
+
+#include <csignal>
 
 namespace TestSupport {
 
@@ -60,6 +68,39 @@ bool lockKeyring()
                 QStringLiteral("org.freedesktop.Secret.Service.Lock"),
                 QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")});
     return lock.waitForFinished(10'000) && lock.exitStatus() == QProcess::NormalExit && lock.exitCode() == 0;
+}
+
+StoppedKeyring::StoppedKeyring()
+{
+    // The daemon this suite's private bus started, found by the name it owns: no other process.
+    const QDBusReply<uint> pid =
+        QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.freedesktop.secrets"));
+    if (!pid.isValid() || pid.value() <= 1 || ::kill(pid_t(pid.value()), SIGSTOP) != 0)
+        return;
+    m_pid = pid.value();
+    // The signal only asks: each thread stops when it next gets to run, and until then one may
+    // still answer a call.
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(m_pid);
+    const auto allStopped = [&tasks] {
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks + u'/' + task + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue; // the thread has ended
+            const QByteArray line = stat.readAll();
+            const qsizetype state = line.lastIndexOf(") ") + 2;
+            if (state < 2 || state >= line.size() || line.at(state) != 'T')
+                return false;
+        }
+        return true;
+    };
+    if (!QTest::qWaitFor(allStopped, 10'000))
+        qWarning("the keyring daemon did not stop");
+}
+
+StoppedKeyring::~StoppedKeyring()
+{
+    if (m_pid > 0)
+        ::kill(pid_t(m_pid), SIGCONT);
 }
 
 } // namespace TestSupport

@@ -17,4 +17,19 @@ int keyringItemCount();
 // locked for the rest of the process: call it last.
 bool lockKeyring();
 
+// The keyring daemon on the test bus stopped (SIGSTOP) until the end of the scope: it holds its
+// name but answers nothing, as a hung daemon does.
+class StoppedKeyring {
+public:
+    StoppedKeyring();
+    ~StoppedKeyring();
+    StoppedKeyring(const StoppedKeyring&) = delete;
+    StoppedKeyring& operator=(const StoppedKeyring&) = delete;
+
+    bool isStopped() const { return m_pid > 0; }
+
+private:
+    qint64 m_pid = 0;
+};
+
 } // namespace TestSupport
