@@ -15,8 +15,12 @@
 // Empty when there is no cache folder.
 QString snapshotPath();
 
+// The largest snapshot written, and so the largest a reader needs to take.
+inline constexpr qsizetype maxSnapshotBytes = 4 << 20;
+
 // Writes the file atomically. Silent on failure, which only the return value tells; the folder is
-// left to the thumbnail cache.
+// left to the thumbnail cache. Captions are cut where the whole would pass maxSnapshotBytes;
+// should it pass even then, nothing is written.
 bool saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers);
 
 // What a status bar shows of a snapshot.
