@@ -28,7 +28,7 @@ private Q_SLOTS:
         QTest::newRow("words before snapshot")
             << QStringList{app, "collapsed", "--snapshot", "trials"} << K::snapshot << "trials" << QString();
         QTest::newRow("snapshot is case-sensitive")
-            << QStringList{app, "--Snapshot", "a.png"} << K::instance << QString() << QString();
+            << QStringList{app, "--Snapshot", "a.png"} << K::misuse << QString() << QString();
         QTest::newRow("snapshot wins over with-token")
             << QStringList{app, "--with-token", "--snapshot", "a.png"} << K::snapshot << "a.png" << QString();
         QTest::newRow("with-token") << QStringList{app, "--with-token"} << K::withToken << QString()
@@ -58,6 +58,24 @@ private Q_SLOTS:
             << QStringList{app, "https://example.invalid/#token=x"} << K::instance << QString() << QString();
         QTest::newRow("program path is no callback")
             << QStringList{"tallywick:odd"} << K::instance << QString() << QString();
+        QTest::newRow("unknown option") << QStringList{app, "--bogus"} << K::misuse << QString() << QString();
+        QTest::newRow("json without headline")
+            << QStringList{app, "--json"} << K::misuse << QString() << QString();
+        QTest::newRow("json beside with-token")
+            << QStringList{app, "--with-token", "--json"} << K::misuse << QString() << QString();
+        QTest::newRow("unknown option beside headline")
+            << QStringList{app, "--headline", "--jsno"} << K::misuse << QString() << QString();
+        QTest::newRow("unknown option beside a callback")
+            << QStringList{app, "tallywick://cb#token=x", "-x"} << K::misuse << QString() << QString();
+        QTest::newRow("a lone dash") << QStringList{app, "-"} << K::misuse << QString() << QString();
+        QTest::newRow("option case matters")
+            << QStringList{app, "--Headline"} << K::misuse << QString() << QString();
+        QTest::newRow("help wins over an unknown option")
+            << QStringList{app, "--bogus", "--help"} << K::help << QString() << QString();
+        QTest::newRow("snapshot takes no other option")
+            << QStringList{app, "--snapshot", "a.png", "--bogus"} << K::snapshot << "a.png" << QString();
+        QTest::newRow("a word is no option")
+            << QStringList{app, "trials"} << K::instance << QString() << QString();
     }
 
     void fromArguments()
@@ -70,6 +88,7 @@ private Q_SLOTS:
         const LaunchMode mode = LaunchMode::fromArguments(arguments);
         QCOMPARE(mode.kind, kind);
         QCOMPARE(mode.snapshotPath, snapshotPath);
+        QCOMPARE(mode.unknownOption.isEmpty(), kind != LaunchMode::Kind::misuse);
         if (kind == LaunchMode::Kind::snapshot)
             QCOMPARE(arguments.at(mode.snapshotIndex), QStringLiteral("--snapshot"));
         QCOMPARE(mode.callbackUrl.has_value(), !callback.isEmpty());

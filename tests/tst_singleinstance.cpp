@@ -1,10 +1,14 @@
 #include "desktop/SingleInstance.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -42,12 +47,12 @@ struct Instance {
     QProcess process;
     QByteArray errors;
 
-    Instance()
+    explicit Instance(const QStringList& arguments = {})
     {
         process.setProcessEnvironment(childEnvironment());
         QObject::connect(&process, &QProcess::readyReadStandardError,
                          [this] { errors += process.readAllStandardError(); });
-        process.start(QStringLiteral(TALLYWICK_BINARY), {});
+        process.start(QStringLiteral(TALLYWICK_BINARY), arguments);
     }
     ~Instance()
     {
@@ -64,6 +69,7 @@ struct Instance {
 struct Run {
     int exitCode = -1;
     QByteArray errors;
+    QByteArray output;
 };
 
 Run runTallywick(const QStringList& arguments)
@@ -72,10 +78,27 @@ Run runTallywick(const QStringList& arguments)
     process.setProcessEnvironment(childEnvironment());
     process.start(QStringLiteral(TALLYWICK_BINARY), arguments);
     process.closeWriteChannel(); // "--with-token" reads standard input to its end
-    if (!process.waitForFinished(kWaitMs))
-        qFatal("tallywick %s did not end", qPrintable(arguments.join(u' ')));
+    if (!process.waitForFinished(kWaitMs)) {
+        process.kill(); // not left running for the suites after this one
+        process.waitForFinished(kWaitMs);
+        qFatal("tallywick %s did not end", qPrintable(arguments.join(u' ').left(200)));
+    }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardError()};
+            process.readAllStandardError(), process.readAllStandardOutput()};
+}
+
+// A sign-in link whose request line to the running instance is `size` bytes long.
+QString callbackOfRequestSize(qsizetype size)
+{
+    const QString start = QStringLiteral("tallywick://cb#state=S&token=");
+    const qsizetype overhead = SingleInstance::requestLine(QUrl(start)).size();
+    return start + QString(size - overhead, u'x');
+}
+
+QByteArray commandLine(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool someoneListens()
@@ -145,6 +168,84 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             first.errors.contains("sign-in callback arrived while no sign-in was waiting"), kWaitMs);
         QVERIFY(!first.errors.contains("SECRET-TOKEN"));
+        QCOMPARE(first.count(kToggle), 0);
+    }
+
+    // A typo, or "--json" meant for --headline, must not open or close the panel.
+    void unknownOptionsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--bogus") << QStringList{"--bogus"};
+        QTest::newRow("--json alone") << QStringList{"--json"};
+        QTest::newRow("beside a callback") << QStringList{"tallywick://cb#state=S&token=T", "-v"};
+    }
+
+    void unknownOptionsAreRefused()
+    {
+        QFETCH(QStringList, arguments);
+        Instance first;
+        QTRY_VERIFY_WITH_TIMEOUT(someoneListens(), kWaitMs);
+
+        const Run run = runTallywick(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.output, QByteArray());
+        QVERIFY2(run.errors.startsWith("tallywick: unknown option " + arguments.last().toUtf8() + '\n'),
+                 run.errors.constData());
+        QVERIFY(run.errors.contains("\nUsage: tallywick"));
+
+        QCOMPARE(runTallywick({}).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(kToggle), 1, kWaitMs);
+        QVERIFY(!first.errors.contains("sign-in callback"));
+    }
+
+    // Any local user can read a process's arguments; the one that keeps running never shows a link.
+    void freshStartLeavesTheLinkBehind()
+    {
+        Instance first({QStringLiteral("tallywick://cb#state=S&token=SECRET-TOKEN")});
+        QTRY_VERIFY_WITH_TIMEOUT(someoneListens(), kWaitMs);
+        QCOMPARE(first.process.state(), QProcess::Running);
+        const QByteArray arguments = commandLine(first.process.processId());
+        QVERIFY(arguments.startsWith(TALLYWICK_BINARY));
+        QVERIFY2(!arguments.contains("tallywick:"), arguments.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            first.errors.contains("sign-in callback arrived while no sign-in was waiting"), kWaitMs);
+        QVERIFY(!first.errors.contains("SECRET-TOKEN"));
+
+        // ...and it is the running instance.
+        QCOMPARE(runTallywick({}).exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first.count(kToggle), 1, kWaitMs);
+        QCOMPARE(first.count("sign-in callback arrived"), 1);
+    }
+
+    // A start that hands a link on may wait seconds for a busy instance; the link leaves its
+    // arguments before that.
+    void senderBlanksTheLinkAtOnce()
+    {
+        Instance first;
+        QTRY_VERIFY_WITH_TIMEOUT(someoneListens(), kWaitMs);
+        std::vector<std::unique_ptr<QLocalSocket>> silent;
+        for (int i = 0; i < 8; ++i) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(SingleInstance::defaultServerName());
+            QVERIFY(silent.back()->waitForConnected(kWaitMs));
+        }
+
+        QProcess later;
+        later.setProcessEnvironment(childEnvironment());
+        later.start(QStringLiteral(TALLYWICK_BINARY),
+                    {QStringLiteral("tallywick://cb#state=S&token=SECRET-TOKEN")});
+        QVERIFY(later.waitForStarted(kWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(later.state() == QProcess::Running &&
+                                     commandLine(later.processId()).startsWith(TALLYWICK_BINARY) &&
+                                     !commandLine(later.processId()).contains("tallywick:"),
+                                 kWaitMs);
+
+        // It still hands the link on.
+        silent.clear();
+        QVERIFY(ended(later));
+        QCOMPARE(later.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            first.errors.contains("sign-in callback arrived while no sign-in was waiting"), kWaitMs);
         QCOMPARE(first.count(kToggle), 0);
     }
 
@@ -279,6 +380,118 @@ private Q_SLOTS:
         QCOMPARE(runTallywick({}).exitCode, 0);
         QTRY_COMPARE_WITH_TIMEOUT(first.count(kToggle), 1, kWaitMs);
         QVERIFY(!first.errors.contains("sign-in callback"));
+    }
+
+    // The running instance drops a longer request, so the sender is told at once, not after waiting.
+    void callbackSizeLimit_data()
+    {
+        QTest::addColumn<qsizetype>("requestSize");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("at the limit") << SingleInstance::maxMessageBytes << true;
+        QTest::newRow("a byte over") << SingleInstance::maxMessageBytes + 1 << false;
+        QTest::newRow("far over") << qsizetype(100 * 1024) << false;
+    }
+
+    void callbackSizeLimit()
+    {
+        QFETCH(qsizetype, requestSize);
+        QFETCH(bool, delivered);
+        const QString url = callbackOfRequestSize(requestSize);
+        QCOMPARE(SingleInstance::requestLine(QUrl(url)).size(), requestSize);
+
+        SingleInstance instance;
+        QCOMPARE(instance.claim(std::nullopt), SingleInstance::Claim::primary);
+        QSignalSpy callbacks(&instance, &SingleInstance::callbackReceived);
+        QProcess later;
+        later.setProcessEnvironment(childEnvironment());
+        later.start(QStringLiteral(TALLYWICK_BINARY), {url});
+        QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, kWaitMs);
+        const QByteArray errors = later.readAllStandardError();
+        if (delivered) {
+            QCOMPARE(later.exitCode(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(callbacks.size(), 1, kWaitMs);
+            QCOMPARE(callbacks.at(0).at(0).toUrl(), QUrl(url));
+        } else {
+            QCOMPARE(later.exitCode(), 1);
+            QVERIFY2(errors.contains("longer than the 16 KiB"), errors.constData());
+            QVERIFY(!errors.contains("did not answer"));
+            QCOMPARE(callbacks.size(), 0);
+        }
+    }
+
+    void oversizedCallbackStartsNothing()
+    {
+        const Run run = runTallywick({callbackOfRequestSize(SingleInstance::maxMessageBytes + 1)});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains("longer than the 16 KiB"), run.errors.constData());
+        QVERIFY(!someoneListens());
+    }
+
+    // Without a runtime folder the socket lives in a folder of the user's own in the temporary
+    // folder, which nobody else can have made, opened or filled.
+    void privateFolderWithoutRuntimeFolder_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("nothing there") << "" << true;
+        QTest::newRow("made earlier") << "private folder" << true;
+        QTest::newRow("a listener at the old name") << "old listener" << true;
+        QTest::newRow("a folder others can open") << "open folder" << false;
+        QTest::newRow("a file") << "file" << false;
+        QTest::newRow("a link to a private folder") << "link" << false;
+    }
+
+    void privateFolderWithoutRuntimeFolder()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, used);
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        TestSupport::ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", "");
+        TestSupport::ScopedEnvironment tmp("TMPDIR", QFile::encodeName(temporary.path()));
+        const QString folder = temporary.filePath(QStringLiteral("tallywick-%1").arg(::getuid()));
+        const QByteArray native = QFile::encodeName(folder);
+
+        // What used to be the socket: someone else's listener that never answers.
+        QLocalServer stranger;
+        if (before == u"old listener")
+            QVERIFY(stranger.listen(folder + QStringLiteral(".socket")));
+        if (before == u"private folder")
+            QCOMPARE(::mkdir(native.constData(), 0700), 0);
+        if (before == u"open folder") {
+            QCOMPARE(::mkdir(native.constData(), 0700), 0);
+            QCOMPARE(::chmod(native.constData(), 0777), 0);
+        }
+        if (before == u"file")
+            QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
+        if (before == u"link") {
+            QVERIFY(QDir(temporary.path()).mkdir(QStringLiteral("elsewhere")));
+            QCOMPARE(
+                ::chmod(QFile::encodeName(temporary.filePath(QStringLiteral("elsewhere"))).constData(), 0700),
+                0);
+            QCOMPARE(::symlink("elsewhere", native.constData()), 0);
+        }
+
+        if (!used)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("runs on its own")));
+        const QString name = SingleInstance::defaultServerName();
+        if (!used) {
+            QCOMPARE(name, QString());
+            SingleInstance instance(name);
+            QCOMPARE(instance.claim(std::nullopt), SingleInstance::Claim::primary);
+            QVERIFY(!instance.isListening());
+            return;
+        }
+        QCOMPARE(name, folder + QStringLiteral("/tallywick.socket"));
+        struct stat info {};
+        QCOMPARE(::lstat(native.constData(), &info), 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        QCOMPARE(info.st_uid, ::getuid());
+
+        SingleInstance instance(name);
+        QCOMPARE(instance.claim(std::nullopt), SingleInstance::Claim::primary);
+        QVERIFY(instance.isListening());
     }
 
     void inProcessInstanceSignals()

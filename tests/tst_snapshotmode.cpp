@@ -6,9 +6,14 @@
 #include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,8 +42,11 @@ Run runTallywick(const QStringList& arguments, const QString& folder)
     process.setProcessEnvironment(childEnvironment());
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral(TALLYWICK_BINARY), arguments);
-    if (!process.waitForFinished(kWaitMs))
-        qFatal("tallywick %s did not end", qPrintable(arguments.join(u' ')));
+    if (!process.waitForFinished(kWaitMs)) {
+        process.kill();
+        process.waitForFinished(kWaitMs);
+        return {-1, "tallywick " + arguments.join(u' ').toUtf8() + " did not end"};
+    }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardError()};
 }
@@ -172,6 +180,11 @@ private Q_SLOTS:
         QTest::newRow("missing folder")
             << QStringLiteral("no/such/folder/p.png") << QByteArray("No such file or directory");
         QTest::newRow("a folder") << QStringLiteral(".") << QByteArray("directory");
+        // Opening one for writing would wait for a reader.
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << QByteArray("not a regular file");
+        QTest::newRow("a FIFO with a reader")
+            << QStringLiteral("read-fifo") << QByteArray("not a regular file");
+        QTest::newRow("a device") << QStringLiteral("/dev/null") << QByteArray("not a regular file");
         if (::geteuid() != 0) // root writes anywhere
             QTest::newRow("no permission")
                 << QStringLiteral("locked/p.png") << QByteArray("Permission denied");
@@ -184,6 +197,16 @@ private Q_SLOTS:
         QDir(m_folder.path()).mkpath(QStringLiteral("locked"));
         QFile::setPermissions(m_folder.filePath(QStringLiteral("locked")),
                               QFile::ReadOwner | QFile::ExeOwner);
+        for (const char* name : {"fifo", "read-fifo"}) {
+            const QByteArray fifo = QFile::encodeName(m_folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 || errno == EEXIST);
+        }
+        // Kept open for reading, so a write-only open no longer waits, and the write would.
+        const int reader =
+            ::open(QFile::encodeName(m_folder.filePath(QStringLiteral("read-fifo"))).constData(),
+                   O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(reader >= 0);
+        const auto closeReader = qScopeGuard([reader] { ::close(reader); });
 
         const Run run = runTallywick({"--snapshot", path}, m_folder.path());
         QCOMPARE(run.exitCode, 1);

@@ -1,4 +1,5 @@
 #include "FakeGraph.h"
+#include "app/WithToken.h"
 #include "desktop/DesktopServices.h"
 #include "model/InstagramAPI.h"
 #include "model/Keychain.h"
@@ -9,12 +10,18 @@
 #include "support/TestEnvironment.h"
 
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using TestSupport::await;
 
@@ -200,6 +207,85 @@ private Q_SLOTS:
         await(std::move(signIn));
         QVERIFY(!store);
         installBrowser();
+    }
+
+    // Line breaks of any kind count: "tok1<CR>tok2" is two tokens, not one.
+    void tokenInputLines_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<std::optional<QString>>("token");
+        using Token = std::optional<QString>;
+        QTest::newRow("LF after") << QByteArray("IGAAtok\n") << Token("IGAAtok");
+        QTest::newRow("CR LF after") << QByteArray("IGAAtok\r\n") << Token("IGAAtok");
+        QTest::newRow("CR after") << QByteArray("IGAAtok\r") << Token("IGAAtok");
+        QTest::newRow("blank CR lines around") << QByteArray("\r\r IGAAtok \r\r") << Token("IGAAtok");
+        QTest::newRow("only breaks") << QByteArray("\r\n\r") << Token("");
+        QTest::newRow("two lines by CR") << QByteArray("tok1\rtok2") << Token();
+        QTest::newRow("two lines by CR LF") << QByteArray("tok1\r\ntok2\r\n") << Token();
+        QTest::newRow("two lines by a line separator") << QByteArray("tok1\u2028tok2") << Token();
+        QTest::newRow("two lines by a form feed") << QByteArray("tok1\ftok2") << Token();
+    }
+    void tokenInputLines()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(std::optional<QString>, token);
+        const TokenInput read = readTokenInput(input);
+        QCOMPARE(read.token, token);
+        QCOMPARE(read.refusal.isEmpty(), token.has_value());
+    }
+
+    // A read that fails is no empty input: taking it for one would sign out.
+    void withTokenChangesNothingWhenInputFails_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("a folder") << "folder" << QByteArray("Is a directory");
+        QTest::newRow("closed") << "closed" << QByteArray("closed");
+        QTest::newRow("a pipe that does not wait, its writer late")
+            << "non-blocking" << QByteArray("nothing to read");
+        QTest::newRow("two lines by CR") << "IGAAfrom-stdin\rsecond" << QByteArray("more than one line");
+    }
+    void withTokenChangesNothingWhenInputFails()
+    {
+        QFETCH(QString, input);
+        QFETCH(QByteArray, reason);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        int pipe[2] = {-1, -1};
+        QCOMPARE(::pipe2(pipe, O_CLOEXEC), 0);
+        const auto closePipe = qScopeGuard([&pipe] {
+            ::close(pipe[0]);
+            ::close(pipe[1]);
+        });
+        QCOMPARE(::fcntl(pipe[0], F_SETFL, O_NONBLOCK), 0);
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(environment);
+        if (input == u"folder")
+            process.setStandardInputFile(folder.path());
+        else if (input == u"closed")
+            process.setChildProcessModifier([] { ::close(STDIN_FILENO); });
+        else if (input == u"non-blocking")
+            process.setChildProcessModifier([fd = pipe[0]] { ::dup2(fd, STDIN_FILENO); });
+        process.start(TALLYWICK_BINARY, {"--with-token"});
+        if (input.startsWith(u"IGAA"))
+            process.write(input.toUtf8());
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(20'000));
+        QCOMPARE(::write(pipe[1], "IGAAlate\n", 9), 9);
+
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        const QByteArray errors = process.readAllStandardError();
+        QCOMPARE(errors.count('\n'), 1);
+        QVERIFY2(errors.contains(reason) && errors.contains("Nothing was stored."), errors.constData());
+        QVERIFY(!errors.contains("from-stdin"));
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAprevious"));
+        QCOMPARE(settings().value("igUserID").toString(), QStringLiteral("17841400000000999"));
     }
 
     void cancelShowsNothing()

@@ -1,5 +1,19 @@
 #include "app/LaunchMode.h"
 
+namespace {
+
+// What a start understands besides "--json", which only goes with "--headline".
+const QStringList kOptions{QStringLiteral("--snapshot"),   QStringLiteral("--headline"),
+                           QStringLiteral("--with-token"), QStringLiteral("--help"),
+                           QStringLiteral("-h"),           QStringLiteral("--version")};
+
+} // namespace
+
+bool LaunchMode::isCallbackArgument(const QString& argument)
+{
+    return argument.startsWith(QStringLiteral("tallywick:"), Qt::CaseInsensitive);
+}
+
 LaunchMode LaunchMode::fromArguments(const QStringList& arguments)
 {
     LaunchMode mode;
@@ -26,6 +40,20 @@ LaunchMode LaunchMode::fromArguments(const QStringList& arguments)
         return mode;
     }
 
+    // A typo must not reach the running instance as a toggle. A lone "--snapshot" is a normal launch.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (!argument.startsWith(u'-') || kOptions.contains(argument))
+            continue;
+        const bool headlineJson =
+            argument == u"--json" && arguments.indexOf(QStringLiteral("--headline"), 1) >= 0;
+        if (!headlineJson) {
+            mode.kind = Kind::misuse;
+            mode.unknownOption = argument;
+            return mode;
+        }
+    }
+
     // Status bars run this every few seconds: it must never start or toggle anything.
     if (arguments.indexOf(QStringLiteral("--headline"), 1) >= 0) {
         mode.kind = Kind::headline;
@@ -39,7 +67,7 @@ LaunchMode LaunchMode::fromArguments(const QStringList& arguments)
     }
 
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (!arguments.at(i).startsWith(QStringLiteral("tallywick:"), Qt::CaseInsensitive))
+        if (!isCallbackArgument(arguments.at(i)))
             continue;
         const QUrl url(arguments.at(i));
         if (url.isValid()) {

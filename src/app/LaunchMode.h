@@ -15,6 +15,7 @@ struct LaunchMode {
         headline,  // print the headline number from the last snapshot for a status bar; never hands off
         help,      // "--help" or "-h": print the usage and exit
         version,   // "--version": print the version and exit
+        misuse,    // an option it does not know: the usage goes to stderr, status 2
     };
 
     Kind kind = Kind::instance;
@@ -26,11 +27,15 @@ struct LaunchMode {
     bool collapsed = false;
     // Headline: "--json" anywhere after the program path, for waybar.
     bool json = false;
+    // Misuse: the first argument that is no option of ours.
+    QString unknownOption;
     // Instance: the first tallywick: URL among the arguments, a sign-in callback. Without one the
     // running instance is asked to toggle its panel.
     std::optional<QUrl> callbackUrl;
 
     static LaunchMode fromArguments(const QStringList& arguments);
+    // Whether an argument may carry a sign-in callback, and with it a token.
+    static bool isCallbackArgument(const QString& argument);
     // What "--help" prints.
     static QString usage();
 };

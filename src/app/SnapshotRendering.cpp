@@ -17,7 +17,12 @@
 #include <QThread>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +58,42 @@ protected:
 private:
     NotchContainer* m_container;
 };
+
+// Why the bytes could not be written; empty once they are. Only a regular file is written: opening
+// a FIFO waits for a reader, and a device is no picture.
+QString writeRegularFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        // What a FIFO without a reader answers.
+        return error == ENXIO ? QStringLiteral("not a regular file") : qt_error_string(error);
+    }
+    QString problem;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        problem = qt_error_string(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = S_ISDIR(info.st_mode) ? qt_error_string(EISDIR) : QStringLiteral("not a regular file");
+    } else if (::ftruncate(fd, 0) != 0) {
+        problem = qt_error_string(errno);
+    } else {
+        for (qsizetype written = 0; written < bytes.size();) {
+            const ssize_t count = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                problem = qt_error_string(count < 0 ? errno : EIO);
+                break;
+            }
+            written += count;
+        }
+    }
+    if (::close(fd) != 0 && problem.isEmpty())
+        problem = qt_error_string(errno);
+    return problem;
+}
 
 } // namespace
 
@@ -90,11 +131,10 @@ int run(const LaunchMode& mode)
         return 1;
     }
     // A plain write that replaces an existing file.
-    QFile file(mode.snapshotPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size() ||
-        !file.flush()) {
+    const QString problem = writeRegularFile(mode.snapshotPath, png);
+    if (!problem.isEmpty()) {
         std::fprintf(stderr, "tallywick: cannot write the snapshot to %s: %s\n",
-                     qPrintable(mode.snapshotPath), qPrintable(file.errorString()));
+                     qPrintable(mode.snapshotPath), qPrintable(problem));
         return 1;
     }
     return 0;

@@ -5,21 +5,39 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
-// Reads to the end, but never keeps more than one byte past the limit.
-QByteArray readAtMost(QIODevice& input, qsizetype limit)
+TokenInput refused(const QString& reason)
 {
-    QByteArray bytes;
-    while (bytes.size() <= limit) {
-        const QByteArray chunk = input.read(limit + 1 - bytes.size());
-        if (chunk.isEmpty())
-            break;
-        bytes += chunk;
+    return {std::nullopt, reason + QStringLiteral(" Nothing was stored.")};
+}
+
+TokenInput refused(const char* reason)
+{
+    return refused(QString::fromUtf8(reason));
+}
+
+TokenInput readFailed(int error)
+{
+    switch (error) {
+    case EBADF:
+        return refused("Standard input is closed.");
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+        return refused("Standard input does not wait for its writer and had nothing to read yet.");
+    case EINTR:
+        return refused("Reading standard input was interrupted.");
+    default:
+        return refused(QStringLiteral("Could not read standard input: %1.").arg(qt_error_string(error)));
     }
-    return bytes;
 }
 
 } // namespace
@@ -32,9 +50,25 @@ TokenInput readTokenInput(const QByteArray& bytes)
     return parsed;
 }
 
-int runWithToken(QIODevice& input)
+TokenInput readTokenFrom(int fd)
 {
-    const TokenInput parsed = readTokenInput(readAtMost(input, StoredToken::maxBytes));
+    // Never more than one byte past the limit, which is enough to refuse it.
+    QByteArray bytes;
+    char buffer[4096];
+    while (bytes.size() <= StoredToken::maxBytes) {
+        const size_t wanted = std::min(sizeof buffer, size_t(StoredToken::maxBytes + 1 - bytes.size()));
+        const ssize_t got = ::read(fd, buffer, wanted);
+        if (got < 0)
+            return readFailed(errno);
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    return readTokenInput(bytes);
+}
+
+int runWithToken(const TokenInput& parsed)
+{
     if (!parsed.token) {
         std::fprintf(stderr, "tallywick: %s\n", qPrintable(parsed.refusal));
         return 1;

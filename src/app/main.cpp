@@ -15,9 +15,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -29,6 +35,56 @@ QStringList argumentList(int argc, char** argv)
     return arguments;
 }
 
+// A sign-in link may carry a token, and any local user can read a process's arguments: links are
+// blanked where the process list reads them, and left out of what Qt and a fresh start get.
+std::vector<char*> withoutCallbacks(int argc, char** argv)
+{
+    std::vector<char*> kept;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && LaunchMode::isCallbackArgument(QString::fromLocal8Bit(argv[i])))
+            std::memset(argv[i], 0, std::strlen(argv[i]));
+        else
+            kept.push_back(argv[i]);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
+
+// What this process started with, before Qt set or took variables of its own (the platform, the
+// startup notification id).
+std::vector<QByteArray> environmentNow()
+{
+    std::vector<QByteArray> variables;
+    for (char** variable = environ; variable && *variable; ++variable)
+        variables.emplace_back(*variable);
+    return variables;
+}
+
+// Runs this program again from the start, as `arguments` with `environment`: a process that
+// stays running must never have held a sign-in link. Returns only when that fails.
+void startAfresh(const std::vector<char*>& arguments, const std::vector<QByteArray>& environment)
+{
+    std::vector<char*> variables;
+    for (const QByteArray& variable : environment)
+        variables.push_back(const_cast<char*>(variable.constData()));
+    variables.push_back(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::execve("/proc/self/exe", arguments.data(), variables.data());
+    qCWarning(lcApp).noquote() << "cannot start afresh (" << qt_error_string(errno)
+                               << "); running on without the sign-in link";
+}
+
+// An argument as a terminal may show it: control characters would move the cursor or worse.
+QString printable(QString text)
+{
+    for (QChar& character : text) {
+        if (character.category() == QChar::Other_Control || character.category() == QChar::Other_Format)
+            character = QChar::ReplacementCharacter;
+    }
+    return text.size() > 80 ? text.left(80) + QStringLiteral("\u2026") : text;
+}
+
 void explainMissingTray()
 {
     qCInfo(lcApp).noquote()
@@ -38,20 +94,32 @@ void explainMissingTray()
 }
 
 // The tray application: one per user, so a later start only hands its request over.
-int runInstance(const LaunchMode& mode)
+int runInstance(const LaunchMode& mode, const std::vector<char*>& arguments,
+                const std::vector<QByteArray>& environment)
 {
     SingleInstance instance;
-    switch (instance.claim(mode.callbackUrl)) {
+    SingleInstance::Claim claim = instance.claim(mode.callbackUrl);
+    if (claim == SingleInstance::Claim::untaken) {
+        SignIn::deliverCallback(*mode.callbackUrl); // no sign-in waits in a fresh start: dropped
+        startAfresh(arguments, environment);
+        claim = instance.claim(std::nullopt);
+    }
+    switch (claim) {
     case SingleInstance::Claim::handedOff:
         return 0;
     case SingleInstance::Claim::failed:
+    case SingleInstance::Claim::untaken:
+        return 1;
+    case SingleInstance::Claim::oversized:
+        std::fprintf(stderr,
+                     "tallywick: the tallywick: link is longer than the %lld KiB a running Tallywick "
+                     "takes, so it was not handed on\n",
+                     static_cast<long long>(SingleInstance::maxMessageBytes / 1024));
         return 1;
     case SingleInstance::Claim::primary:
         break;
     }
     QObject::connect(&instance, &SingleInstance::callbackReceived, &SignIn::deliverCallback);
-    if (mode.callbackUrl)
-        SignIn::deliverCallback(*mode.callbackUrl); // no sign-in waits in a fresh start: dropped
 
     QuitOnSignals quitOnSignals;
     TrayApp app;
@@ -72,6 +140,18 @@ int runInstance(const LaunchMode& mode)
 int main(int argc, char** argv)
 {
     const LaunchMode mode = LaunchMode::fromArguments(argumentList(argc, argv));
+    std::vector<char*> arguments = withoutCallbacks(argc, argv);
+    // Read before anything opens a file, which a closed standard input would make the token.
+    const std::optional<TokenInput> token =
+        mode.kind == LaunchMode::Kind::withToken ? std::optional(readTokenFrom(STDIN_FILENO)) : std::nullopt;
+    const std::vector<QByteArray> environment =
+        mode.callbackUrl ? environmentNow() : std::vector<QByteArray>();
+
+    if (mode.kind == LaunchMode::Kind::misuse) {
+        std::fprintf(stderr, "tallywick: unknown option %s\n\n%s", qPrintable(printable(mode.unknownOption)),
+                     qPrintable(LaunchMode::usage()));
+        return 2;
+    }
     if (mode.kind == LaunchMode::Kind::help) {
         std::fputs(qPrintable(LaunchMode::usage()), stdout);
         return 0;
@@ -80,9 +160,12 @@ int main(int argc, char** argv)
         std::printf("tallywick %s\n", TALLYWICK_VERSION);
         return 0;
     }
+    // Qt takes its own options out of this copy; a fresh start gets `arguments` whole.
+    std::vector<char*> qtArguments = arguments;
+    int qtArgumentCount = int(qtArguments.size()) - 1;
     if (mode.kind == LaunchMode::Kind::headline) {
         // No display, keyring or network: a status bar may run this where none of them is.
-        QCoreApplication app(argc, argv);
+        QCoreApplication app(qtArgumentCount, qtArguments.data());
         return Headline::run(mode.json);
     }
     // Neither a snapshot nor --with-token needs a display; without any display (a server, an ssh
@@ -90,7 +173,7 @@ int main(int argc, char** argv)
     if (const auto platform = Platform::choose(mode.kind, QProcessEnvironment::systemEnvironment()))
         qputenv("QT_QPA_PLATFORM", *platform);
 
-    QApplication app(argc, argv);
+    QApplication app(qtArgumentCount, qtArguments.data());
     QApplication::setApplicationName(QStringLiteral("Tallywick"));
     QApplication::setOrganizationName(QStringLiteral("Tallywick"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -100,16 +183,14 @@ int main(int argc, char** argv)
     case LaunchMode::Kind::help:
     case LaunchMode::Kind::version:
     case LaunchMode::Kind::headline:
+    case LaunchMode::Kind::misuse:
         break; // answered above
     case LaunchMode::Kind::snapshot:
         return SnapshotRendering::run(mode);
-    case LaunchMode::Kind::withToken: {
-        QFile input;
-        input.open(stdin, QIODevice::ReadOnly);
-        return runWithToken(input);
-    }
+    case LaunchMode::Kind::withToken:
+        return runWithToken(*token);
     case LaunchMode::Kind::instance:
         break;
     }
-    return runInstance(mode);
+    return runInstance(mode, arguments, environment);
 }

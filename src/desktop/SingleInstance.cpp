@@ -13,7 +13,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -42,18 +45,6 @@ bool peerIsSameUser(qintptr fd)
 #endif
 }
 
-QByteArray requestLine(const std::optional<QUrl>& callbackUrl)
-{
-    QJsonObject message;
-    if (callbackUrl) {
-        message.insert(QStringLiteral("request"), QStringLiteral("callback"));
-        message.insert(QStringLiteral("url"), callbackUrl->toString(QUrl::FullyEncoded));
-    } else {
-        message.insert(QStringLiteral("request"), QStringLiteral("toggle"));
-    }
-    return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
-}
-
 bool readLine(QLocalSocket& socket, QByteArray& line)
 {
     while (!socket.canReadLine()) {
@@ -65,13 +56,50 @@ bool readLine(QLocalSocket& socket, QByteArray& line)
     return true;
 }
 
+QString privateTemporaryFolder()
+{
+    const QString path = QDir::tempPath() + QStringLiteral("/tallywick-%1").arg(::getuid());
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        const int error = errno;
+        qCWarning(lcApp).noquote() << "cannot make" << path << "(" << qt_error_string(error)
+                                   << "); this start runs on its own";
+        return {};
+    }
+    struct stat info {};
+    const bool safe = ::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                      info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+    if (!safe) {
+        qCWarning(lcApp).noquote() << path
+                                   << "is not a folder of this user's that only this user can open; "
+                                      "this start runs on its own until it is removed";
+        return {};
+    }
+    return path;
+}
+
 } // namespace
+
+QByteArray SingleInstance::requestLine(const std::optional<QUrl>& callbackUrl)
+{
+    QJsonObject message;
+    if (callbackUrl) {
+        message.insert(QStringLiteral("request"), QStringLiteral("callback"));
+        message.insert(QStringLiteral("url"), callbackUrl->toString(QUrl::FullyEncoded));
+    } else {
+        message.insert(QStringLiteral("request"), QStringLiteral("toggle"));
+    }
+    return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
+}
 
 QString SingleInstance::defaultServerName()
 {
     if (const QString runtime = Paths::runtimeFolder(); !runtime.isEmpty())
         return runtime + QStringLiteral("/tallywick.socket");
-    return QDir::tempPath() + QStringLiteral("/tallywick-%1.socket").arg(::getuid());
+    // Anyone can make names in the temporary folder: one there is safe only inside a folder that
+    // no one else can open.
+    const QString folder = privateTemporaryFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/tallywick.socket");
 }
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent)
@@ -89,6 +117,12 @@ bool SingleInstance::isListening() const
 
 SingleInstance::Claim SingleInstance::claim(const std::optional<QUrl>& callbackUrl)
 {
+    // The running instance would drop it, and the sender would wait for an answer that never comes.
+    if (callbackUrl && requestLine(callbackUrl).size() > maxMessageBytes)
+        return Claim::oversized;
+    if (m_serverName.isEmpty())
+        return callbackUrl ? Claim::untaken : Claim::primary;
+
     // Two starts at once must not both find the socket stale and both replace it.
     QLockFile lock(m_serverName + QStringLiteral(".lock"));
     if (!lock.tryLock(int(2 * answerTimeout.count())))
@@ -113,6 +147,8 @@ SingleInstance::Claim SingleInstance::claim(const std::optional<QUrl>& callbackU
     case HandOff::noInstance:
         break;
     }
+    if (callbackUrl)
+        return Claim::untaken;
     if (!listen())
         qCWarning(lcApp).noquote() << "cannot listen on" << m_serverName << "(" << m_server->errorString()
                                    << "); a later start will not reach this one";

@@ -5,10 +5,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
+
+namespace {
+
+// By the program it runs, not by its name: a script or any program can call itself "waybar", and
+// the signal's default action ends a process.
+bool runsWaybar(const QString& processFolder)
+{
+    char target[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(processFolder + QStringLiteral("/exe")).constData(),
+                                      target, sizeof target);
+    if (length <= 0 || size_t(length) >= sizeof target)
+        return false;
+    QByteArray program(target, length);
+    // A waybar still running after an upgrade replaced its file.
+    if (program.endsWith(" (deleted)"))
+        program.chop(10);
+    const QByteArray name = program.mid(program.lastIndexOf('/') + 1);
+    // Nix wraps programs in a script that runs the real one under this name.
+    return name == "waybar" || name == ".waybar-wrapped";
+}
+
+} // namespace
 
 namespace WaybarSignal {
 
@@ -17,15 +40,17 @@ std::optional<int> fromEnvironment(const QProcessEnvironment& environment)
     const QString name = QStringLiteral("TALLYWICK_WAYBAR_SIGNAL");
     if (!environment.contains(name))
         return std::nullopt;
-    const QString value = environment.value(name).trimmed();
+    const QString value = environment.value(name);
     const int highest = SIGRTMAX - SIGRTMIN;
-    bool ok = false;
-    const int offset = value.toInt(&ok);
-    if (!ok || offset < 1 || offset > highest) {
-        qCWarning(lcApp).noquote() << QStringLiteral("TALLYWICK_WAYBAR_SIGNAL=%1 is not a number from 1 to %2, "
-                                                     "so waybar is not told when the number changes")
-                                          .arg(value.left(20))
-                                          .arg(highest);
+    // Digits as waybar's "signal" takes them: no sign, no padding, no leading zero.
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[1-9][0-9]{0,3}")));
+    const int offset = plain.match(value).hasMatch() ? value.toInt() : 0;
+    if (offset < 1 || offset > highest) {
+        // Quoted, so that what the variable holds shows as it is, line breaks and all.
+        qCWarning(lcApp).nospace() << "TALLYWICK_WAYBAR_SIGNAL=" << value.left(20)
+                                   << " is not a number from 1 to " << highest
+                                   << ", so waybar is not told when the number changes";
         return std::nullopt;
     }
     return offset;
@@ -47,8 +72,7 @@ int send(int offset)
         const QString folder = QStringLiteral("/proc/") + entry;
         if (QFileInfo(folder).ownerId() != user)
             continue;
-        QFile comm(folder + QStringLiteral("/comm"));
-        if (!comm.open(QIODevice::ReadOnly) || comm.read(64).trimmed() != "waybar")
+        if (!runsWaybar(folder))
             continue;
         if (::kill(pid, SIGRTMIN + offset) == 0)
             ++told;

@@ -12,7 +12,7 @@ namespace WaybarSignal {
 // warning when it holds anything else.
 std::optional<int> fromEnvironment(const QProcessEnvironment& environment);
 
-// Sends SIGRTMIN+offset to every process of this user whose name is "waybar"; how many got it.
+// Sends SIGRTMIN+offset to every process of this user that runs a waybar program; how many got it.
 int send(int offset);
 
 } // namespace WaybarSignal

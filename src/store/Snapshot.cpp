@@ -9,6 +9,37 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+// Instagram's own limit; only a server gone wrong sends longer ones.
+constexpr qsizetype kLongestCaption = 2200;
+
+QByteArray encodeSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers,
+                          double updated, std::optional<qsizetype> longestCaption)
+{
+    QJsonArray postObjects;
+    for (const Post& post : posts) {
+        QJsonObject object = post.toJson();
+        if (longestCaption && post.caption.size() > *longestCaption) {
+            const qsizetype cut = post.caption.at(*longestCaption - 1).isHighSurrogate() ? *longestCaption - 1
+                                                                                         : *longestCaption;
+            object.insert(QStringLiteral("caption"), post.caption.left(cut));
+        }
+        postObjects.append(object);
+    }
+    QJsonObject snapshot{
+        {QStringLiteral("username"), username},
+        {QStringLiteral("posts"), postObjects},
+        {QStringLiteral("updated"), updated},
+    };
+    // Left out, not null, when the count was not read.
+    if (followers)
+        snapshot.insert(QStringLiteral("followers"), *followers);
+    return QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
 QString snapshotPath()
 {
     const QString folder = Paths::cacheFolder();
@@ -25,20 +56,18 @@ bool saveSnapshot(const QString& username, const QList<Post>& posts, std::option
         return false;
     }
 
-    QJsonArray postObjects;
-    for (const Post& post : posts)
-        postObjects.append(post.toJson());
-    QJsonObject snapshot{
-        {QStringLiteral("username"), username},
-        {QStringLiteral("posts"), postObjects},
-        {QStringLiteral("updated"), secondsSinceReferenceDate(Clock::now())},
-    };
-    // Left out, not null, when the count was not read.
-    if (followers)
-        snapshot.insert(QStringLiteral("followers"), *followers);
+    const double updated = secondsSinceReferenceDate(Clock::now());
+    QByteArray bytes = encodeSnapshot(username, posts, followers, updated, std::nullopt);
+    if (bytes.size() > maxSnapshotBytes)
+        bytes = encodeSnapshot(username, posts, followers, updated, kLongestCaption);
+    if (bytes.size() > maxSnapshotBytes) {
+        if (problem)
+            *problem = QStringLiteral("larger than %1 bytes").arg(maxSnapshotBytes);
+        return false;
+    }
 
     // A reader sees the old file or the new one, never a mixture, and a full disk keeps the old one.
-    return PrivateFile::write(path, QJsonDocument(snapshot).toJson(QJsonDocument::Compact), problem);
+    return PrivateFile::write(path, bytes, problem);
 }
 
 std::optional<SnapshotHeadline> readSnapshotHeadline(const QByteArray& bytes)

@@ -15,9 +15,13 @@
 // Empty when there is no cache folder.
 QString snapshotPath();
 
+// The largest snapshot written, and so the largest a reader needs to take.
+inline constexpr qsizetype maxSnapshotBytes = 4 << 20;
+
 // Writes the file atomically, mode 0600, replacing a link at its name rather than writing through it.
 // On failure the previous file stays whole and `problem` says why; the folder is left to the
-// thumbnail cache.
+// thumbnail cache. Captions are cut where the whole would pass maxSnapshotBytes; should it pass
+// even then, nothing is written.
 bool saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers,
                   QString* problem = nullptr);
 

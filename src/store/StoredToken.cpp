@@ -46,7 +46,8 @@ Parsed parse(const QByteArray& bytes)
     if (text.startsWith(QChar::ByteOrderMark)) // some editors save one in front of the token
         text.remove(0, 1);
 
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    // Any line break counts, a lone CR as well: two tokens on "one line" would be stored as one.
+    static const QRegularExpression lineBreak(QStringLiteral(R"(\r\n|[\n\r\v\f\x{85}\x{2028}\x{2029}])"));
     QString token;
     for (const QString& line : text.split(lineBreak)) {
         if (line.trimmed().isEmpty())
