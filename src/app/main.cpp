@@ -1,7 +1,7 @@
 #include "app/Headline.h"
 #include "app/LaunchMode.h"
+#include "app/PanelPicture.h"
 #include "app/Platform.h"
-#include "app/SnapshotRendering.h"
 #include "app/TrayApp.h"
 #include "app/WithToken.h"
 #include "desktop/Logging.h"
@@ -186,7 +186,7 @@ int main(int argc, char** argv)
     case LaunchMode::Kind::misuse:
         break; // answered above
     case LaunchMode::Kind::snapshot:
-        return SnapshotRendering::run(mode);
+        return PanelPicture::run(mode);
     case LaunchMode::Kind::withToken:
         return runWithToken(*token);
     case LaunchMode::Kind::instance:

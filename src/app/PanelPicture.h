@@ -6,7 +6,7 @@
 
 // `tallywick --snapshot PATH [trials] [collapsed]`: the panel with the demo posts, drawn offscreen
 // at two pixels per point on a gradient, written to PATH as PNG whatever its extension.
-namespace SnapshotRendering {
+namespace PanelPicture {
 
 constexpr qreal scale = 2;
 constexpr qreal topInset = 37;
@@ -19,4 +19,4 @@ QImage render(const LaunchMode& mode);
 // stderr and status 1.
 int run(const LaunchMode& mode);
 
-} // namespace SnapshotRendering
+} // namespace PanelPicture

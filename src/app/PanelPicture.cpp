@@ -1,4 +1,4 @@
-#include "app/SnapshotRendering.h"
+#include "app/PanelPicture.h"
 
 #include "model/Demo.h"
 #include "panel/NotchContainer.h"
@@ -37,13 +37,13 @@ public:
 
     QSize sizeHint() const override
     {
-        return m_container->sizeHint() + QSize(2 * SnapshotRendering::margin, SnapshotRendering::margin);
+        return m_container->sizeHint() + QSize(2 * PanelPicture::margin, PanelPicture::margin);
     }
 
 protected:
     void resizeEvent(QResizeEvent*) override
     {
-        m_container->setGeometry(QRect(QPoint(SnapshotRendering::margin, 0), m_container->sizeHint()));
+        m_container->setGeometry(QRect(QPoint(PanelPicture::margin, 0), m_container->sizeHint()));
     }
 
     void paintEvent(QPaintEvent*) override
@@ -97,7 +97,7 @@ QString writeRegularFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-namespace SnapshotRendering {
+namespace PanelPicture {
 
 QImage render(const LaunchMode& mode)
 {
@@ -140,4 +140,4 @@ int run(const LaunchMode& mode)
     return 0;
 }
 
-} // namespace SnapshotRendering
+} // namespace PanelPicture
