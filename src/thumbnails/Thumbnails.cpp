@@ -3,6 +3,7 @@
 #include "desktop/Paths.h"
 #include "model/APIError.h"
 #include "model/Http.h"
+#include "model/InstagramAPI.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,6 +24,9 @@ namespace {
 constexpr int kMaxSide = 360;
 constexpr int kJpegQuality = 85;
 constexpr qint64 kMaxDownloadBytes = 32 * 1024 * 1024;
+// All picture bodies being received or decoded at once, on however many hosts: what one refresh of
+// endless or huge answers can hold.
+constexpr qint64 kMaxBytesInFlight = 64 * 1024 * 1024;
 // Larger pictures are refused before decoding: a post picture is never that big, a hostile one may be.
 constexpr qint64 kMaxPixels = 100'000'000;
 // Formats other than JPEG decode at full size before shrinking: a smaller budget for those.
@@ -119,7 +123,13 @@ std::optional<QImage> keep(const QByteArray& body, const QString& file)
     return image;
 }
 
-QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url)
+Http::ByteBudget& bytesInFlight()
+{
+    static Http::ByteBudget budget(kMaxBytesInFlight);
+    return budget;
+}
+
+QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url, Http::Reach reach)
 {
     if (!file.isEmpty()) {
         QImage cached = co_await QtConcurrent::run(readCached, file);
@@ -129,14 +139,15 @@ QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url
     if (!url)
         co_return std::nullopt;
 
-    QByteArray body;
+    Http::Response response;
     try {
         // The status is not looked at: an error page simply fails to decode.
-        body = (co_await Http::get(*url, kMaxDownloadBytes)).body;
+        response = co_await Http::get(*url, Http::Limits{kMaxDownloadBytes, &bytesInFlight(), reach});
     } catch (const TransportError&) {
         co_return std::nullopt;
     }
-    co_return co_await QtConcurrent::run(keep, std::move(body), file);
+    // The body stays in flight, held by the response, until it is decoded.
+    co_return co_await QtConcurrent::run(keep, std::move(response.body), file);
 }
 
 } // namespace
@@ -150,11 +161,15 @@ QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts)
         co_return images;
 
     const QString folder = Paths::cacheFolder();
+    // Picture addresses come from the network: only public https hosts, unless the Graph API
+    // itself is served from this machine, where its fake pictures are too.
+    const Http::Reach reach =
+        InstagramAPI::graphIsLocal() ? Http::Reach::PublicOrLoopback : Http::Reach::Public;
     // Every download starts before the first one is awaited.
     std::vector<std::pair<QString, QCoro::Task<std::optional<QImage>>>> pending;
     pending.reserve(size_t(posts.size()));
     for (const Post& post : std::as_const(posts))
-        pending.emplace_back(post.id, loadOne(cacheFile(folder, post.id), post.thumbURL));
+        pending.emplace_back(post.id, loadOne(cacheFile(folder, post.id), post.thumbURL, reach));
 
     for (auto& [id, task] : pending) {
         if (std::optional<QImage> image = co_await std::move(task))
