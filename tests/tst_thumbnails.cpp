@@ -85,6 +85,21 @@ QStringList cacheEntries()
     return names;
 }
 
+// A flat picture, so that it compresses far, with zero bytes after its end up to `fileSize`.
+QByteArray flatPng(QSize size, qsizetype fileSize)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(0x80);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG", 0))
+        qFatal("could not encode the test picture");
+    if (png.size() > fileSize)
+        qFatal("the test picture takes %lld bytes", qint64(png.size()));
+    return png + QByteArray(fileSize - png.size(), '\0');
+}
+
 // The child's part: prune everything, and say whether a folder was resolved.
 int runProbe()
 {
@@ -374,6 +389,29 @@ private Q_SLOTS:
         gif.append("\x00\x02\x02\x44\x01\x00\x3b", 7); // tiny data, trailer
         QVERIFY(gif.size() < 64);
         QCOMPARE(Thumbnails::shrink(gif), std::nullopt);
+    }
+
+    // Decoded small or not at all: formats that decode whole (PNG here) only while whole is cheap.
+    void pictureDecodedWholeOnlyWhenSmall_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QSize>("expected"); // empty: refused
+        QTest::newRow("PNG 6000x6000 in 102 KB") << flatPng({6000, 6000}, 102'000) << QSize();
+        QTest::newRow("PNG 2049x2048") << flatPng({2049, 2048}, 16'000) << QSize();
+        QTest::newRow("PNG 2048x2048") << flatPng({2048, 2048}, 16'000) << QSize(360, 360);
+        QTest::newRow("PNG 360x200, kept as it is") << flatPng({360, 200}, 2'000) << QSize(360, 200);
+        // JPEG decodes at an eighth of the size: big ones stay welcome.
+        QTest::newRow("JPEG 6000x6000") << TestSupport::twoToneImage({6000, 6000}) << QSize(360, 360);
+    }
+
+    void pictureDecodedWholeOnlyWhenSmall()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QSize, expected);
+        const std::optional<QByteArray> shrunk = Thumbnails::shrink(body);
+        QCOMPARE(shrunk.has_value(), expected.isValid());
+        if (shrunk)
+            QCOMPARE(QImage::fromData(*shrunk, "JPEG").size(), expected);
     }
 
     // Raster formats only: an SVG may pull in a local file.

@@ -29,10 +29,11 @@ constexpr qint64 kMaxDownloadBytes = 32 * 1024 * 1024;
 constexpr qint64 kMaxBytesInFlight = 64 * 1024 * 1024;
 // Larger pictures are refused before decoding: a post picture is never that big, a hostile one may be.
 constexpr qint64 kMaxPixels = 100'000'000;
-// Formats other than JPEG decode at full size before shrinking: a smaller budget for those.
-constexpr qint64 kMaxFullDecodePixels = 40'000'000;
-// Room for that at 4 bytes each.
-constexpr int kAllocationLimitMiB = 160;
+// A decoder that cannot shrink while it decodes (PNG, GIF, WebP) builds the whole picture first,
+// which costs time and memory by its declared size: only small ones are worth it.
+constexpr qint64 kMaxFullDecodePixels = 2048 * 2048;
+// Room for that at 8 bytes each (16-bit PNG), or for a JPEG decoded at an eighth of its size.
+constexpr int kAllocationLimitMiB = 48;
 // Compressed pictures hold far fewer pixels per byte than this; a header that declares more is a
 // decompression bomb, however small the file.
 constexpr qint64 kMaxPixelsPerByte = 1024;
@@ -222,20 +223,24 @@ std::optional<QByteArray> shrink(const QByteArray& bytes)
     if (!stored.isValid())
         return std::nullopt;
     const qint64 pixels = qint64(stored.width()) * stored.height();
-    if (pixels > kMaxPixels || (format != "jpeg" && pixels > kMaxFullDecodePixels) ||
+    const QSize target = fitted(stored);
+    // Decoded small or not at all: a picture larger than its thumbnail is only read whole when
+    // whole is cheap. Only libjpeg works at a fraction of the size; Qt's other readers take a scaled
+    // size but decode everything first.
+    const bool decodedWhole = target != stored && format != "jpeg";
+    if (pixels > kMaxPixels || (decodedWhole && pixels > kMaxFullDecodePixels) ||
         pixels > std::max(kPixelsAlwaysAllowed, kMaxPixelsPerByte * bytes.size()))
         return std::nullopt;
-    if (const QSize target = fitted(stored); target != stored)
-        reader.setScaledSize(target); // JPEG: libjpeg decodes at a fraction of the size
+    if (target != stored)
+        reader.setScaledSize(target);
 
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
     if (qint64(image.width()) * image.height() > kMaxPixels)
         return std::nullopt;
-    const QSize target = fitted(image.size());
-    if (image.size() != target)
-        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (const QSize fit = fitted(image.size()); image.size() != fit)
+        image = image.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     QByteArray jpeg;
     QBuffer out(&jpeg);
