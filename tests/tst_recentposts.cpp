@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace InstagramAPI;
 using TestSupport::await;
 using TestSupport::logEntries;
@@ -281,9 +283,13 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(APIError, await(recentPosts(m_account, 40)));
         QCOMPARE(logEntries(), QStringList{QStringLiteral(
                                    "reel placement fields unavailable; trial reels can't be told apart")});
-        // Qt may send a request again on a connection that broke off: only the last list counts.
-        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/media")).last().value(QStringLiteral("fields")),
-                 kBasic);
+        // Qt may send a request again on a connection that broke off, and the repeat may reach the
+        // server after the list without placement fields, which only has to have been asked for.
+        const QList<FakeGraph::Request> requests = m_graph.requestsEndingWith(QStringLiteral("/media"));
+        QVERIFY(std::any_of(requests.cbegin(), requests.cend(), [](const FakeGraph::Request& request) {
+            return request.value(QStringLiteral("fields")) == kBasic;
+        }));
+        QCOMPARE(requests.first().value(QStringLiteral("fields")), kFull);
     }
 
     // The fall-back list is read when only the first answer is garbled.
