@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace InstagramAPI;
 using TestSupport::await;
 using TestSupport::logEntries;
@@ -253,6 +255,25 @@ private Q_SLOTS:
         QTest::newRow("status 399") << text(QString(), 399);
         QTest::newRow("cut off without a length") << QJsonObject{
             {QStringLiteral("text"), QString::fromUtf8(page)}, {QStringLiteral("cutAfter"), page.size() - 3}};
+
+        // Lists of which not one item can be read.
+        const auto list = [&body](const QJsonArray& items) {
+            return body(QJsonObject{{QStringLiteral("data"), items}});
+        };
+        const QJsonObject numbered{{QStringLiteral("id"), 17900000001.0},
+                                   {QStringLiteral("media_url"), QStringLiteral("https://cdn.test/1.jpg")},
+                                   {QStringLiteral("like_count"), 5}};
+        QTest::newRow("ids are numbers")
+            << list({numbered, QJsonObject{{QStringLiteral("id"), 17900000002.0}}});
+        QTest::newRow("items without id")
+            << list({QJsonObject{{QStringLiteral("caption"), QStringLiteral("hi")}}, QJsonObject()});
+        QTest::newRow("ids null or empty") << list({QJsonObject{{QStringLiteral("id"), QJsonValue()}},
+                                                    QJsonObject{{QStringLiteral("id"), QString()}}});
+        QJsonArray pastTheLimit;
+        for (int i = 0; i < 40; ++i)
+            pastTheLimit.append(numbered);
+        pastTheLimit.append(item({}));
+        QTest::newRow("the one readable item past the limit") << list(pastTheLimit);
     }
 
     void garbledAnswerFails()
@@ -262,15 +283,28 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(APIError, await(recentPosts(m_account, 40)));
         QCOMPARE(logEntries(), QStringList{QStringLiteral(
                                    "reel placement fields unavailable; trial reels can't be told apart")});
-        // Qt may send a request again on a connection that broke off: only the last list counts.
-        QCOMPARE(m_graph.requestsEndingWith(QStringLiteral("/media")).last().value(QStringLiteral("fields")),
-                 kBasic);
+        // Qt may send a request again on a connection that broke off, and the repeat may reach the
+        // server after the list without placement fields, which only has to have been asked for.
+        const QList<FakeGraph::Request> requests = m_graph.requestsEndingWith(QStringLiteral("/media"));
+        QVERIFY(std::any_of(requests.cbegin(), requests.cend(), [](const FakeGraph::Request& request) {
+            return request.value(QStringLiteral("fields")) == kBasic;
+        }));
+        QCOMPARE(requests.first().value(QStringLiteral("fields")), kFull);
     }
 
     // The fall-back list is read when only the first answer is garbled.
+    void garbledFirstAnswerFallsBack_data()
+    {
+        QTest::addColumn<QJsonObject>("first");
+        QTest::newRow("no data") << QJsonObject{{QStringLiteral("body"), QJsonObject()}};
+        QTest::newRow("no item with a text id")
+            << answer(QJsonArray{QJsonObject{{QStringLiteral("id"), 17900000001.0}}});
+    }
+
     void garbledFirstAnswerFallsBack()
     {
-        serveMedia({{QStringLiteral("body"), QJsonObject()}}, answer(QJsonArray{item({})}));
+        QFETCH(QJsonObject, first);
+        serveMedia(first, answer(QJsonArray{item({})}));
         QCOMPARE(await(recentPosts(m_account, 40)).size(), 1);
     }
 

@@ -5,6 +5,7 @@
 #include "model/InstagramAPI.h"
 #include "support/Async.h"
 #include "support/GraphFixture.h"
+#include "support/ImageServer.h"
 #include "support/TestEnvironment.h"
 
 #include "FakeGraph.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
@@ -594,6 +596,114 @@ private Q_SLOTS:
         }
         QTEST(path, "path");
         QTEST(forUser, "forUser");
+    }
+
+    void publicAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("isPublic");
+        const QList<std::pair<const char*, bool>> rows{
+            {"157.240.1.35", true},
+            {"8.8.8.8", true},
+            {"172.32.0.1", true},
+            {"2a03:2880:f12f:83:face:b00c:0:25de", true},
+            {"::ffff:8.8.8.8", true},
+            {"64:ff9b::8.8.8.8", true},
+            {"127.0.0.1", false},
+            {"127.255.255.254", false},
+            {"::1", false},
+            {"::ffff:127.0.0.1", false},
+            {"::127.0.0.1", false},
+            {"0.0.0.0", false},
+            {"0.1.2.3", false},
+            {"::", false},
+            {"10.0.0.1", false},
+            {"172.16.0.1", false},
+            {"172.31.255.255", false},
+            {"192.168.1.1", false},
+            {"::ffff:10.1.2.3", false},
+            {"100.64.0.1", false},
+            {"169.254.169.254", false},
+            {"fe80::1", false},
+            {"fd00::1", false},
+            {"fc00::1", false},
+            {"fec0::1", false},
+            {"224.0.0.1", false},
+            {"ff02::1", false},
+            {"255.255.255.255", false},
+            {"240.0.0.1", false},
+            {"198.18.0.1", false},
+            {"192.0.0.8", false},
+            {"100::1", false},
+            {"64:ff9b::10.0.0.1", false},
+            {"64:ff9b:1::192.168.0.1", false},
+            {"2002:c0a8:0101::1", false},
+            {"2002:0808:0808::1", true},
+        };
+        for (const auto& [address, isPublic] : rows)
+            QTest::newRow(address) << QString::fromLatin1(address) << isPublic;
+    }
+
+    void publicAddresses()
+    {
+        QFETCH(QString, address);
+        const QHostAddress parsed(address);
+        QVERIFY(!parsed.isNull());
+        QTEST(Http::isPublic(parsed), "isPublic");
+    }
+
+    // A redirect is checked like the first address: out of reach, it is refused, not connected to.
+    void redirectOutOfReach_data()
+    {
+        QTest::addColumn<QByteArray>("location");
+        QTest::newRow("private network") << QByteArray("http://10.0.0.1/x");
+        QTest::newRow("private network, https") << QByteArray("https://172.20.1.1/x");
+        QTest::newRow("cloud metadata") << QByteArray("http://169.254.169.254/latest/meta-data/");
+        QTest::newRow("IPv6 link-local") << QByteArray("https://[fe80::1]/x");
+        QTest::newRow("IPv6 unique local") << QByteArray("https://[fd12:3456::1]/x");
+        QTest::newRow("shared network") << QByteArray("https://100.64.0.1/x");
+        QTest::newRow("public over http") << QByteArray("http://8.8.8.8/x");
+    }
+
+    void redirectOutOfReach()
+    {
+        QFETCH(QByteArray, location);
+        TestSupport::ImageServer server;
+        server.redirect(QStringLiteral("/r"), location);
+        try {
+            await(Http::get(server.url(QStringLiteral("/r")),
+                            Http::Limits{1024, nullptr, Http::Reach::PublicOrLoopback}));
+            QFAIL("the redirect was followed");
+        } catch (const TransportError& error) {
+            QCOMPARE(error.description, QStringLiteral("Refused to connect: not a public https address"));
+        }
+        QCOMPARE(server.requestCount(), 1);
+    }
+
+    // The bytes of a body stay drawn from the budget while its response lives; a body the budget
+    // cannot hold fails and leaves nothing drawn.
+    void budgetHoldsBodies()
+    {
+        TestSupport::ImageServer server;
+        server.serve(QStringLiteral("/small"), QByteArray(600 * 1024, 'x'));
+        server.serve(QStringLiteral("/large"), QByteArray(2 * 1024 * 1024, 'x'));
+        Http::ByteBudget budget(1024 * 1024);
+        const Http::Limits limits{8 * 1024 * 1024, &budget, Http::Reach::PublicOrLoopback};
+        {
+            const Http::Response small = await(Http::get(server.url(QStringLiteral("/small")), limits));
+            QCOMPARE(small.body.size(), 600 * 1024);
+            QCOMPARE(budget.held(), 600 * 1024);
+            // The rest of the budget is too little for a second one now.
+            QVERIFY_THROWS_EXCEPTION(TransportError,
+                                     await(Http::get(server.url(QStringLiteral("/small")), limits)));
+            QCOMPARE(budget.held(), 600 * 1024);
+        }
+        QCOMPARE(budget.held(), 0);
+        QVERIFY_THROWS_EXCEPTION(TransportError,
+                                 await(Http::get(server.url(QStringLiteral("/large")), limits)));
+        QCOMPARE(budget.held(), 0);
+        QCOMPARE(await(Http::get(server.url(QStringLiteral("/small")), limits)).body.size(), 600 * 1024);
+        QCOMPARE(budget.held(), 0);
     }
 
     void onlyHttpAddresses_data()

@@ -20,14 +20,18 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTest>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
 using TestSupport::await;
 using TestSupport::ImageServer;
+using TestSupport::ScopedEnvironment;
 
 namespace {
 
@@ -93,6 +97,21 @@ QStringList cacheEntries()
     return names;
 }
 
+// A flat picture, so that it compresses far, with zero bytes after its end up to `fileSize`.
+QByteArray flatPng(QSize size, qsizetype fileSize)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(0x80);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG", 0))
+        qFatal("could not encode the test picture");
+    if (png.size() > fileSize)
+        qFatal("the test picture takes %lld bytes", qint64(png.size()));
+    return png + QByteArray(fileSize - png.size(), '\0');
+}
+
 // The child's part: prune everything, and say whether a folder was resolved.
 int runProbe()
 {
@@ -105,6 +124,9 @@ int runProbe()
 
 class TestThumbnails : public QObject {
     Q_OBJECT
+
+    // The pictures of these tests come from this machine, as from a fake Graph API's.
+    ScopedEnvironment m_localGraph{"TALLYWICK_INSTAGRAM_GRAPH_URL", "http://127.0.0.1:9"};
 
 private Q_SLOTS:
     void initTestCase() { TestSupport::requireIsolatedHome(); }
@@ -389,6 +411,29 @@ private Q_SLOTS:
         QCOMPARE(Thumbnails::shrink(gif), std::nullopt);
     }
 
+    // Decoded small or not at all: formats that decode whole (PNG here) only while whole is cheap.
+    void pictureDecodedWholeOnlyWhenSmall_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QSize>("expected"); // empty: refused
+        QTest::newRow("PNG 6000x6000 in 102 KB") << flatPng({6000, 6000}, 102'000) << QSize();
+        QTest::newRow("PNG 2049x2048") << flatPng({2049, 2048}, 16'000) << QSize();
+        QTest::newRow("PNG 2048x2048") << flatPng({2048, 2048}, 16'000) << QSize(360, 360);
+        QTest::newRow("PNG 360x200, kept as it is") << flatPng({360, 200}, 2'000) << QSize(360, 200);
+        // JPEG decodes at an eighth of the size: big ones stay welcome.
+        QTest::newRow("JPEG 6000x6000") << TestSupport::twoToneImage({6000, 6000}) << QSize(360, 360);
+    }
+
+    void pictureDecodedWholeOnlyWhenSmall()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QSize, expected);
+        const std::optional<QByteArray> shrunk = Thumbnails::shrink(body);
+        QCOMPARE(shrunk.has_value(), expected.isValid());
+        if (shrunk)
+            QCOMPARE(QImage::fromData(*shrunk, "JPEG").size(), expected);
+    }
+
     // Raster formats only: an SVG may pull in a local file.
     void svgIsNoPicture()
     {
@@ -519,6 +564,119 @@ private Q_SLOTS:
         QVERIFY(::chmod(QFile::encodeName(kept).constData(), 0644) == 0);
         Thumbnails::prune({QStringLiteral("17")});
         QCOMPARE(modeOf(kept), 0600);
+    }
+
+    // Unless the Graph API is served from this machine, a picture address that leads back to it
+    // is refused before any connection is made, however it is written.
+    void pictureFromThisMachineIsRefused_data()
+    {
+        QTest::addColumn<QString>("address"); // %1: the port
+        QTest::newRow("https") << QStringLiteral("https://127.0.0.1:%1/p.jpg");
+        QTest::newRow("http") << QStringLiteral("http://127.0.0.1:%1/p.jpg");
+        QTest::newRow("by name") << QStringLiteral("https://localhost:%1/p.jpg");
+        QTest::newRow("name in capitals") << QStringLiteral("https://LocalHost:%1/p.jpg");
+        QTest::newRow("IPv4 in IPv6") << QStringLiteral("https://[::ffff:127.0.0.1]:%1/p.jpg");
+        QTest::newRow("one number") << QStringLiteral("https://2130706433:%1/p.jpg");
+        QTest::newRow("short form") << QStringLiteral("https://127.1:%1/p.jpg");
+        QTest::newRow("any address") << QStringLiteral("https://0.0.0.0:%1/p.jpg");
+    }
+
+    void pictureFromThisMachineIsRefused()
+    {
+        QFETCH(QString, address);
+        ScopedEnvironment instagram("TALLYWICK_INSTAGRAM_GRAPH_URL", "https://graph.instagram.com");
+        ScopedEnvironment facebook("TALLYWICK_FACEBOOK_GRAPH_URL", "https://graph.facebook.com");
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        const QUrl url(address.arg(listener.serverPort()));
+        QVERIFY(url.isValid());
+
+        QVERIFY(await(Thumbnails::load({post(QStringLiteral("local"), url)})).isEmpty());
+        // A connection the kernel accepted on our behalf would be waiting here.
+        QVERIFY(!listener.waitForNewConnection(0));
+        QCOMPARE(cacheEntries(), QStringList());
+    }
+
+    // With the Graph API on this machine its pictures are too, named any way, behind redirects.
+    void localPictureIsFetched_data()
+    {
+        QTest::addColumn<QString>("address"); // %1: the port
+        QTest::addColumn<QByteArray>("host"); // the Host header the server sees
+        QTest::newRow("by address") << QStringLiteral("http://127.0.0.1:%1/p.jpg")
+                                    << QByteArray("127.0.0.1:%1");
+        QTest::newRow("by name") << QStringLiteral("http://localhost:%1/p.jpg") << QByteArray("localhost:%1");
+        QTest::newRow("redirected") << QStringLiteral("http://127.0.0.1:%1/moved")
+                                    << QByteArray("127.0.0.1:%1");
+        QTest::newRow("redirected by name")
+            << QStringLiteral("http://localhost:%1/moved-by-name") << QByteArray("localhost:%1");
+    }
+
+    void localPictureIsFetched()
+    {
+        QFETCH(QString, address);
+        QFETCH(QByteArray, host);
+        ImageServer server;
+        server.serve(QStringLiteral("/p.jpg"), TestSupport::twoToneImage({300, 200}));
+        server.redirect(QStringLiteral("/moved"), "/p.jpg");
+        server.redirect(QStringLiteral("/moved-by-name"),
+                        QStringLiteral("http://localhost:%1/p.jpg").arg(server.port()).toLatin1(), 301);
+
+        const auto images =
+            await(Thumbnails::load({post(QStringLiteral("near"), QUrl(address.arg(server.port())))}));
+        QCOMPARE(images.value(QStringLiteral("near")).size(), QSize(300, 200));
+        QCOMPARE(server.lastHost(), QByteArray(host).replace("%1", QByteArray::number(server.port())));
+    }
+
+    void redirectsOutOfReachAreNotFollowed_data()
+    {
+        QTest::addColumn<QByteArray>("location");
+        QTest::newRow("private network") << QByteArray("http://192.168.1.1/p.jpg");
+        QTest::newRow("cloud metadata") << QByteArray("http://169.254.169.254/latest/meta-data/");
+        QTest::newRow("IPv6 unique local") << QByteArray("https://[fd00::1]/p.jpg");
+        QTest::newRow("public over http") << QByteArray("http://8.8.8.8/p.jpg");
+        QTest::newRow("a local file") << QByteArray("file:///etc/passwd");
+        QTest::newRow("round and round") << QByteArray("/r");
+    }
+
+    void redirectsOutOfReachAreNotFollowed()
+    {
+        QFETCH(QByteArray, location);
+        ImageServer server;
+        server.redirect(QStringLiteral("/r"), location);
+        QVERIFY(
+            await(Thumbnails::load({post(QStringLiteral("r"), server.url(QStringLiteral("/r")))})).isEmpty());
+        QVERIFY(server.requestCount(QStringLiteral("/r")) <= 6);
+        QCOMPARE(cacheEntries(), QStringList());
+    }
+
+    // Endless picture bodies on many hosts at once: together they may hold only so much, so the
+    // servers get to send only a fraction of what 40 bodies of 32 MiB each would take.
+    void endlessBodiesShareOneBound()
+    {
+        std::vector<std::unique_ptr<FakeGraph>> servers;
+        QList<Post> posts;
+        for (int s = 0; s < 8; ++s) {
+            auto graph = std::make_unique<FakeGraph>();
+            QVERIFY(graph->listen());
+            QJsonArray routes;
+            for (int i = 0; i < 5; ++i) {
+                const QString path = QStringLiteral("/endless%1.jpg").arg(i);
+                routes.append(QJsonObject{{QStringLiteral("path"), path},
+                                          {QStringLiteral("contentType"), QStringLiteral("image/jpeg")},
+                                          {QStringLiteral("endless"), true}});
+                posts << post(QStringLiteral("e%1-%2").arg(s).arg(i), QUrl(graph->instagramURL() + path));
+            }
+            graph->setScenario({{QStringLiteral("routes"), routes}});
+            servers.push_back(std::move(graph));
+        }
+
+        QVERIFY(await(Thumbnails::load(posts), 120'000).isEmpty());
+        qint64 sent = 0;
+        for (const auto& graph : servers) {
+            QCOMPARE(graph->requestCount(QStringLiteral("instagram")), qsizetype(5));
+            sent += graph->endlessBytesSent();
+        }
+        QVERIFY2(sent < qint64(512) * 1024 * 1024, qPrintable(QString::number(sent)));
     }
 
     void prune_data()

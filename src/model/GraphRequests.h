@@ -41,9 +41,10 @@ std::optional<QDateTime> parseTimestamp(const QString& text);
 // The decoded object of an answer with this status and body: APIError for an error member (its
 // message with the request's secrets hidden) or a status of 400 or more.
 QJsonObject readAnswer(int status, const QByteArray& body, const Parameters& parameters);
-// The media list's items: APIError unless "data" is an array of objects only.
-QList<QJsonObject> mediaItemsIn(const QJsonObject& answer);
-// One media item as a post, numbers from insights not yet in; none without a text "id".
+// The media list's first `limit` items: APIError unless "data" is an array of objects only, of
+// which at least one is a post (see postFrom) when there are any.
+QList<QJsonObject> mediaItemsIn(const QJsonObject& answer, int limit);
+// One media item as a post, numbers from insights not yet in; none without a non-empty text "id".
 std::optional<Post> postFrom(const QJsonObject& item, const QDateTime& now);
 // The metrics of one insights answer, and the post's insight fields from them.
 QHash<QString, double> readInsights(const QJsonObject& answer);

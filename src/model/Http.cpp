@@ -2,15 +2,22 @@
 
 #include "model/APIError.h"
 
+#include <QFuture>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPromise>
 #include <QRegularExpression>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 
+#include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace Http {
 
@@ -18,6 +25,8 @@ namespace {
 
 constexpr qint64 kReadChunk = 256 * 1024;
 constexpr std::chrono::milliseconds kTransferTimeout = std::chrono::seconds(60);
+// Followed by hand for requests of limited reach, each one checked like the first address.
+constexpr int kMaxRedirects = 5;
 
 // Only deleteLater: the reply may be inside its own abort() right now, and cutting all of its
 // connections there would also cut Qt's own to the network thread, which then never frees the
@@ -26,7 +35,223 @@ struct LaterDeleter {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
 
+// One request's outcome, before the caller decides what it means.
+struct Fetched {
+    Response response;
+    QUrl redirect;          // a redirect's target as sent, perhaps relative
+    QString failure;        // empty when an HTTP response arrived in full
+    bool unreached = false; // no connection was made at all: another address may do
+};
+
+QString refusedAddress()
+{
+    return QStringLiteral("Refused to connect: not a public https address");
+}
+
+QHostAddress unmapped(const QHostAddress& address)
+{
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4) : address;
+}
+
+bool isLoopback(const QHostAddress& address)
+{
+    return unmapped(address).isLoopback();
+}
+
+// The IPv4 address inside a NAT64 or 6to4 address, which the network turns into that one.
+std::optional<QHostAddress> embeddedIPv4(const QHostAddress& address)
+{
+    static const auto nat64 = QHostAddress::parseSubnet(QStringLiteral("64:ff9b::/96"));
+    static const auto localNat64 = QHostAddress::parseSubnet(QStringLiteral("64:ff9b:1::/48"));
+    static const auto sixToFour = QHostAddress::parseSubnet(QStringLiteral("2002::/16"));
+    if (address.protocol() != QAbstractSocket::IPv6Protocol)
+        return std::nullopt;
+    const Q_IPV6ADDR bytes = address.toIPv6Address();
+    const auto ipv4At = [&bytes](int at) {
+        return QHostAddress(quint32(bytes[at]) << 24 | quint32(bytes[at + 1]) << 16 |
+                            quint32(bytes[at + 2]) << 8 | bytes[at + 3]);
+    };
+    if (address.isInSubnet(nat64) || address.isInSubnet(localNat64))
+        return ipv4At(12);
+    if (address.isInSubnet(sixToFour))
+        return ipv4At(2);
+    return std::nullopt;
+}
+
+QCoro::Task<QHostInfo> lookUp(QString host)
+{
+    auto promise = std::make_shared<QPromise<QHostInfo>>();
+    QFuture<QHostInfo> answer = promise->future();
+    promise->start();
+    QHostInfo::lookupHost(host, &network(), [promise](const QHostInfo& info) {
+        promise->addResult(info);
+        promise->finish();
+    });
+    co_return co_await answer;
+}
+
+// The addresses a request may connect to for `url`, all of them checked; TransportError when any
+// is out of reach. A name is looked up here once, so that the check and the connection agree.
+QCoro::Task<QList<QHostAddress>> checkedAddresses(QUrl url, Reach reach)
+{
+    const bool secure = url.scheme() == QLatin1String("https");
+    if (!url.isValid() || (!secure && url.scheme() != QLatin1String("http")))
+        throw TransportError(QStringLiteral("Invalid request address"));
+    const QString host = url.host(QUrl::FullyEncoded);
+    QHostAddress literal;
+    QList<QHostAddress> addresses;
+    if (literal.setAddress(host)) {
+        addresses = {literal};
+    } else {
+        // Plain http goes to this machine only: no need to ask the network where a name is.
+        if (!secure && reach != Reach::PublicOrLoopback)
+            throw TransportError(refusedAddress());
+        const QHostInfo info = co_await lookUp(host);
+        addresses = info.addresses();
+        if (info.error() != QHostInfo::NoError || addresses.isEmpty())
+            throw TransportError(QStringLiteral("Host %1 not found").arg(host));
+    }
+    for (const QHostAddress& address : std::as_const(addresses)) {
+        const bool allowed =
+            isLoopback(address) ? reach == Reach::PublicOrLoopback : secure && isPublic(address);
+        if (!allowed)
+            throw TransportError(refusedAddress());
+    }
+    co_return addresses;
+}
+
+// A request that connects to `address`, which was checked, and not to whatever the name
+// resolves to by the time the connection is made. The name still goes to the server and the
+// certificate is checked against it.
+QNetworkRequest pinnedTo(const QUrl& url, const QHostAddress& address)
+{
+    const QString host = url.host(QUrl::FullyEncoded);
+    QUrl target = url;
+    QNetworkRequest request;
+    if (QHostAddress(host) != address) {
+        target.setHost(address.toString());
+        QByteArray hostHeader = host.toLatin1();
+        if (url.port() != -1)
+            hostHeader += ':' + QByteArray::number(url.port());
+        request.setRawHeader("Host", hostHeader);
+        if (url.scheme() == QLatin1String("https"))
+            request.setPeerVerifyName(host);
+        // HTTP/2 names the host from the URL, which now holds the address.
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    }
+    request.setUrl(target);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+QCoro::Task<Fetched> fetch(QNetworkRequest request, Limits limits)
+{
+    // The reply finishes inside its own signals (time-out, abort), and this coroutine resumes right
+    // there: deleting it at once would pull it from under the emitting code.
+    auto reply = std::unique_ptr<QNetworkReply, LaterDeleter>(network().get(request));
+    // The body is taken as it arrives, through a small buffer: the network thread then never runs
+    // far ahead, and an endless body is cut off at the cap instead of filling memory.
+    reply->setReadBufferSize(kReadChunk);
+    ByteBudget* const budget = limits.budget;
+    qint64 drawn = 0; // from the budget, for the body so far
+    const auto giveBack = [&drawn, budget] {
+        if (budget)
+            budget->giveBack(drawn);
+        drawn = 0;
+    };
+    // Our handlers refer to this frame's locals: their context goes with the frame, before the reply.
+    const QObject context;
+    QByteArray body;
+    QString refusal;
+    const auto refuse = [&, r = reply.get()](QString why) {
+        refusal = std::move(why);
+        body.clear();
+        giveBack();
+        QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    const auto tooLarge = [&limits] {
+        return QStringLiteral("The response was larger than %1 bytes").arg(limits.maxBytes);
+    };
+    // False once the body is refused.
+    const auto append = [&](const QByteArray& chunk) {
+        if (!refusal.isEmpty())
+            return false;
+        if (body.size() + chunk.size() > limits.maxBytes) {
+            refuse(tooLarge());
+            return false;
+        }
+        if (budget && !chunk.isEmpty()) {
+            if (!budget->take(chunk.size())) {
+                refuse(QStringLiteral("Too many bytes in flight at once"));
+                return false;
+            }
+            drawn += chunk.size();
+        }
+        body += chunk;
+        return true;
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &context, [&, r = reply.get()] {
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        if (refusal.isEmpty() && length.isValid() && length.toLongLong() > limits.maxBytes)
+            refuse(tooLarge());
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &context,
+                     [&, r = reply.get()] { append(r->readAll()); });
+
+    co_await reply.get();
+
+    Fetched fetched;
+    if (!refusal.isEmpty()) {
+        fetched.failure = refusal;
+        co_return fetched;
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // Headers may have come before the transfer broke off (time-out, closed connection, refused
+    // redirect): a cut-off body is no answer. Errors Qt derives from an HTTP status of 400 or
+    // more are left to the caller, who reads the status and the body.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool brokenOff = error != QNetworkReply::NoError &&
+                           (error <= QNetworkReply::UnknownNetworkError || status.toInt() < 400);
+    if (!status.isValid() || brokenOff) {
+        giveBack();
+        fetched.failure = error == QNetworkReply::OperationCanceledError
+                              ? QStringLiteral("The request timed out")
+                              : reply->errorString();
+        fetched.unreached = !status.isValid() && (error == QNetworkReply::ConnectionRefusedError ||
+                                                  error == QNetworkReply::UnknownNetworkError);
+        co_return fetched;
+    }
+    if (!append(reply->readAll())) {
+        fetched.failure = refusal;
+        co_return fetched;
+    }
+    fetched.response.status = status.toInt();
+    fetched.response.body = std::move(body);
+    if (budget && drawn > 0)
+        fetched.response.held =
+            std::shared_ptr<ByteBudget>(budget, [drawn](ByteBudget* b) { b->giveBack(drawn); });
+    fetched.redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    co_return fetched;
+}
+
 } // namespace
+
+bool ByteBudget::take(qint64 bytes)
+{
+    qint64 held = m_held.load();
+    do {
+        if (bytes > m_limit - held)
+            return false;
+    } while (!m_held.compare_exchange_weak(held, held + bytes));
+    return true;
+}
 
 QNetworkAccessManager& network()
 {
@@ -38,6 +263,33 @@ QNetworkAccessManager& network()
         return nam;
     }();
     return *manager;
+}
+
+bool isPublic(const QHostAddress& given)
+{
+    const QHostAddress address = unmapped(given);
+    if (const std::optional<QHostAddress> inside = embeddedIPv4(address))
+        return isPublic(*inside);
+    if (address.isNull() || address.isLoopback() || address.isLinkLocal() || address.isSiteLocal() ||
+        address.isUniqueLocalUnicast() || address.isMulticast() || address.isBroadcast())
+        return false;
+    // What the checks above leave: "this network", private and shared (carrier) networks, IETF
+    // protocol use, benchmarking, reserved; IPv6 unspecified, loopback and IPv4-compatible, discard.
+    static const auto closed = [] {
+        std::array<QPair<QHostAddress, int>, 11> subnets;
+        const std::array<const char*, 11> texts{"0.0.0.0/8",     "10.0.0.0/8",   "100.64.0.0/10",
+                                                "172.16.0.0/12", "192.0.0.0/24", "192.168.0.0/16",
+                                                "198.18.0.0/15", "240.0.0.0/4",  "::/96",
+                                                "100::/64",      "fc00::/7"};
+        for (size_t i = 0; i < texts.size(); ++i)
+            subnets[i] = QHostAddress::parseSubnet(QLatin1String(texts[i]));
+        return subnets;
+    }();
+    for (const auto& subnet : closed) {
+        if (address.isInSubnet(subnet))
+            return false;
+    }
+    return true;
 }
 
 QString redactSecrets(QString text)
@@ -55,61 +307,41 @@ QString redactSecrets(QString text)
 
 QCoro::Task<Response> get(QUrl url, qint64 maxBytes)
 {
+    co_return co_await get(std::move(url), Limits{maxBytes});
+}
+
+QCoro::Task<Response> get(QUrl url, Limits limits)
+{
     // Addresses come from the network (thumbnail URLs): never let one read a local file.
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         throw TransportError(QStringLiteral("Invalid request address"));
 
-    // The reply finishes inside its own signals (time-out, abort), and this coroutine resumes right
-    // there: deleting it at once would pull it from under the emitting code.
-    auto reply = std::unique_ptr<QNetworkReply, LaterDeleter>(network().get(QNetworkRequest(url)));
-    // The body is taken as it arrives, through a small buffer: the network thread then never runs
-    // far ahead, and an endless body is cut off at the cap instead of filling memory.
-    reply->setReadBufferSize(kReadChunk);
-    // Our handlers refer to this frame's locals: their context goes with the frame, before the reply.
-    const QObject context;
-    QByteArray body;
-    bool tooLarge = false;
-    const auto refuse = [&tooLarge, &body, r = reply.get()] {
-        tooLarge = true;
-        body.clear();
-        QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
-    };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &context, [&, r = reply.get()] {
-        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-        if (!tooLarge && length.isValid() && length.toLongLong() > maxBytes)
-            refuse();
-    });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &context, [&, r = reply.get()] {
-        const QByteArray chunk = r->readAll();
-        if (tooLarge)
-            return;
-        body += chunk;
-        if (body.size() > maxBytes)
-            refuse();
-    });
-
-    co_await reply.get();
-
-    if (tooLarge)
-        throw TransportError(QStringLiteral("The response was larger than %1 bytes").arg(maxBytes));
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // Headers may have come before the transfer broke off (time-out, closed connection, refused
-    // redirect): a cut-off body is no answer. Errors Qt derives from an HTTP status of 400 or
-    // more are left to the caller, who reads the status and the body.
-    const QNetworkReply::NetworkError error = reply->error();
-    const bool brokenOff = error != QNetworkReply::NoError &&
-                           (error <= QNetworkReply::UnknownNetworkError || status.toInt() < 400);
-    if (!status.isValid() || brokenOff) {
-        const QString reason = reply->error() == QNetworkReply::OperationCanceledError
-                                   ? QStringLiteral("The request timed out")
-                                   : reply->errorString();
-        throw TransportError(redactSecrets(reason));
+    if (limits.reach == Reach::Anywhere) {
+        Fetched fetched = co_await fetch(QNetworkRequest(url), limits);
+        if (!fetched.failure.isEmpty())
+            throw TransportError(redactSecrets(fetched.failure));
+        co_return std::move(fetched.response);
     }
-    body += reply->readAll();
-    if (body.size() > maxBytes)
-        throw TransportError(QStringLiteral("The response was larger than %1 bytes").arg(maxBytes));
-    co_return Response{status.toInt(), std::move(body)};
+
+    for (int redirects = 0;; ++redirects) {
+        const QList<QHostAddress> addresses = co_await checkedAddresses(url, limits.reach);
+        Fetched fetched;
+        // As a connection by name would: the next address when one cannot be reached.
+        for (const QHostAddress& address : addresses) {
+            fetched = co_await fetch(pinnedTo(url, address), limits);
+            if (!fetched.unreached)
+                break;
+        }
+        if (!fetched.failure.isEmpty())
+            throw TransportError(redactSecrets(fetched.failure));
+        if (!isRedirect(fetched.response.status) || fetched.redirect.isEmpty())
+            co_return std::move(fetched.response);
+        if (redirects == kMaxRedirects)
+            throw TransportError(QStringLiteral("Too many redirects"));
+        // Relative to the address as it was named, not to the address connected to.
+        url = url.resolved(fetched.redirect);
+    }
 }
 
 } // namespace Http

@@ -6,6 +6,7 @@
 #include "model/GraphRequests.h"
 #include "model/Http.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QUrl>
 
@@ -72,6 +73,17 @@ QString instagramHost()
 QString facebookHost()
 {
     return hostSetting("TALLYWICK_FACEBOOK_GRAPH_URL", QStringLiteral("https://graph.facebook.com"));
+}
+
+bool graphIsLocal()
+{
+    for (const QString& setting : {instagramHost(), facebookHost()}) {
+        const QString host = QUrl(setting).host();
+        if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+            QHostAddress(host).isLoopback())
+            return true;
+    }
+    return false;
 }
 
 QString instagramRoot()

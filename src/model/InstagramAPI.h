@@ -29,5 +29,8 @@ QCoro::Task<Insights> insights(QString base, QString mediaID, QString token, boo
 QCoro::Task<QList<Post>> withInsights(IGAccount account, QList<Post> posts);
 QCoro::Task<std::optional<qint64>> followers(IGAccount account);
 QCoro::Task<QString> refreshToken(QString token);
+// Whether a Graph API host setting points at this machine (a fake server of tests, demos and
+// benchmarks), so that what it names on this machine is meant to be reached.
+bool graphIsLocal();
 
 } // namespace InstagramAPI

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace InstagramAPI {
 
 namespace {
@@ -25,28 +27,44 @@ std::optional<QUrl> urlFrom(const std::optional<QString>& text)
     return url.isValid() ? std::optional(url) : std::nullopt;
 }
 
-QCoro::Task<QList<QJsonObject>> mediaItems(QString address, Parameters parameters)
+// A post is known by its id: without one as text, an item is nothing to show or to ask about.
+std::optional<QString> idOf(const QJsonObject& item)
 {
-    co_return mediaItemsIn(co_await get(address, parameters));
+    auto id = GraphJson::text(item, QStringLiteral("id"));
+    return id && !id->isEmpty() ? id : std::nullopt;
+}
+
+QCoro::Task<QList<QJsonObject>> mediaItems(QString address, Parameters parameters, int limit)
+{
+    co_return mediaItemsIn(co_await get(address, parameters), limit);
 }
 
 } // namespace
 
-// Anything but an object with a "data" array of objects is a failed request: taken for an empty
-// account, it would wipe every post on show.
-QList<QJsonObject> mediaItemsIn(const QJsonObject& answer)
+// Anything but an object with a "data" array of objects is a failed request, and so is a list of
+// which not one item is a post: taken for an empty account, it would wipe every post on show.
+QList<QJsonObject> mediaItemsIn(const QJsonObject& answer, int limit)
 {
     const QJsonValue data = answer.value(QLatin1String("data"));
-    const QList<QJsonObject> items = GraphJson::objects(data);
+    QList<QJsonObject> items = GraphJson::objects(data);
+    const auto unreadable = [] {
+        return APIError(QStringLiteral("Instagram sent a list of posts that Tallywick can't read."));
+    };
     if (!data.isArray() || items.size() != data.toArray().size())
-        throw APIError(QStringLiteral("Instagram sent a list of posts that Tallywick can't read."));
+        throw unreadable();
+    // One page of at most `limit` items, whatever the answer holds.
+    if (items.size() > limit)
+        items.resize(std::max(limit, 0));
+    const auto isPost = [](const QJsonObject& item) { return idOf(item).has_value(); };
+    if (!items.isEmpty() && std::none_of(items.cbegin(), items.cend(), isPost))
+        throw unreadable();
     return items;
 }
 
 std::optional<Post> postFrom(const QJsonObject& item, const QDateTime& now)
 {
     using GraphJson::text;
-    auto id = text(item, QStringLiteral("id"));
+    const auto id = idOf(item);
     if (!id)
         return std::nullopt;
 
@@ -100,7 +118,7 @@ QCoro::Task<QList<Post>> mediaList(IGAccount account, int limit)
     QList<QJsonObject> items;
     bool placementFields = true;
     try {
-        items = co_await mediaItems(address, parameters);
+        items = co_await mediaItems(address, parameters, limit);
     } catch (...) {
         placementFields = false;
     }
@@ -108,11 +126,8 @@ QCoro::Task<QList<Post>> mediaList(IGAccount account, int limit)
         DiagnosticLog::write(
             QStringLiteral("reel placement fields unavailable; trial reels can't be told apart"));
         parameters.insert(QStringLiteral("fields"), kBasicFields);
-        items = co_await mediaItems(address, parameters);
+        items = co_await mediaItems(address, parameters, limit);
     }
-    // One page of at most `limit` items, whatever the answer holds.
-    if (items.size() > limit)
-        items.resize(std::max(limit, 0));
 
     const QDateTime now = Clock::now();
     QList<Post> posts;

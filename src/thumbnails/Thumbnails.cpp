@@ -4,6 +4,7 @@
 #include "desktop/PrivateFile.h"
 #include "model/APIError.h"
 #include "model/Http.h"
+#include "model/InstagramAPI.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,12 +25,16 @@ namespace {
 constexpr int kMaxSide = 360;
 constexpr int kJpegQuality = 85;
 constexpr qint64 kMaxDownloadBytes = 32 * 1024 * 1024;
+// All picture bodies being received or decoded at once, on however many hosts: what one refresh of
+// endless or huge answers can hold.
+constexpr qint64 kMaxBytesInFlight = 64 * 1024 * 1024;
 // Larger pictures are refused before decoding: a post picture is never that big, a hostile one may be.
 constexpr qint64 kMaxPixels = 100'000'000;
-// Formats other than JPEG decode at full size before shrinking: a smaller budget for those.
-constexpr qint64 kMaxFullDecodePixels = 40'000'000;
-// Room for that at 4 bytes each.
-constexpr int kAllocationLimitMiB = 160;
+// A decoder that cannot shrink while it decodes (PNG, GIF, WebP) builds the whole picture first,
+// which costs time and memory by its declared size: only small ones are worth it.
+constexpr qint64 kMaxFullDecodePixels = 2048 * 2048;
+// Room for that at 8 bytes each (16-bit PNG), or for a JPEG decoded at an eighth of its size.
+constexpr int kAllocationLimitMiB = 48;
 // Compressed pictures hold far fewer pixels per byte than this; a header that declares more is a
 // decompression bomb, however small the file.
 constexpr qint64 kMaxPixelsPerByte = 1024;
@@ -161,7 +166,13 @@ std::optional<QImage> keep(const QByteArray& body, const QString& file)
     return image;
 }
 
-QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url)
+Http::ByteBudget& bytesInFlight()
+{
+    static Http::ByteBudget budget(kMaxBytesInFlight);
+    return budget;
+}
+
+QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url, Http::Reach reach)
 {
     if (!file.isEmpty()) {
         QImage cached = co_await QtConcurrent::run(readCached, file);
@@ -171,14 +182,15 @@ QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url
     if (!url)
         co_return std::nullopt;
 
-    QByteArray body;
+    Http::Response response;
     try {
         // The status is not looked at: an error page simply fails to decode.
-        body = (co_await Http::get(*url, kMaxDownloadBytes)).body;
+        response = co_await Http::get(*url, Http::Limits{kMaxDownloadBytes, &bytesInFlight(), reach});
     } catch (const TransportError&) {
         co_return std::nullopt;
     }
-    co_return co_await QtConcurrent::run(keep, std::move(body), file);
+    // The body stays in flight, held by the response, until it is decoded.
+    co_return co_await QtConcurrent::run(keep, std::move(response.body), file);
 }
 
 } // namespace
@@ -192,11 +204,15 @@ QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts)
         co_return images;
 
     const QString folder = Paths::cacheFolder();
+    // Picture addresses come from the network: only public https hosts, unless the Graph API
+    // itself is served from this machine, where its fake pictures are too.
+    const Http::Reach reach =
+        InstagramAPI::graphIsLocal() ? Http::Reach::PublicOrLoopback : Http::Reach::Public;
     // Every download starts before the first one is awaited.
     std::vector<std::pair<QString, QCoro::Task<std::optional<QImage>>>> pending;
     pending.reserve(size_t(posts.size()));
     for (const Post& post : std::as_const(posts))
-        pending.emplace_back(post.id, loadOne(cacheFile(folder, post.id), post.thumbURL));
+        pending.emplace_back(post.id, loadOne(cacheFile(folder, post.id), post.thumbURL, reach));
 
     for (auto& [id, task] : pending) {
         if (std::optional<QImage> image = co_await std::move(task))
@@ -262,20 +278,24 @@ std::optional<QByteArray> shrink(const QByteArray& bytes)
     if (!stored.isValid())
         return std::nullopt;
     const qint64 pixels = qint64(stored.width()) * stored.height();
-    if (pixels > kMaxPixels || (format != "jpeg" && pixels > kMaxFullDecodePixels) ||
+    const QSize target = fitted(stored);
+    // Decoded small or not at all: a picture larger than its thumbnail is only read whole when
+    // whole is cheap. Only libjpeg works at a fraction of the size; Qt's other readers take a scaled
+    // size but decode everything first.
+    const bool decodedWhole = target != stored && format != "jpeg";
+    if (pixels > kMaxPixels || (decodedWhole && pixels > kMaxFullDecodePixels) ||
         pixels > std::max(kPixelsAlwaysAllowed, kMaxPixelsPerByte * bytes.size()))
         return std::nullopt;
-    if (const QSize target = fitted(stored); target != stored)
-        reader.setScaledSize(target); // JPEG: libjpeg decodes at a fraction of the size
+    if (target != stored)
+        reader.setScaledSize(target);
 
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
     if (qint64(image.width()) * image.height() > kMaxPixels)
         return std::nullopt;
-    const QSize target = fitted(image.size());
-    if (image.size() != target)
-        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (const QSize fit = fitted(image.size()); image.size() != fit)
+        image = image.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     QByteArray jpeg;
     QBuffer out(&jpeg);

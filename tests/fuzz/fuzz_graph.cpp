@@ -19,7 +19,7 @@ const InstagramAPI::Parameters kParameters{{QStringLiteral("access_token"), kTok
 void readMedia(const QJsonObject& answer)
 {
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC);
-    const QList<QJsonObject> items = InstagramAPI::mediaItemsIn(answer);
+    const QList<QJsonObject> items = InstagramAPI::mediaItemsIn(answer, 40);
     for (const QJsonObject& item : items) {
         const std::optional<Post> post = InstagramAPI::postFrom(item, now);
         if (!post)

@@ -10,6 +10,7 @@ ImageServer::ImageServer()
     m_server.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         const QString path = request.url().path();
         ++m_counts[path];
+        m_lastHost = request.value(QByteArrayLiteral("Host"));
         if (m_holdUntil <= 0) {
             answer(path, responder);
             return;
@@ -30,6 +31,11 @@ ImageServer::ImageServer()
 void ImageServer::serve(const QString& path, QByteArray body, int status, QByteArray contentType)
 {
     m_replies.insert(path, Reply{std::move(body), status, std::move(contentType)});
+}
+
+void ImageServer::redirect(const QString& path, const QByteArray& location, int status)
+{
+    m_replies.insert(path, Reply{QByteArray(), status, QByteArrayLiteral("text/plain"), location});
 }
 
 QUrl ImageServer::url(const QString& path) const
@@ -55,6 +61,13 @@ void ImageServer::answer(const QString& path, QHttpServerResponder& responder) c
     const auto reply = m_replies.constFind(path);
     if (reply == m_replies.cend()) {
         responder.write(QHttpServerResponder::StatusCode::NotFound);
+        return;
+    }
+    if (!reply->location.isEmpty()) {
+        responder.write(reply->body,
+                        {{QByteArrayLiteral("Content-Type"), reply->contentType},
+                         {QByteArrayLiteral("Location"), reply->location}},
+                        QHttpServerResponder::StatusCode(reply->status));
         return;
     }
     responder.write(reply->body, reply->contentType, QHttpServerResponder::StatusCode(reply->status));

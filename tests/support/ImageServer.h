@@ -20,7 +20,12 @@ public:
 
     void serve(const QString& path, QByteArray body, int status = 200,
                QByteArray contentType = QByteArrayLiteral("image/jpeg"));
+    // Answers with a redirect to `location`, taken as it is (relative or absolute).
+    void redirect(const QString& path, const QByteArray& location, int status = 302);
     QUrl url(const QString& path) const;
+    quint16 port() const { return m_port; }
+    // The Host header of the last request, as the client named the server.
+    QByteArray lastHost() const { return m_lastHost; }
 
     int requestCount() const;
     int requestCount(const QString& path) const;
@@ -34,6 +39,7 @@ private:
         QByteArray body;
         int status = 200;
         QByteArray contentType;
+        QByteArray location{};
     };
 
     void answer(const QString& path, QHttpServerResponder& responder) const;
@@ -42,6 +48,7 @@ private:
     quint16 m_port = 0;
     QHash<QString, Reply> m_replies;
     QHash<QString, int> m_counts;
+    QByteArray m_lastHost;
     int m_holdUntil = 0;
     std::vector<std::pair<QString, std::unique_ptr<QHttpServerResponder>>> m_held;
 };
