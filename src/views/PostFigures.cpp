@@ -4,19 +4,10 @@
 #include "views/Theme.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace PostFigures {
-
-QString fixed(double value, int decimals)
-{
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
 
 double multiple(const Post& post, double median)
 {
@@ -31,8 +22,8 @@ namespace {
 QString times(double x)
 {
     if (x >= 10)
-        return fixed(std::trunc(x), 0) + u'×';
-    return fixed(x, 1) + u'×';
+        return fixedPoint(std::trunc(x), 0) + u'×';
+    return fixedPoint(x, 1) + u'×';
 }
 
 } // namespace
@@ -90,7 +81,7 @@ QString badgeText(double multiple)
 
 QString percentText(double rate)
 {
-    return fixed(rate, 0) + u'%';
+    return fixedPoint(rate, 0) + u'%';
 }
 
 QString tileSkipText(double rate)
