@@ -36,13 +36,13 @@ QString multipleText(double multiple)
 QColor dotColor(const Post& post, double median)
 {
     if (!(median > 0))
-        return Theme::blue;
+        return Theme::statusTypical;
     const double r = double(post.value()) / median;
     if (r >= 1.5)
-        return Theme::green;
+        return Theme::statusAbove;
     if (r < 0.5)
-        return Theme::red;
-    return Theme::blue;
+        return Theme::statusBelow;
+    return Theme::statusTypical;
 }
 
 QColor skipColor(const Post& post, double median, std::optional<double> medianSkip)
@@ -50,10 +50,10 @@ QColor skipColor(const Post& post, double median, std::optional<double> medianSk
     if (post.skipRate && medianSkip && *medianSkip > 0) {
         const double s = *post.skipRate;
         if (s <= 0.85 * *medianSkip)
-            return Theme::green;
+            return Theme::statusAbove;
         if (s >= 1.15 * *medianSkip)
-            return Theme::red;
-        return Theme::blue;
+            return Theme::statusBelow;
+        return Theme::statusTypical;
     }
     return dotColor(post, median);
 }
@@ -65,7 +65,7 @@ bool hasBadge(double multiple)
 
 QColor badgeDotColor(double multiple)
 {
-    return multiple >= 1.5 ? QColor(Theme::green) : QColor(Theme::red);
+    return multiple >= 1.5 ? QColor(Theme::statusAbove) : QColor(Theme::statusBelow);
 }
 
 QString badgeText(double multiple)
