@@ -131,6 +131,55 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(::compact(value), text);
     }
+
+    void fixedPoint_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one decimal") << 2.34 << 1 << "2.3";
+        QTest::newRow("ties to even on the binary value") << 0.25 << 1 << "0.2";
+        QTest::newRow("negative") << -12.7 << 1 << "-12.7";
+        QTest::newRow("no decimals rounds") << 34.6 << 0 << "35";
+        QTest::newRow("2^64 in full") << 1.8446744073709552e19 << 1 << "18446744073709551616.0";
+    }
+
+    void fixedPoint()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        // A German locale would write a decimal comma.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString written = ::fixedPoint(value, decimals);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(written, text);
+    }
+
+    void fixedPointWritesTheWidestDoublesWhole_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<qsizetype>("length");
+        // 309 digits before the point.
+        QTest::newRow("largest") << std::numeric_limits<double>::max() << 1 << "179769313486231570"
+                                 << qsizetype(311);
+        QTest::newRow("lowest") << std::numeric_limits<double>::lowest() << 0 << "-179769313486231570"
+                                << qsizetype(310);
+    }
+
+    void fixedPointWritesTheWidestDoublesWhole()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, start);
+        QFETCH(qsizetype, length);
+        const QString written = ::fixedPoint(value, decimals);
+        QVERIFY2(written.startsWith(start), qPrintable(written.left(40)));
+        QCOMPARE(written.size(), length);
+        QCOMPARE(written.endsWith(QStringLiteral(".0")), decimals == 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(StatisticsTest)

@@ -45,29 +45,23 @@ bool usesViews(const QList<Post>& posts)
 
 } // namespace Statistics
 
-namespace {
-
-// printf's "%.Nf" rounding (exact binary value, ties to even) with a full stop whatever the locale.
-QString fixed(double value, int decimals, char unit)
+QString fixedPoint(double value, int decimals)
 {
-    char buffer[64];
+    char buffer[400]; // the longest double written out in full
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::fixed, decimals);
-    *result.ptr = unit;
-    return QString::fromLatin1(buffer, result.ptr - buffer + 1);
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
-
-} // namespace
 
 QString compact(qint64 value)
 {
     const double x = double(value);
     const double magnitude = std::fabs(x);
     if (magnitude >= 1'000'000)
-        return fixed(x / 1'000'000, value >= 10'000'000 ? 0 : 1, 'M');
+        return fixedPoint(x / 1'000'000, value >= 10'000'000 ? 0 : 1) + u'M';
     if (magnitude >= 10'000)
-        return fixed(x / 1'000, 0, 'K');
+        return fixedPoint(x / 1'000, 0) + u'K';
     if (magnitude >= 1'000)
-        return fixed(x / 1'000, 1, 'K');
+        return fixedPoint(x / 1'000, 1) + u'K';
     return QString::number(value);
 }

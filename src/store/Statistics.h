@@ -21,3 +21,5 @@ bool usesViews(const QList<Post>& posts);
 
 // A count in a few characters: 999, 1.0K, 48K, 1000K, 1.0M, 10M. Never depends on the locale.
 QString compact(qint64 value);
+// printf's "%.<decimals>f" (exact binary value, ties to even) with a full stop whatever the locale.
+QString fixedPoint(double value, int decimals);

@@ -3,47 +3,22 @@
 #include "store/Statistics.h"
 #include "store/Store.h"
 #include "tray/StatusNotifierItem.h"
+#include "views/Theme.h"
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMenu>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
 
-// Resources live in the static core library; naming the initialiser keeps the linker from
-// dropping them.
-static void initResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace {
 
-// Light enough to read on the dark panels most desktops use.
-constexpr QRgb kTint = qRgb(0xF2, 0xF2, 0xF2);
 // A panel icon's size, give or take: the box around a click that stands for the icon.
 constexpr int kClickArea = 24;
-
-QPixmap renderSymbol(QSvgRenderer& renderer, int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
-    // Keep the shape's coverage, replace its colour.
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), QColor(kTint));
-    painter.end();
-    return QPixmap::fromImage(image);
-}
 
 } // namespace
 
@@ -154,13 +129,12 @@ bool TrayItem::isAvailable()
 
 QIcon TrayItem::symbolIcon()
 {
-    initResources();
-    QSvgRenderer renderer(QStringLiteral(":/icons/chart-bar-fill.svg"));
+    const QString symbol = QStringLiteral("chart.bar.fill");
     QIcon icon;
-    if (!renderer.isValid())
+    if (!Theme::hasSymbol(symbol))
         return icon;
     for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(renderSymbol(renderer, size));
+        icon.addPixmap(QPixmap::fromImage(Theme::symbolImage(symbol, size, Theme::trayTint)));
     return icon;
 }
 

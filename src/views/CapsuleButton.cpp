@@ -2,7 +2,6 @@
 
 #include "views/PainterHighQuality.h"
 #include "views/Spinner.h"
-#include "views/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -25,8 +24,10 @@ CapsuleButton::Part CapsuleButton::Part::spinnerPart(double diameter)
     return {Kind::spinner, QString(), QFont(), QColor(), diameter};
 }
 
-CapsuleButton::CapsuleButton(QWidget* parent)
+CapsuleButton::CapsuleButton(const Theme::CapsuleStyle& style, QWidget* parent)
     : QAbstractButton(parent)
+    , m_st(style)
+    , m_background(style.face)
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -63,32 +64,11 @@ QString CapsuleButton::labelText() const
     return texts.join(u' ');
 }
 
-void CapsuleButton::setSpacing(double spacing)
-{
-    m_spacing = spacing;
-    updateGeometry();
-    update();
-}
-
-void CapsuleButton::setPadding(double horizontal, double vertical)
-{
-    m_paddingH = horizontal;
-    m_paddingV = vertical;
-    updateGeometry();
-    update();
-}
-
 void CapsuleButton::setBackground(const QColor& colour)
 {
     if (m_background == colour)
         return;
     m_background = colour;
-    update();
-}
-
-void CapsuleButton::setCornerRadius(double radius)
-{
-    m_radius = radius;
     update();
 }
 
@@ -112,7 +92,7 @@ QSizeF CapsuleButton::labelSize() const
     double height = 0;
     for (qsizetype i = 0; i < m_parts.size(); ++i) {
         const QSizeF size = partSize(m_parts[i]);
-        width += size.width() + (i > 0 ? m_spacing : 0);
+        width += size.width() + (i > 0 ? m_st.spacing : 0);
         height = std::max(height, size.height());
     }
     return {width, height};
@@ -121,7 +101,7 @@ QSizeF CapsuleButton::labelSize() const
 QSizeF CapsuleButton::contentSize() const
 {
     const QSizeF label = labelSize();
-    return {label.width() + 2 * m_paddingH, label.height() + 2 * m_paddingV};
+    return {label.width() + 2 * m_st.paddingH, label.height() + 2 * m_st.paddingV};
 }
 
 QSize CapsuleButton::sizeHint() const
@@ -149,7 +129,7 @@ void CapsuleButton::placeSpinner()
             m_spinner->move(int(std::round(x)), int(std::round(y)));
             return;
         }
-        x += size.width() + m_spacing;
+        x += size.width() + m_st.spacing;
     }
 }
 
@@ -165,14 +145,14 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     const QRectF bounds(0, 0, width(), height());
     // A plain button dims while pressed and while disabled.
     if (!isEnabled())
-        painter.setOpacity(0.5);
+        painter.setOpacity(m_st.disabledOpacity);
     else if (isDown())
-        painter.setOpacity(0.7);
+        painter.setOpacity(m_st.pressedOpacity);
 
     // Background
     if (m_background.alpha() > 0) {
         const QPainterPath shape =
-            m_radius < 0 ? Theme::capsule(bounds) : Theme::continuousRect(bounds, m_radius);
+            m_st.radius < 0 ? Theme::capsule(bounds) : Theme::continuousRect(bounds, m_st.radius);
         painter.fillPath(shape, m_background);
     }
 
@@ -197,6 +177,6 @@ void CapsuleButton::paintEvent(QPaintEvent*)
         case Part::Kind::spinner:
             break; // a child widget
         }
-        x += size.width() + m_spacing;
+        x += size.width() + m_st.spacing;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/Theme.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
@@ -9,7 +11,8 @@
 class Spinner;
 
 // A plain button whose label is a centred row of texts, symbols and at most one spinner, on a
-// rounded rectangle (continuous corners) or a capsule. The tabs, "Open" and the sign-in button.
+// rounded rectangle (continuous corners) or a capsule. The tabs, "Open", the sign-in button and the
+// top bar's symbols. Its metrics come from a style that outlives it.
 class CapsuleButton : public QAbstractButton {
     Q_OBJECT
 
@@ -27,19 +30,16 @@ public:
         static Part spinnerPart(double diameter);
     };
 
-    explicit CapsuleButton(QWidget* parent = nullptr);
+    explicit CapsuleButton(const Theme::CapsuleStyle& style, QWidget* parent = nullptr);
 
     void setParts(QList<Part> parts);
     const QList<Part>& parts() const { return m_parts; }
     // The label's texts run together, for tests and accessibility.
     QString labelText() const;
 
-    void setSpacing(double spacing);
-    void setPadding(double horizontal, double vertical);
+    // The face, the style's until set (a tab's glides with the selection).
     void setBackground(const QColor& colour);
     QColor background() const { return m_background; }
-    // A negative radius draws a capsule.
-    void setCornerRadius(double radius);
 
     // The label with its padding, before rounding to whole pixels.
     QSizeF contentSize() const;
@@ -56,11 +56,8 @@ private:
     QSizeF labelSize() const;
     void placeSpinner();
 
+    const Theme::CapsuleStyle& m_st;
     QList<Part> m_parts;
-    double m_spacing = 0;
-    double m_paddingH = 0;
-    double m_paddingV = 0;
-    QColor m_background = Qt::transparent;
-    double m_radius = -1;
+    QColor m_background;
     Spinner* m_spinner = nullptr;
 };

@@ -32,11 +32,6 @@ constexpr double kStatSpacing = Theme::scaled(5);
 constexpr double kStatSymbolSize = Theme::scaled(5);
 constexpr double kStatInnerSpacing = Theme::scaled(1.5);
 constexpr double kOpenTop = Theme::scaled(2);
-constexpr double kOpenPaddingH = Theme::scaled(6);
-constexpr double kOpenPaddingV = Theme::scaled(3);
-constexpr double kOpenSpacing = Theme::scaled(3);
-constexpr double kOpenRadius = Theme::scaled(4);
-constexpr int kRollMs = 150; // the tab switch's animation
 
 QFont headingFont()
 {
@@ -59,18 +54,15 @@ Hero::Hero(Store& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_number(numberFont(), [this] { update(); })
-    , m_openButton(new CapsuleButton(this))
+    , m_openButton(new CapsuleButton(Theme::openButton, this))
 {
+    const Theme::CapsuleStyle& open = Theme::openButton;
     m_openButton->setParts({
-        CapsuleButton::Part::symbolPart(QStringLiteral("play.rectangle.fill"), Theme::symbolBox(kSmallSize),
-                                        Theme::white),
+        CapsuleButton::Part::symbolPart(QStringLiteral("play.rectangle.fill"),
+                                        Theme::symbolBox(open.fontSize), open.foreground),
         CapsuleButton::Part::textPart(QStringLiteral("Open"),
-                                      Theme::font(kSmallSize, Theme::Weight::semibold), Theme::white),
+                                      Theme::font(open.fontSize, Theme::Weight::semibold), open.foreground),
     });
-    m_openButton->setSpacing(kOpenSpacing);
-    m_openButton->setPadding(kOpenPaddingH, kOpenPaddingV);
-    m_openButton->setCornerRadius(kOpenRadius);
-    m_openButton->setBackground(Theme::green);
     connect(m_openButton, &QAbstractButton::clicked, this, [this] {
         if (m_focus && m_focus->permalink)
             DesktopServices::openPostLink(*m_focus->permalink);
@@ -82,14 +74,14 @@ void Hero::setFocusPost(const std::optional<Post>& focus, bool hovered, bool ani
 {
     if (animated && !Animations::instant()) {
         m_previous = textsImage();
-        m_fade.start([this] { update(); }, 0, 1, kRollMs);
+        m_fade.start([this] { update(); }, 0, 1, Theme::transitionMs);
     } else {
         m_fade.stop();
         m_previous = QImage();
     }
     m_focus = focus;
     m_hovered = hovered;
-    m_number.setText(numberText(), animated, kRollMs);
+    m_number.setText(numberText(), animated, Theme::transitionMs);
     m_openButton->setVisible(m_focus.has_value());
     placeOpenButton();
     update();

@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-LinkButton::LinkButton(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+LinkButton::LinkButton(const QString& text, const Theme::LinkStyle& style, QWidget* parent)
     : QAbstractButton(parent)
-    , m_colour(colour)
+    , m_st(style)
 {
     setText(text);
-    setFont(font);
+    setFont(Theme::font(style.fontSize));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -28,8 +28,8 @@ void LinkButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PainterHighQuality hq(painter);
     if (isDown() || !isEnabled())
-        painter.setOpacity(0.6);
+        painter.setOpacity(m_st.dimmedOpacity);
     const QFontMetricsF metrics(font());
-    painter.setPen(m_colour);
+    painter.setPen(QColor(m_st.text));
     painter.drawText(QPointF(0, (height() - metrics.height()) / 2 + metrics.ascent()), text());
 }

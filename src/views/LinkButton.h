@@ -1,14 +1,15 @@
 #pragma once
 
+#include "views/Theme.h"
+
 #include <QAbstractButton>
-#include <QColor>
 
 // A plain text button: only its text, in one colour, dimmed while pressed.
 class LinkButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    LinkButton(const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
+    LinkButton(const QString& text, const Theme::LinkStyle& style, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 
@@ -16,5 +17,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_colour;
+    const Theme::LinkStyle& m_st;
 };

@@ -5,7 +5,6 @@
 #include "views/ErrorOverlay.h"
 #include "views/FadeOverlay.h"
 #include "views/Hero.h"
-#include "views/PostFigures.h"
 #include "views/PostGrid.h"
 #include "views/SettingsView.h"
 #include "views/SummaryBar.h"
@@ -61,26 +60,6 @@ std::optional<Post> PanelView::focus() const
     if (posts.isEmpty())
         return std::nullopt;
     return posts.first();
-}
-
-double PanelView::multiple(const Post& post) const
-{
-    return PostFigures::multiple(post, m_store.median());
-}
-
-QString PanelView::multipleText(const Post& post) const
-{
-    return PostFigures::multipleText(multiple(post));
-}
-
-QColor PanelView::skipColor(const Post& post) const
-{
-    return PostFigures::skipColor(post, m_store.median(), m_store.medianSkip());
-}
-
-QColor PanelView::dotColor(const Post& post) const
-{
-    return PostFigures::dotColor(post, m_store.median());
 }
 
 void PanelView::setHovered(std::optional<Post> post)

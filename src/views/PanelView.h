@@ -3,7 +3,6 @@
 #include "model/Post.h"
 #include "store/Store.h"
 
-#include <QColor>
 #include <QWidget>
 
 #include <optional>
@@ -38,11 +37,6 @@ public:
 
     // The post the hero shows: the hovered one, else the first of the current tab.
     std::optional<Post> focus() const;
-    // The post's main number over the store's median (1.0 without a median), and its wordings.
-    double multiple(const Post& post) const;
-    QString multipleText(const Post& post) const;
-    QColor skipColor(const Post& post) const;
-    QColor dotColor(const Post& post) const;
 
     // A tab button's action: inside the tab animation, select the tab and forget the hovered post.
     void selectTab(Store::Tab tab);

@@ -4,19 +4,10 @@
 #include "views/Theme.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace PostFigures {
-
-QString fixed(double value, int decimals)
-{
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
 
 double multiple(const Post& post, double median)
 {
@@ -31,8 +22,8 @@ namespace {
 QString times(double x)
 {
     if (x >= 10)
-        return fixed(std::trunc(x), 0) + u'×';
-    return fixed(x, 1) + u'×';
+        return fixedPoint(std::trunc(x), 0) + u'×';
+    return fixedPoint(x, 1) + u'×';
 }
 
 } // namespace
@@ -45,13 +36,13 @@ QString multipleText(double multiple)
 QColor dotColor(const Post& post, double median)
 {
     if (!(median > 0))
-        return Theme::blue;
+        return Theme::statusTypical;
     const double r = double(post.value()) / median;
     if (r >= 1.5)
-        return Theme::green;
+        return Theme::statusAbove;
     if (r < 0.5)
-        return Theme::red;
-    return Theme::blue;
+        return Theme::statusBelow;
+    return Theme::statusTypical;
 }
 
 QColor skipColor(const Post& post, double median, std::optional<double> medianSkip)
@@ -59,10 +50,10 @@ QColor skipColor(const Post& post, double median, std::optional<double> medianSk
     if (post.skipRate && medianSkip && *medianSkip > 0) {
         const double s = *post.skipRate;
         if (s <= 0.85 * *medianSkip)
-            return Theme::green;
+            return Theme::statusAbove;
         if (s >= 1.15 * *medianSkip)
-            return Theme::red;
-        return Theme::blue;
+            return Theme::statusBelow;
+        return Theme::statusTypical;
     }
     return dotColor(post, median);
 }
@@ -74,7 +65,7 @@ bool hasBadge(double multiple)
 
 QColor badgeDotColor(double multiple)
 {
-    return multiple >= 1.5 ? QColor(Theme::green) : QColor(Theme::red);
+    return multiple >= 1.5 ? QColor(Theme::statusAbove) : QColor(Theme::statusBelow);
 }
 
 QString badgeText(double multiple)
@@ -90,7 +81,7 @@ QString badgeText(double multiple)
 
 QString percentText(double rate)
 {
-    return fixed(rate, 0) + u'%';
+    return fixedPoint(rate, 0) + u'%';
 }
 
 QString tileSkipText(double rate)

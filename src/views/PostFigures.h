@@ -43,7 +43,4 @@ qint64 total(const QList<Post>& posts);
 // The second hue of a demo tile's gradient: 0.12 further round the colour circle.
 double demoEndHue(double hue);
 
-// printf's "%.<decimals>f" with a full stop whatever the locale.
-QString fixed(double value, int decimals);
-
 } // namespace PostFigures

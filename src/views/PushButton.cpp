@@ -8,19 +8,12 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kPaddingH = 8;
-constexpr double kHeight = 22; // the platform's regular push button
-constexpr double kRadius = 5;
-
-} // namespace
-
-PushButton::PushButton(const QString& text, QWidget* parent)
+PushButton::PushButton(const QString& text, const Theme::PushStyle& style, QWidget* parent)
     : QAbstractButton(parent)
+    , m_st(style)
 {
     setText(text);
-    setFont(Theme::font(Theme::controlFontSize));
+    setFont(Theme::font(style.fontSize));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -28,8 +21,8 @@ PushButton::PushButton(const QString& text, QWidget* parent)
 QSize PushButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return {int(std::ceil(metrics.horizontalAdvance(text()) + 2 * kPaddingH)),
-            int(std::ceil(std::max(kHeight, metrics.height())))};
+    return {int(std::ceil(metrics.horizontalAdvance(text()) + 2 * m_st.paddingH)),
+            int(std::ceil(std::max(m_st.height, metrics.height())))};
 }
 
 void PushButton::paintEvent(QPaintEvent*)
@@ -39,13 +32,13 @@ void PushButton::paintEvent(QPaintEvent*)
     const QRectF bounds(0, 0, width(), height());
 
     // Face
-    const QColor face = isDown() ? Theme::controlFacePressed : Theme::controlFace;
-    painter.fillPath(Theme::continuousRect(bounds, kRadius), face);
+    const QColor face = isDown() ? m_st.facePressed : m_st.face;
+    painter.fillPath(Theme::continuousRect(bounds, m_st.radius), face);
 
     // Label
     const QFontMetricsF metrics(font());
     const QString label = text();
-    painter.setPen(QColor(isEnabled() ? Theme::controlText : Theme::controlDisabledText));
+    painter.setPen(QColor(isEnabled() ? m_st.text : m_st.textDisabled));
     painter.drawText(QPointF((width() - metrics.horizontalAdvance(label)) / 2,
                              (height() - metrics.height()) / 2 + metrics.ascent()),
                      label);

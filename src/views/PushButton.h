@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/Theme.h"
+
 #include <QAbstractButton>
 
 // The platform's default push button, drawn for the dark panel: a rounded grey face and a label.
@@ -7,10 +9,13 @@ class PushButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit PushButton(const QString& text, QWidget* parent = nullptr);
+    PushButton(const QString& text, const Theme::PushStyle& style, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    const Theme::PushStyle& m_st;
 };

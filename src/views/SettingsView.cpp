@@ -23,11 +23,6 @@ constexpr double kSpacing = Theme::scaled(6);
 constexpr double kTitleSize = Theme::scaled(7.5);
 constexpr double kSmallSize = Theme::scaled(6);
 constexpr double kSignedInSize = Theme::scaled(7);
-constexpr double kButtonSpacing = Theme::scaled(4);
-constexpr double kButtonPaddingV = Theme::scaled(5);
-constexpr double kButtonRadius = Theme::scaled(5);
-constexpr double kSpinnerSize = 10; // the platform's smallest progress indicator
-constexpr int kRowSpacing = 8;      // the platform's default spacing between row items
 
 QLabel* textLabel(const QString& text, double size, const QColor& colour, bool wraps, QWidget* parent)
 {
@@ -64,24 +59,22 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_signInRow(new QWidget(this))
-    , m_signIn(new CapsuleButton(m_signInRow))
-    , m_cancel(new LinkButton(QStringLiteral("Cancel"), Theme::font(kSmallSize), Theme::label, m_signInRow))
+    , m_signIn(new CapsuleButton(Theme::signInButton, m_signInRow))
+    , m_cancel(new LinkButton(QStringLiteral("Cancel"), Theme::linkButton, m_signInRow))
     , m_explanation(
           textLabel(QStringLiteral("Works with Creator and Business accounts. Tallywick can only read "
                                    "your posts and their stats."),
                     kSmallSize, Theme::label, true, this))
     , m_signedInRow(new QWidget(this))
     , m_signedInLabel(textLabel(QString(), kSignedInSize, Theme::white, false, m_signedInRow))
-    , m_logInAgain(new PushButton(QStringLiteral("Log in again"), m_signedInRow))
-    , m_cancelAgain(
-          new LinkButton(QStringLiteral("Cancel"), Theme::font(kSmallSize), Theme::label, m_signedInRow))
-    , m_signOut(new PushButton(QStringLiteral("Sign out"), m_signedInRow))
-    , m_error(textLabel(QString(), kSmallSize, Theme::red, true, this))
-    , m_tokenOption(new LinkButton(QStringLiteral("Use an access token instead"), Theme::font(kSmallSize),
-                                   Theme::label, this))
+    , m_logInAgain(new PushButton(QStringLiteral("Log in again"), Theme::pushButton, m_signedInRow))
+    , m_cancelAgain(new LinkButton(QStringLiteral("Cancel"), Theme::linkButton, m_signedInRow))
+    , m_signOut(new PushButton(QStringLiteral("Sign out"), Theme::pushButton, m_signedInRow))
+    , m_error(textLabel(QString(), kSmallSize, Theme::errorText, true, this))
+    , m_tokenOption(new LinkButton(QStringLiteral("Use an access token instead"), Theme::linkButton, this))
     , m_tokenField(new QLineEdit(this))
-    , m_saveToken(new PushButton(QStringLiteral("Save token"), this))
-    , m_openAtLogin(new Switch(QStringLiteral("Open at login"), this))
+    , m_saveToken(new PushButton(QStringLiteral("Save token"), Theme::pushButton, this))
+    , m_openAtLogin(new Switch(QStringLiteral("Open at login"), Theme::toggle, this))
 {
     setPalette(Theme::darkPalette());
 
@@ -94,11 +87,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     // Signed out: the sign-in button across the page, a way out of a stalled sign-in, the note.
     auto* signInRow = new QHBoxLayout(m_signInRow);
     signInRow->setContentsMargins(0, 0, 0, 0);
-    signInRow->setSpacing(kRowSpacing);
-    m_signIn->setSpacing(kButtonSpacing);
-    m_signIn->setPadding(0, kButtonPaddingV);
-    m_signIn->setCornerRadius(kButtonRadius);
-    m_signIn->setBackground(Theme::green);
+    signInRow->setSpacing(int(Theme::controlSpacing));
     m_signIn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     signInRow->addWidget(m_signIn, 1);
     signInRow->addWidget(m_cancel);
@@ -108,7 +97,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     // Signed in: who, then the account buttons at the trailing end.
     auto* signedInRow = new QHBoxLayout(m_signedInRow);
     signedInRow->setContentsMargins(0, 0, 0, 0);
-    signedInRow->setSpacing(kRowSpacing);
+    signedInRow->setSpacing(int(Theme::controlSpacing));
     signedInRow->addWidget(m_signedInLabel, 0, Qt::AlignVCenter);
     signedInRow->addStretch(1);
     signedInRow->addWidget(m_logInAgain, 0, Qt::AlignVCenter);
@@ -127,7 +116,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     m_tokenField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
                                                "border-radius: 5px; padding: 2px 5px; }")
                                     .arg(QColor(Theme::controlFace).name(), QColor(Theme::controlText).name(),
-                                         QColor(Theme::grey(0.32)).name()));
+                                         QColor(Theme::fieldBorder).name()));
     page->addWidget(m_tokenField);
     page->addWidget(m_saveToken, 0, Qt::AlignLeft);
 
@@ -184,11 +173,12 @@ void SettingsView::refresh()
 
     // Signed out
     QList<CapsuleButton::Part> parts;
+    const Theme::CapsuleStyle& st = Theme::signInButton;
     if (signingIn)
-        parts.append(CapsuleButton::Part::spinnerPart(kSpinnerSize));
+        parts.append(CapsuleButton::Part::spinnerPart(Theme::smallSpinnerSize));
     parts.append(CapsuleButton::Part::textPart(
         signingIn ? QStringLiteral("Waiting for Instagram…") : QStringLiteral("Log in with Instagram"),
-        Theme::font(kTitleSize, Theme::Weight::semibold), Theme::white));
+        Theme::font(st.fontSize, Theme::Weight::semibold), st.foreground));
     m_signIn->setParts(parts);
     m_signIn->setEnabled(!signingIn);
     m_cancel->setVisible(signingIn);

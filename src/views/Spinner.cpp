@@ -9,22 +9,16 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-constexpr int kSpokes = 12;
-constexpr int kStepMs = 1000 / kSpokes; // one turn a second
-
-} // namespace
-
 Spinner::Spinner(double diameter, QWidget* parent)
     : QWidget(parent)
     , m_diameter(diameter)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
-    m_timer.setInterval(kStepMs);
+    // One spoke a step.
+    m_timer.setInterval(Theme::spinner.turnMs / Theme::spinner.spokes);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_phase = (m_phase + 1) % kSpokes;
+        m_phase = (m_phase + 1) % Theme::spinner.spokes;
         update();
     });
 }
@@ -53,21 +47,23 @@ void Spinner::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PainterHighQuality hq(painter);
 
+    const Theme::SpinnerStyle& st = Theme::spinner;
     const double radius = m_diameter / 2;
     const QPointF centre(width() / 2.0, height() / 2.0);
-    QPen pen{QColor(Theme::white)};
-    pen.setWidthF(m_diameter * 0.09);
+    QPen pen{QColor(st.colour)};
+    pen.setWidthF(m_diameter * st.width);
     pen.setCapStyle(Qt::RoundCap);
 
     // The newest spoke is brightest; the ones behind it fade out.
-    for (int i = 0; i < kSpokes; ++i) {
-        const int age = (m_phase - i + kSpokes) % kSpokes;
-        QColor colour = Theme::white;
-        colour.setAlphaF(float(1.0 - 0.75 * age / (kSpokes - 1)));
+    for (int i = 0; i < st.spokes; ++i) {
+        const int age = (m_phase - i + st.spokes) % st.spokes;
+        QColor colour = st.colour;
+        colour.setAlphaF(float(1.0 - st.tailFade * age / (st.spokes - 1)));
         pen.setColor(colour);
         painter.setPen(pen);
-        const double angle = 2 * std::numbers::pi * i / kSpokes - std::numbers::pi / 2;
+        const double angle = 2 * std::numbers::pi * i / st.spokes - std::numbers::pi / 2;
         const QPointF direction(std::cos(angle), std::sin(angle));
-        painter.drawLine(centre + direction * radius * 0.5, centre + direction * (radius - pen.widthF() / 2));
+        painter.drawLine(centre + direction * radius * st.innerRadius,
+                         centre + direction * (radius - pen.widthF() / 2));
     }
 }

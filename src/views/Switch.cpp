@@ -9,21 +9,13 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kTrackWidth = 38; // the platform's regular switch
-constexpr double kTrackHeight = 22;
-constexpr double kLabelSpacing = 8;
-constexpr int kSlideMs = 150;
-
-} // namespace
-
-Switch::Switch(const QString& text, QWidget* parent)
+Switch::Switch(const QString& text, const Theme::SwitchStyle& style, QWidget* parent)
     : QAbstractButton(parent)
+    , m_st(style)
 {
     setText(text);
     setCheckable(true);
-    setFont(Theme::font(Theme::controlFontSize));
+    setFont(Theme::font(style.fontSize));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -39,8 +31,8 @@ void Switch::setCheckedSilently(bool checked)
 QSize Switch::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const double width = metrics.horizontalAdvance(text()) + kLabelSpacing + kTrackWidth;
-    return {int(std::ceil(width)), int(std::ceil(std::max(metrics.height(), kTrackHeight)))};
+    const double width = metrics.horizontalAdvance(text()) + m_st.labelSpacing + m_st.trackWidth;
+    return {int(std::ceil(width)), int(std::ceil(std::max(metrics.height(), m_st.trackHeight)))};
 }
 
 bool Switch::hitButton(const QPoint& pos) const
@@ -57,7 +49,7 @@ void Switch::checkStateSet()
 void Switch::nextCheckState()
 {
     const bool on = !isChecked();
-    m_knob.start([this] { update(); }, on ? 0 : 1, on ? 1 : 0, kSlideMs);
+    m_knob.start([this] { update(); }, on ? 0 : 1, on ? 1 : 0, m_st.durationMs);
     QAbstractButton::nextCheckState();
 }
 
@@ -69,24 +61,20 @@ void Switch::paintEvent(QPaintEvent*)
     const double middle = height() / 2.0;
 
     // Label
-    painter.setPen(QColor(isEnabled() ? Theme::white : Theme::controlDisabledText));
+    painter.setPen(QColor(isEnabled() ? m_st.text : m_st.textDisabled));
     painter.drawText(QPointF(0, middle - metrics.height() / 2 + metrics.ascent()), text());
 
-    // Track: green when on, a dark grey when off
+    // Track: from the off colour to the on colour as the knob slides
     const double on = m_knob.value(isChecked() ? 1 : 0);
-    const QRectF track(width() - kTrackWidth, middle - kTrackHeight / 2, kTrackWidth, kTrackHeight);
-    const QColor off = Theme::controlFace;
-    const QColor onColour = Theme::green;
-    const QColor fill = QColor::fromRgbF(float(off.redF() + (onColour.redF() - off.redF()) * on),
-                                         float(off.greenF() + (onColour.greenF() - off.greenF()) * on),
-                                         float(off.blueF() + (onColour.blueF() - off.blueF()) * on));
-    painter.fillPath(Theme::capsule(track), fill);
+    const QRectF track(width() - m_st.trackWidth, middle - m_st.trackHeight / 2, m_st.trackWidth,
+                       m_st.trackHeight);
+    painter.fillPath(Theme::capsule(track), Theme::mix(m_st.trackOff, m_st.trackOn, on));
 
     // Knob
-    const double inset = 1.5;
-    const double knob = kTrackHeight - 2 * inset;
+    const double inset = m_st.knobInset;
+    const double knob = m_st.trackHeight - 2 * inset;
     const double x = track.left() + inset + (track.width() - 2 * inset - knob) * on;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(Theme::white));
+    painter.setBrush(QColor(m_st.knob));
     painter.drawEllipse(QRectF(x, track.top() + inset, knob, knob));
 }

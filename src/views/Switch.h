@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/Animation.h"
+#include "views/Theme.h"
 
 #include <QAbstractButton>
 
@@ -9,7 +10,7 @@ class Switch : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit Switch(const QString& text, QWidget* parent = nullptr);
+    Switch(const QString& text, const Theme::SwitchStyle& style, QWidget* parent = nullptr);
 
     // Sets the state without announcing it (the platform's real state, not a user's choice).
     void setCheckedSilently(bool checked);
@@ -23,5 +24,6 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
+    const Theme::SwitchStyle& m_st;
     Animations::Simple m_knob;
 };

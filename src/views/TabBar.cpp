@@ -5,32 +5,13 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kSpacing = Theme::scaled(3);
-constexpr double kFontSize = Theme::scaled(7);
-constexpr double kPaddingH = Theme::scaled(6);
-constexpr double kPaddingV = Theme::scaled(3);
-
-QColor mix(const QColor& from, const QColor& to, double t)
-{
-    const auto lerp = [t](float a, float b) { return float(a + (b - a) * t); };
-    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
-                            lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
-}
-
-} // namespace
-
 TabBar::TabBar(Store& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
 {
     const QList<Store::Tab> tabs = Store::allTabs();
     for (Store::Tab tab : tabs) {
-        auto* button = new CapsuleButton(this);
-        button->setSpacing(kSpacing);
-        button->setPadding(kPaddingH, kPaddingV);
-        button->setCornerRadius(-1);
+        auto* button = new CapsuleButton(Theme::tabs.button, this);
         connect(button, &QAbstractButton::clicked, this, [this, tab] { Q_EMIT tabClicked(tab); });
         m_buttons.append(button);
     }
@@ -67,6 +48,7 @@ void TabBar::refresh(bool animated)
 
 void TabBar::restyle()
 {
+    const Theme::TabStyle& st = Theme::tabs;
     const QList<Store::Tab> tabs = Store::allTabs();
     const double position = m_selection.value(m_selected);
     for (qsizetype i = 0; i < tabs.size(); ++i) {
@@ -74,14 +56,14 @@ void TabBar::restyle()
         const double selected = std::clamp(1.0 - std::abs(position - double(i)), 0.0, 1.0);
         const bool isSelected = tabs[i] == m_store.tab();
         const QFont font =
-            Theme::font(kFontSize, isSelected ? Theme::Weight::semibold : Theme::Weight::regular);
+            Theme::font(st.button.fontSize, isSelected ? Theme::Weight::semibold : Theme::Weight::regular);
         const QString count = QString::number(m_store.posts(tabs[i]).size());
         m_buttons[i]->setParts({
             CapsuleButton::Part::textPart(Store::rawValue(tabs[i]), font,
-                                          mix(Theme::label, Theme::white, selected)),
-            CapsuleButton::Part::textPart(count, font, mix(Theme::tabCountIdle, Theme::dim, selected)),
+                                          Theme::mix(st.text, st.textSelected, selected)),
+            CapsuleButton::Part::textPart(count, font, Theme::mix(st.count, st.countSelected, selected)),
         });
-        m_buttons[i]->setBackground(mix(Theme::tabSelected.withAlpha(0), Theme::tabSelected, selected));
+        m_buttons[i]->setBackground(Theme::mix(st.faceIdle, st.faceSelected, selected));
     }
     placeButtons();
 }
@@ -101,6 +83,6 @@ void TabBar::placeButtons()
         const double top = (this->height() - size.height()) / 2;
         button->setGeometry(left, int(std::round(top)), int(std::round(x + size.width())) - left,
                             int(std::round(top + size.height())) - int(std::round(top)));
-        x += size.width() + kSpacing;
+        x += size.width() + Theme::tabs.button.spacing;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "store/Store.h"
 #include "views/Animation.h"
+#include "views/Theme.h"
 
 #include <QList>
 #include <QWidget>
@@ -13,7 +14,7 @@ class TabBar : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int durationMs = 150;
+    static constexpr int durationMs = Theme::tabs.durationMs;
 
     explicit TabBar(Store& store, QWidget* parent = nullptr);
 

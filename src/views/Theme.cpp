@@ -60,7 +60,7 @@ QSvgRenderer* renderer(const SymbolFile& symbol)
     return created.get();
 }
 
-// One tinted bitmap per symbol, device size and colour; the panel uses a dozen at most.
+// One tinted bitmap per symbol, device size and colour: the panel and the tray use a few dozen.
 QImage tinted(const SymbolFile& symbol, int devicePixels, QRgb colour)
 {
     static QHash<QString, QImage> cache;
@@ -124,6 +124,21 @@ bool hasSymbol(const QString& name)
 {
     const SymbolFile* symbol = symbolFile(name);
     return symbol && renderer(*symbol)->isValid();
+}
+
+QImage symbolImage(const QString& name, int devicePixels, const QColor& colour)
+{
+    const SymbolFile* symbol = symbolFile(name);
+    if (!symbol || devicePixels <= 0)
+        return {};
+    return tinted(*symbol, devicePixels, colour.rgba());
+}
+
+QColor mix(const QColor& from, const QColor& to, double t)
+{
+    const auto lerp = [t](float a, float b) { return float(a + (b - a) * t); };
+    return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
+                            lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
 }
 
 void paintSymbol(QPainter& painter, const QString& name, QPointF centre, double size, const QColor& colour)
@@ -234,12 +249,12 @@ QPalette darkPalette()
     palette.setColor(QPalette::Button, controlFace);
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::BrightText, white);
-    palette.setColor(QPalette::Highlight, menuHighlight);
+    palette.setColor(QPalette::Highlight, blueMenuHighlight);
     palette.setColor(QPalette::HighlightedText, white);
-    palette.setColor(QPalette::Light, grey(0.35));
-    palette.setColor(QPalette::Midlight, grey(0.28));
-    palette.setColor(QPalette::Mid, grey(0.2));
-    palette.setColor(QPalette::Dark, grey(0.08));
+    palette.setColor(QPalette::Light, bevelLight);
+    palette.setColor(QPalette::Midlight, bevelMidlight);
+    palette.setColor(QPalette::Mid, bevelMid);
+    palette.setColor(QPalette::Dark, bevelDark);
     palette.setColor(QPalette::Shadow, black);
     palette.setColor(QPalette::ToolTipBase, menuFace);
     palette.setColor(QPalette::ToolTipText, text);

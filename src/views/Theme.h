@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
 #include <QPalette>
 #include <QRectF>
@@ -38,18 +39,17 @@ constexpr double scaled(double base)
     return base * panelScale;
 }
 
-// The panel's five colours. `dim` is the lighter grey of the two, whatever the names suggest.
-constexpr Colour label = grey(0.55);       // captions, headings, unselected tab text, menu symbols
-constexpr Colour dim = grey(0.62);         // units, dates, engagement numbers, the summary bar
-constexpr Colour blue = {0.3, 0.6, 1.0};   // a post near its typical performance
-constexpr Colour green = {0.2, 0.8, 0.35}; // clearly above typical; the "Open" and sign-in buttons
-constexpr Colour tile = grey(0.1);         // the face of a tile without a picture
-
-// The platform's colours and the few fixed greys the views use besides.
+// The panel's palette, one line a colour. `dim` is the lighter grey of the two, whatever the names
+// suggest; derived colours are named after the colour they come from.
 constexpr Colour white = grey(1);                  // default foreground of every text and symbol
-constexpr Colour black = grey(0);                  // shades under tile text, the badge capsule
-constexpr Colour red = {1.0, 0.271, 0.227};        // the platform red in dark appearance: errors, low posts
+constexpr Colour black = grey(0);                  // the ground the panel's shades darken towards
 constexpr Colour clear = grey(0, 0);               // nothing painted
+constexpr Colour label = grey(0.55);               // captions, headings, unselected tab text, menu symbols
+constexpr Colour dim = grey(0.62);                 // units, dates, engagement numbers, the summary bar
+constexpr Colour blue = {0.3, 0.6, 1.0};           // the platform accent in dark appearance
+constexpr Colour green = {0.2, 0.8, 0.35};         // the platform green in dark appearance
+constexpr Colour red = {1.0, 0.271, 0.227};        // the platform red in dark appearance
+constexpr Colour tile = grey(0.1);                 // the face of a tile without a picture
 constexpr Colour tabSelected = grey(0.16);         // capsule behind the selected tab
 constexpr Colour tabCountIdle = grey(0.4);         // post count of an unselected tab
 constexpr Colour totalBar = grey(0.85);            // small capsule before the summary total
@@ -58,8 +58,29 @@ constexpr Colour controlFace = grey(0.22);         // dark face of standard butt
 constexpr Colour controlFacePressed = grey(0.3);   // the same face while pressed
 constexpr Colour controlText = grey(0.92);         // text on standard controls
 constexpr Colour controlDisabledText = grey(0.45); // text on disabled controls
+constexpr Colour fieldBorder = grey(0.32);         // the edge of a text field
 constexpr Colour menuFace = grey(0.14);            // the dark menu
-constexpr Colour menuHighlight = blue.withAlpha(0.9); // the menu item under the pointer
+constexpr Colour menuBorder = grey(0.28);          // the menu's edge and separators
+constexpr Colour bevelLight = grey(0.35);          // Qt's 3D shades for standard controls, lightest
+constexpr Colour bevelMidlight = grey(0.28);       // Qt's 3D shades, between light and mid
+constexpr Colour bevelMid = grey(0.2);             // Qt's 3D shades, mid
+constexpr Colour bevelDark = grey(0.08);           // Qt's 3D shades, darkest
+constexpr Colour trayTint = grey(0xF2 / 255.0);    // the tray symbol: light enough for dark panels
+
+// What a post's status dot and badge say against the typical post of its tab.
+constexpr Colour statusAbove = green;  // clearly above typical
+constexpr Colour statusTypical = blue; // near typical, or nothing to compare with
+constexpr Colour statusBelow = red;    // clearly below typical
+constexpr Colour errorText = red;      // error messages
+constexpr Colour actionFace = green;   // the "Open" and sign-in buttons
+
+constexpr Colour blueMenuHighlight = blue.withAlpha(0.9);     // the menu item under the pointer
+constexpr Colour blackBadge = black.withAlpha(0.6);           // the badge capsule over a picture
+constexpr Colour blackShadeTop = black.withAlpha(0);          // the shade under tile texts, at its top
+constexpr Colour blackShadeBottom = black.withAlpha(0.75);    // the same shade at the tile's bottom
+constexpr Colour whiteSkipText = white.withAlpha(0.75);       // a tile's skip rate, quieter than its number
+constexpr Colour whiteFocusRing = white.withAlpha(0.8);       // the ring round the hovered tile
+constexpr Colour tabSelectedClear = tabSelected.withAlpha(0); // an unselected tab's capsule
 
 // Panel content: 364 (280) wide, with its paddings and the stack spacing between rows.
 constexpr double panelWidth = scaled(280);
@@ -70,9 +91,116 @@ constexpr double stackSpacing = scaled(11);
 constexpr double contentWidth = panelWidth - 2 * paddingSide;
 constexpr double heroHeight = scaled(75);
 
-// Standard controls (buttons, text field, switch) use the platform's regular control font size,
-// which is not one of the panel's scaled sizes.
+// Standard controls (buttons, text field, switch) use the platform's regular control sizes, which
+// are not among the panel's scaled ones.
 constexpr double controlFontSize = 13;
+constexpr double controlSpacing = 8;    // between the items of a row; a push button's side padding
+constexpr double controlHeight = 22;    // a regular push button and switch
+constexpr double smallSpinnerSize = 10; // the smallest progress indicator
+// The panel's short transitions: the tab switch, the hero's fade and roll, a switch's knob.
+constexpr int transitionMs = 150;
+
+// How much a plain (text or capsule) button fades while pressed or disabled.
+constexpr double capsulePressedOpacity = 0.7;
+constexpr double capsuleDisabledOpacity = 0.5;
+constexpr double linkDimmedOpacity = 0.6;
+
+// A CapsuleButton: a centred row of texts, symbols and a spinner on a rounded face.
+struct CapsuleStyle {
+    double spacing = 0; // between the parts of the label
+    double paddingH = 0;
+    double paddingV = 0;
+    double radius = -1;  // continuous corners; negative for a capsule
+    Colour face = clear; // until the owner sets another
+    double fontSize = 0; // the label's text
+    Colour foreground = white;
+    double pressedOpacity = capsulePressedOpacity;
+    double disabledOpacity = capsuleDisabledOpacity;
+};
+
+// The tab buttons; the selection glides between the two looks.
+struct TabStyle {
+    CapsuleStyle button;
+    Colour text;
+    Colour textSelected;
+    Colour count;
+    Colour countSelected;
+    Colour faceSelected;
+    Colour faceIdle;
+    int durationMs;
+};
+
+// The platform's push button, drawn for the dark panel.
+struct PushStyle {
+    double fontSize = controlFontSize;
+    double paddingH = controlSpacing;
+    double height = controlHeight;
+    double radius = 5;
+    Colour face = controlFace;
+    Colour facePressed = controlFacePressed;
+    Colour text = controlText;
+    Colour textDisabled = controlDisabledText;
+};
+
+// A text alone that acts as a button.
+struct LinkStyle {
+    double fontSize;
+    Colour text;
+    double dimmedOpacity = linkDimmedOpacity; // pressed or disabled
+};
+
+// The platform's regular on/off switch with its label on the leading side.
+struct SwitchStyle {
+    double fontSize = controlFontSize;
+    double trackWidth = 38;
+    double trackHeight = controlHeight;
+    double knobInset = 1.5;
+    double labelSpacing = controlSpacing;
+    Colour text = white;
+    Colour textDisabled = controlDisabledText;
+    Colour trackOff = controlFace;
+    Colour trackOn = green;
+    Colour knob = white;
+    int durationMs = transitionMs;
+};
+
+// The spoked progress indicator; lengths are fractions of its diameter.
+struct SpinnerStyle {
+    Colour colour = white;
+    int spokes = 12;
+    int turnMs = 1000;
+    double tailFade = 0.75; // how much of its alpha the oldest spoke has lost
+    double width = 0.09;
+    double innerRadius = 0.5; // of the radius: where a spoke starts
+};
+
+constexpr TabStyle tabs = {
+    .button = {.spacing = scaled(3), .paddingH = scaled(6), .paddingV = scaled(3), .fontSize = scaled(7)},
+    .text = label,
+    .textSelected = white,
+    .count = tabCountIdle,
+    .countSelected = dim,
+    .faceSelected = tabSelected,
+    .faceIdle = tabSelectedClear,
+    .durationMs = transitionMs,
+};
+// "Open" under the hero's numbers.
+constexpr CapsuleStyle openButton = {.spacing = scaled(3),
+                                     .paddingH = scaled(6),
+                                     .paddingV = scaled(3),
+                                     .radius = scaled(4),
+                                     .face = actionFace,
+                                     .fontSize = scaled(7)};
+// The sign-in button across the settings page.
+constexpr CapsuleStyle signInButton = {.spacing = scaled(4),
+                                       .paddingV = scaled(5),
+                                       .radius = scaled(5),
+                                       .face = actionFace,
+                                       .fontSize = scaled(7.5)};
+constexpr PushStyle pushButton = {};
+constexpr LinkStyle linkButton = {.fontSize = scaled(6), .text = label};
+constexpr SwitchStyle toggle = {};
+constexpr SpinnerStyle spinner = {};
 
 // The square a symbol is drawn in at a font size: the icons leave about a tenth of their box
 // empty round the shape, so the shape comes out about as tall as the font's digits are wide.
@@ -91,6 +219,12 @@ QFont font(double pixelSize, Weight weight = Weight::regular);
 void paintSymbol(QPainter& painter, const QString& name, QPointF centre, double size, const QColor& colour);
 // Whether the name maps onto a vendored icon that loads.
 bool hasSymbol(const QString& name);
+// The symbol tinted to one colour in a square bitmap of `devicePixels`; transparent for an
+// unknown name. Bitmaps are kept, one per name, size and colour.
+QImage symbolImage(const QString& name, int devicePixels, const QColor& colour);
+
+// The colour `t` of the way from `from` to `to`, alpha included.
+QColor mix(const QColor& from, const QColor& to, double t);
 
 // Text wrapped to a width at word boundaries, or anywhere in a word longer than the width.
 // The size is that of the laid-out lines (width of the longest line).

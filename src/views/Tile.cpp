@@ -105,7 +105,7 @@ void Tile::paintBadge(QPainter& painter) const
     const QFontMetricsF metrics(font);
     const QString text = badgeText();
     const QRectF capsule = badgeRect();
-    painter.fillPath(Theme::capsule(capsule), QColor(Theme::black.withAlpha(0.6)));
+    painter.fillPath(Theme::capsule(capsule), QColor(Theme::blackBadge));
 
     const double middle = capsule.center().y();
     const double x = capsule.left() + kBadgePaddingH;
@@ -133,8 +133,8 @@ void Tile::paintEvent(QPaintEvent*)
 
     // Shade under the corner texts: clear at the middle, dark at the bottom edge.
     QLinearGradient shade(QPointF(0, bounds.center().y()), QPointF(0, bounds.bottom()));
-    shade.setColorAt(0, QColor(Theme::black.withAlpha(0)));
-    shade.setColorAt(1, QColor(Theme::black.withAlpha(0.75)));
+    shade.setColorAt(0, QColor(Theme::blackShadeTop));
+    shade.setColorAt(1, QColor(Theme::blackShadeBottom));
     painter.fillRect(QRectF(0, bounds.center().y(), bounds.width(), bounds.height() / 2), shade);
 
     // Lower left: the main number
@@ -151,7 +151,7 @@ void Tile::paintEvent(QPaintEvent*)
         const QFontMetricsF skipMetrics(skipFont);
         const QString text = skipText();
         painter.setFont(skipFont);
-        painter.setPen(QColor(Theme::white.withAlpha(0.75)));
+        painter.setPen(QColor(Theme::whiteSkipText));
         painter.drawText(QPointF(bounds.right() - kCornerPadding - skipMetrics.horizontalAdvance(text),
                                  bounds.bottom() - kCornerPadding - skipMetrics.descent()),
                          text);
@@ -164,7 +164,7 @@ void Tile::paintEvent(QPaintEvent*)
     // Focus ring, inside the edge
     if (m_isFocused) {
         const double inset = kRingWidth / 2;
-        QPen pen(QColor(Theme::white.withAlpha(0.8)));
+        QPen pen(QColor(Theme::whiteFocusRing));
         pen.setWidthF(kRingWidth);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);

@@ -17,8 +17,6 @@ namespace {
 
 constexpr double kCaptionSize = Theme::scaled(6.5);
 constexpr double kSpinnerLead = Theme::scaled(2);
-constexpr double kStandardSpacing = 8; // the platform's default spacing between row items
-constexpr double kSpinnerSize = 10;    // the platform's smallest progress indicator
 constexpr double kMenuSymbolSize = Theme::scaled(8);
 constexpr double kCloseSymbolSize = Theme::scaled(6);
 
@@ -28,12 +26,30 @@ QFont captionFont()
 }
 
 // A borderless symbol button as wide as it is tall, at the height of its symbol font's line.
-CapsuleButton* symbolButton(const QString& symbol, double fontSize, Theme::Weight weight, QWidget* parent)
+Theme::CapsuleStyle symbolStyle(double fontSize, Theme::Weight weight)
 {
-    auto* button = new CapsuleButton(parent);
-    button->setParts({CapsuleButton::Part::symbolPart(symbol, Theme::symbolBox(fontSize), Theme::label)});
     const double line = QFontMetricsF(Theme::font(fontSize, weight)).height();
-    button->setPadding((line - Theme::symbolBox(fontSize)) / 2, (line - Theme::symbolBox(fontSize)) / 2);
+    const double padding = (line - Theme::symbolBox(fontSize)) / 2;
+    return {.paddingH = padding, .paddingV = padding, .fontSize = fontSize, .foreground = Theme::label};
+}
+
+const Theme::CapsuleStyle& menuButtonStyle()
+{
+    static const Theme::CapsuleStyle style = symbolStyle(kMenuSymbolSize, Theme::Weight::bold);
+    return style;
+}
+
+const Theme::CapsuleStyle& closeButtonStyle()
+{
+    static const Theme::CapsuleStyle style = symbolStyle(kCloseSymbolSize, Theme::Weight::semibold);
+    return style;
+}
+
+CapsuleButton* symbolButton(const QString& symbol, const Theme::CapsuleStyle& style, QWidget* parent)
+{
+    auto* button = new CapsuleButton(style, parent);
+    button->setParts(
+        {CapsuleButton::Part::symbolPart(symbol, Theme::symbolBox(style.fontSize), style.foreground)});
     return button;
 }
 
@@ -42,9 +58,9 @@ CapsuleButton* symbolButton(const QString& symbol, double fontSize, Theme::Weigh
 TopBar::TopBar(Store& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
-    , m_spinner(new Spinner(kSpinnerSize, this))
-    , m_menuButton(symbolButton(QStringLiteral("ellipsis"), kMenuSymbolSize, Theme::Weight::bold, this))
-    , m_closeButton(symbolButton(QStringLiteral("xmark"), kCloseSymbolSize, Theme::Weight::semibold, this))
+    , m_spinner(new Spinner(Theme::smallSpinnerSize, this))
+    , m_menuButton(symbolButton(QStringLiteral("ellipsis"), menuButtonStyle(), this))
+    , m_closeButton(symbolButton(QStringLiteral("xmark"), closeButtonStyle(), this))
     , m_menu(new QMenu(this))
 {
     m_menu->setPalette(Theme::darkPalette());
@@ -55,8 +71,8 @@ TopBar::TopBar(Store& store, QWidget* parent)
                        "QMenu::item { color: %3; padding: 3px 18px 3px 12px; border-radius: 4px; }"
                        "QMenu::item:selected { background: %4; color: white; }"
                        "QMenu::separator { height: 1px; background: %2; margin: 4px 8px; }")
-            .arg(QColor(Theme::menuFace).name(), QColor(Theme::grey(0.28)).name(),
-                 QColor(Theme::controlText).name(), QColor(Theme::menuHighlight).name()));
+            .arg(QColor(Theme::menuFace).name(), QColor(Theme::menuBorder).name(),
+                 QColor(Theme::controlText).name(), QColor(Theme::blueMenuHighlight).name()));
     m_menu->addAction(QStringLiteral("Refresh now"), this, [this] { m_store.refresh(); });
     m_menu->addAction(QStringLiteral("Settings…"), this, &TopBar::settingsRequested);
     m_menu->addSeparator();
@@ -90,15 +106,15 @@ QString TopBar::captionText() const
 double TopBar::contentHeight() const
 {
     return std::max({QFontMetricsF(captionFont()).height(), m_menuButton->contentSize().height(),
-                     m_closeButton->contentSize().height(), kSpinnerSize});
+                     m_closeButton->contentSize().height(), Theme::smallSpinnerSize});
 }
 
 double TopBar::captionRoom() const
 {
     // What the spinner and the button on the right leave, with the standard spacing before each.
-    double room = width() - m_menuButton->sizeHint().width() - kStandardSpacing;
+    double room = width() - m_menuButton->sizeHint().width() - Theme::controlSpacing;
     if (m_store.isLoading())
-        room -= kStandardSpacing + kSpinnerLead + m_spinner->width();
+        room -= Theme::controlSpacing + kSpinnerLead + m_spinner->width();
     return std::max(0.0, room);
 }
 
@@ -130,7 +146,7 @@ void TopBar::resizeEvent(QResizeEvent* event)
 void TopBar::placeChildren()
 {
     const QRectF caption = captionRect();
-    const double spinnerLeft = caption.right() + kStandardSpacing + kSpinnerLead;
+    const double spinnerLeft = caption.right() + Theme::controlSpacing + kSpinnerLead;
     m_spinner->move(int(std::round(spinnerLeft)), int(std::round((height() - m_spinner->height()) / 2.0)));
     for (CapsuleButton* button : {m_menuButton, m_closeButton}) {
         const QSize size = button->sizeHint();
