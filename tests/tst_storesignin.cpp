@@ -5,6 +5,7 @@
 #include "signin/SignIn.h"
 #include "store/Store.h"
 #include "support/Async.h"
+#include "support/Events.h"
 #include "support/GraphFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -35,6 +36,7 @@ class StoreSignInTest : public QObject {
     FakeGraph* m_server = nullptr;
     QString m_fragment; // what the "relay" answers; "{state}" becomes the state it was sent
     bool m_answer = true;
+    int m_callbacks = 0; // delivered by the "browser"
 
     void installBrowser()
     {
@@ -44,8 +46,10 @@ class StoreSignInTest : public QObject {
             const QString state = QUrlQuery(login).queryItemValue("state");
             QString fragment = m_fragment;
             fragment.replace("{state}", state);
-            QTimer::singleShot(0, this,
-                               [fragment] { SignIn::deliverCallback(QUrl("tallywick://cb#" + fragment)); });
+            QTimer::singleShot(0, this, [this, fragment] {
+                SignIn::deliverCallback(QUrl("tallywick://cb#" + fragment));
+                ++m_callbacks;
+            });
             return true;
         });
     }
@@ -65,6 +69,7 @@ private Q_SLOTS:
     {
         TestSupport::resetGraph(*m_server);
         m_answer = true;
+        m_callbacks = 0;
         QVERIFY(await(Keychain::save("EAAprevious")));
         QSettings s = settings();
         s.clear();
@@ -154,7 +159,8 @@ private Q_SLOTS:
         Store store(false);
         QCoro::Task<void> waiting = store.signIn();
         QTRY_VERIFY(store.isSigningIn());
-        QTest::qWait(100); // the callback arrives from the event loop
+        QTRY_COMPARE(m_callbacks, 1); // the callback arrives from the event loop
+        TestSupport::processPending();
         QVERIFY(store.isSigningIn());
         QVERIFY(!store.errorMessage());
         store.cancelSignIn();
