@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 class DemoTest : public QObject {
     Q_OBJECT
 
@@ -75,10 +77,13 @@ private Q_SLOTS:
 
     void generatedAfreshOnEveryRead()
     {
+        std::optional<TestSupport::FixedClock> clock(std::in_place);
         const QList<Post> first = Demo::posts();
-        QTest::qWait(5);
+        const QDateTime later = clock->time().addSecs(90);
+        clock.reset();
+        clock.emplace(later);
         const QList<Post> second = Demo::posts();
-        QVERIFY(first[0].timestamp < second[0].timestamp);
+        QCOMPARE(second[0].timestamp, first[0].timestamp.addSecs(90));
         Post moved = second[0];
         moved.timestamp = first[0].timestamp;
         QCOMPARE(moved, first[0]);

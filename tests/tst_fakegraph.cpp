@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 // The fakegraph tool as local demos start it.
@@ -71,6 +72,64 @@ private Q_SLOTS:
         QVERIFY(kindsFor(8) != first);
         for (const QString& kind : first)
             QVERIFY2(Faults::graphKinds().contains(kind), qPrintable(kind));
+    }
+
+    // Held answers wait for release() and then go out in the order their requests came; what the
+    // gate does not pick is answered at once.
+    void gateHoldsWhatItPicks_data()
+    {
+        QTest::addColumn<QString>("gate");
+        QTest::addColumn<bool>("mediaHeld");
+        QTest::newRow("every answer") << QStringLiteral("all") << true;
+        QTest::newRow("one path") << QStringLiteral("path") << false;
+        QTest::newRow("chosen by the query") << QStringLiteral("query") << false;
+    }
+    void gateHoldsWhatItPicks()
+    {
+        QFETCH(QString, gate);
+        QFETCH(bool, mediaHeld);
+        using TestSupport::await;
+        FakeGraph server(FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json")));
+        QVERIFY(server.listen());
+        if (gate == QLatin1String("all"))
+            server.hold();
+        else if (gate == QLatin1String("path"))
+            server.holdPath(QStringLiteral("/instagram/v24.0/me")); // not ".../me/media"
+        else
+            server.hold([](const FakeGraph::Request& request) {
+                return request.value(QStringLiteral("fields")) == QLatin1String("followers_count");
+            });
+        QSignalSpy held(&server, &FakeGraph::held);
+        const QUrl followersURL(server.instagramURL() + QStringLiteral("/v24.0/me?fields=followers_count"));
+        const QUrl mediaURL(server.instagramURL() + QStringLiteral("/v24.0/me/media?fields=id"));
+        QCoro::Task<Http::Response> followers = Http::get(followersURL, 1024 * 1024);
+        QCoro::Task<Http::Response> media = Http::get(mediaURL, 1024 * 1024);
+
+        QTRY_COMPARE(server.requests().size(), 2);
+        if (!mediaHeld)
+            QCOMPARE(await(std::move(media)).status, 200);
+        QCOMPARE(server.heldCount(), mediaHeld ? 2 : 1);
+        QCOMPARE(held.count(), mediaHeld ? 2 : 1);
+        QVERIFY(!server.answered().contains(QStringLiteral("/instagram/v24.0/me")));
+
+        server.release();
+        QCOMPARE(server.heldCount(), 0);
+        QCOMPARE(await(std::move(followers)).status, 200);
+        if (mediaHeld)
+            QCOMPARE(await(std::move(media)).status, 200);
+        // What passed went at once, what was held at the release, each in the order it came.
+        QStringList heldPaths, expected;
+        for (const QList<QVariant>& signal : held)
+            heldPaths.append(signal.first().toString());
+        for (const FakeGraph::Request& request : server.requests()) {
+            if (!heldPaths.contains(request.fullPath()))
+                expected.append(request.fullPath());
+        }
+        QCOMPARE(server.answered(), expected + heldPaths);
+
+        // Open again: the same request is answered without a release.
+        QCOMPARE(await(Http::get(followersURL, 1024 * 1024)).status, 200);
+        QCOMPARE(held.count(), mediaHeld ? 2 : 1);
     }
 
     void refusesABadFaultRate_data()

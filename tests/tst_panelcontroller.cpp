@@ -5,10 +5,12 @@
 #include "panel/NotchPanel.h"
 #include "panel/PanelController.h"
 #include "store/Store.h"
+#include "support/Events.h"
 #include "support/TestEnvironment.h"
 #include "tray/TrayItem.h"
 #include "views/PanelView.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -236,11 +238,15 @@ private Q_SLOTS:
         app.panel().toggle();
         QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
         app.panel().toggle();
-        QTest::qWait(100);
+        QElapsedTimer closing;
+        closing.start();
+        TestSupport::processPending();
+        QVERIFY(!app.panel().state().expanded());
         app.panel().toggle();
         QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
-        // Well past the pending order-out, it is still there.
-        QTest::qWait(PanelController::hideDelayMs + 200);
+        // Well past the time the order-out was due, it is still there.
+        QTest::qWait(int(std::max<qint64>(0, PanelController::hideDelayMs + 200 - closing.elapsed())));
+        TestSupport::processPending();
         QVERIFY(isOpen(app));
     }
 
@@ -261,7 +267,7 @@ private Q_SLOTS:
         QSignalSpy changes(&app.panel().state(), &PanelState::expandedChanged);
         app.panel().window()->activateWindow();
         elsewhere.activateWindow();
-        QTest::qWait(100);
+        TestSupport::processPending();
         QCOMPARE(changes.size(), 0);
     }
 
@@ -301,7 +307,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
         QPointer<PanelView> shown = panelView(app);
         open->trigger();
-        QTest::qWait(100);
+        TestSupport::processPending();
         QVERIFY(isOpen(app));
         QCOMPARE(panelView(app), shown.data());
     }

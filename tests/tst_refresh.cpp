@@ -73,6 +73,7 @@ private Q_SLOTS:
     {
         m_server->setScenario(sampleScenario());
         m_server->setDelay(-1);
+        m_server->release();
         TestSupport::resetGraph(*m_server);
         await(Keychain::remove());
         QSettings s = settings();
@@ -194,19 +195,14 @@ private Q_SLOTS:
     void abandonedRefreshPublishesNoThumbnail()
     {
         QVERIFY(await(Keychain::save(kToken)));
-        // Pictures slower than a sign-out takes, even under the sanitizers on a busy machine.
-        QJsonObject scenario = sampleScenario();
-        QJsonObject delays;
-        for (const QJsonValue item : scenario.value("media")["items"].toArray())
-            delays.insert("/images/" + item["id"].toString() + ".jpg", 3000);
-        scenario.insert("delays", delays);
-        m_server->setScenario(scenario);
+        m_server->hold([](const FakeGraph::Request& request) { return request.host == "images"; });
         Store store(false);
         QSignalSpy thumbs(&store, &Store::thumbsChanged);
         QCoro::Task<void> slow = store.refresh();
-        QTRY_VERIFY(m_server->requestCount("images") > 0); // thumbnails on their way, insights too
+        QTRY_VERIFY(m_server->heldCount() > 0); // thumbnails on their way, insights too
 
         QVERIFY(await(store.setToken("")));
+        m_server->release(); // the pictures arrive after the sign-out
         await(std::move(slow));
         QVERIFY(store.isDemo());
         QVERIFY(store.thumbs().isEmpty());
@@ -304,12 +300,14 @@ private Q_SLOTS:
     void signOutDuringRefreshWins()
     {
         QVERIFY(await(Keychain::save(kToken)));
-        m_server->setDelay(500); // the whole refresh slower than a sign-out, even under the sanitizers
+        m_server->hold(); // the refresh waits at its first request until the sign-out is done
         Store store(false);
         QCoro::Task<void> slow = store.refresh();
-        QTRY_VERIFY(store.isLoading());
+        QTRY_VERIFY(m_server->heldCount() > 0);
+        QVERIFY(store.isLoading());
 
         QVERIFY(await(store.setToken("  \n")));
+        m_server->release();
         QTRY_VERIFY(store.isDemo()); // the sign-out's own refresh shows the demo posts
         await(std::move(slow));
 
@@ -330,38 +328,20 @@ private Q_SLOTS:
     }
     void signOutLateInRefreshWins()
     {
-        // Longer than a sign-out takes, even under the sanitizers on a busy machine.
-        constexpr int kSlowStepMs = 3000;
         QFETCH(QString, slowStep);
-        QJsonObject scenario = sampleScenario();
-        const auto reached = [this, slowStep] {
-            for (const FakeGraph::Request& request : m_server->requests()) {
-                if (slowStep == "thumbnails" ? request.host == "images"
-                                             : request.value("fields") == "followers_count")
-                    return true;
-            }
-            return false;
-        };
-        if (slowStep == "thumbnails") {
-            const QString firstId = scenario.value("media")["items"][0]["id"].toString();
-            scenario.insert("delays", QJsonObject{{"/images/" + firstId + ".jpg", kSlowStepMs}});
-        } else {
-            QJsonArray routes = scenario.value("routes").toArray();
-            for (qsizetype i = 0; i < routes.size(); ++i) {
-                QJsonObject route = routes[i].toObject();
-                if (route.value("query")["fields"] == "followers_count")
-                    route.insert("delayMs", kSlowStepMs);
-                routes[i] = route;
-            }
-            scenario.insert("routes", routes);
-        }
-        m_server->setScenario(scenario);
+        const QString firstPicture =
+            "/images/" + sampleScenario().value("media")["items"][0]["id"].toString() + ".jpg";
+        m_server->hold([slowStep, firstPicture](const FakeGraph::Request& request) {
+            return slowStep == "thumbnails" ? request.fullPath() == firstPicture
+                                            : request.value("fields") == "followers_count";
+        });
         QVERIFY(await(Keychain::save(kToken)));
         Store store(false);
         QCoro::Task<void> slow = store.refresh();
-        QTRY_VERIFY(reached());
+        QTRY_COMPARE(m_server->heldCount(), 1);
 
         QVERIFY(await(store.setToken("")));
+        m_server->release(); // the slow step ends after the sign-out
         QTRY_VERIFY(store.isDemo());
         await(std::move(slow));
 
@@ -444,14 +424,12 @@ private Q_SLOTS:
     // thumbnails and snapshot all stay the later one's.
     void olderRefreshNeverOverwritesANewerOne()
     {
-        QJsonObject slow = sampleScenario();
-        const QString firstId = slow.value("media")["items"][0]["id"].toString();
-        slow.insert("delays", QJsonObject{{"/images/" + firstId + ".jpg", 1500}});
-        m_server->setScenario(slow);
+        const QString firstId = sampleScenario().value("media")["items"][0]["id"].toString();
+        m_server->holdPath("/images/" + firstId + ".jpg");
         QVERIFY(await(Keychain::save(kToken)));
         Store store(false);
         QCoro::Task<void> older = store.refresh();
-        QTRY_VERIFY(!m_server->requestsEndingWith("/" + firstId + ".jpg").isEmpty());
+        QTRY_COMPARE(m_server->heldCount(), 1);
 
         QJsonObject fewer = sampleScenario();
         QJsonObject media = fewer.value("media").toObject();
@@ -461,7 +439,9 @@ private Q_SLOTS:
         media.insert("items", items);
         fewer.insert("media", media);
         m_server->setScenario(fewer);
-        await(store.refresh());
+        QCoro::Task<void> newer = store.refresh();
+        m_server->release(); // the older run's last picture comes after the newer run was asked for
+        await(std::move(newer));
         QCOMPARE(store.posts().size(), 10);
         QSignalSpy posts(&store, &Store::postsChanged);
         QSignalSpy thumbs(&store, &Store::thumbsChanged);
@@ -482,14 +462,12 @@ private Q_SLOTS:
     // they join one run queued behind it, which fetches what is current when it starts.
     void requestsDuringARefreshJoinOneQueuedRun()
     {
-        QJsonObject slow = sampleScenario();
-        const QString firstId = slow.value("media")["items"][0]["id"].toString();
-        slow.insert("delays", QJsonObject{{"/images/" + firstId + ".jpg", 1500}});
-        m_server->setScenario(slow);
+        const QString firstId = sampleScenario().value("media")["items"][0]["id"].toString();
+        m_server->holdPath("/images/" + firstId + ".jpg");
         QVERIFY(await(Keychain::save("EAAfacebook-token"))); // no renewal
         Store store(false);
         QCoro::Task<void> running = store.refresh();
-        QTRY_VERIFY(!m_server->requestsEndingWith("/" + firstId + ".jpg").isEmpty());
+        QTRY_COMPARE(m_server->heldCount(), 1);
 
         QJsonObject fewer = sampleScenario();
         QJsonObject media = fewer.value("media").toObject();
@@ -502,6 +480,7 @@ private Q_SLOTS:
         std::vector<QCoro::Task<void>> joined;
         for (int i = 0; i < 50; ++i)
             joined.push_back(store.refresh());
+        m_server->release();
 
         for (QCoro::Task<void>& request : joined) {
             await(std::move(request));

@@ -7,6 +7,7 @@
 #include "signin/SignIn.h"
 #include "store/Store.h"
 #include "support/Async.h"
+#include "support/Events.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
 #include "views/Animation.h"
@@ -211,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(page.signInButton()->labelText(), QStringLiteral("Log in with Instagram"));
         QVERIFY(page.signInButton()->isEnabled());
         QVERIFY(!page.errorLabel()->isVisibleTo(&page));
-        QTest::qWait(50);
+        TestSupport::processPending();
         QCOMPARE(done.count(), 0); // a cancelled sign-in leaves the page open
     }
 

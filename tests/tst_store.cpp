@@ -1,5 +1,6 @@
 #include "model/Demo.h"
 #include "store/Store.h"
+#include "support/Events.h"
 #include "support/FixedClock.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
@@ -53,7 +54,7 @@ private Q_SLOTS:
         QVERIFY(store.posts(Store::Tab::trials).isEmpty());
 
         QSignalSpy posts(&store, &Store::postsChanged);
-        QTest::qWait(20);
+        TestSupport::processPending();
         QCOMPARE(posts.count(), 0); // no refresh started
     }
 
@@ -144,7 +145,7 @@ private Q_SLOTS:
         delete store;
         QCOMPARE(destroyed.count(), 1);
         QVERIFY(!timer);  // the repeating timer went with the store
-        QTest::qWait(20); // the pending first refresh must not touch the released store
+        TestSupport::processPending(); // the pending first refresh must not touch the released store
     }
 };
 

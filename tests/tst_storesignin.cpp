@@ -6,6 +6,7 @@
 #include "signin/SignIn.h"
 #include "store/Store.h"
 #include "support/Async.h"
+#include "support/Events.h"
 #include "support/GraphFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -42,6 +43,7 @@ class StoreSignInTest : public QObject {
     FakeGraph* m_server = nullptr;
     QString m_fragment; // what the "relay" answers; "{state}" becomes the state it was sent
     bool m_answer = true;
+    int m_callbacks = 0; // delivered by the "browser"
 
     void installBrowser()
     {
@@ -51,8 +53,10 @@ class StoreSignInTest : public QObject {
             const QString state = QUrlQuery(login).queryItemValue("state");
             QString fragment = m_fragment;
             fragment.replace("{state}", state);
-            QTimer::singleShot(0, this,
-                               [fragment] { SignIn::deliverCallback(QUrl("tallywick://cb#" + fragment)); });
+            QTimer::singleShot(0, this, [this, fragment] {
+                SignIn::deliverCallback(QUrl("tallywick://cb#" + fragment));
+                ++m_callbacks;
+            });
             return true;
         });
     }
@@ -72,6 +76,7 @@ private Q_SLOTS:
     {
         TestSupport::resetGraph(*m_server);
         m_answer = true;
+        m_callbacks = 0;
         QVERIFY(await(Keychain::save("EAAprevious")));
         QSettings s = settings();
         s.clear();
@@ -161,7 +166,8 @@ private Q_SLOTS:
         Store store(false);
         QCoro::Task<void> waiting = store.signIn();
         QTRY_VERIFY(store.isSigningIn());
-        QTest::qWait(100); // the callback arrives from the event loop
+        QTRY_COMPARE(m_callbacks, 1); // the callback arrives from the event loop
+        TestSupport::processPending();
         QVERIFY(store.isSigningIn());
         QVERIFY(!store.errorMessage());
         store.cancelSignIn();

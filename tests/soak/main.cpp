@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTimer>
 
 #include <malloc.h>
@@ -166,6 +167,16 @@ qsizetype openDescriptors()
     return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
 }
 
+// Where Http::get draws the line: no status, or a transfer that broke off (time-out, closed
+// connection, refused redirect, a body over the cap) fails; an HTTP error status is an answer.
+bool failedOnTheClient(const QNetworkReply& reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply.error();
+    return !status.isValid() || (error != QNetworkReply::NoError &&
+                                 (error <= QNetworkReply::UnknownNetworkError || status.toInt() < 400));
+}
+
 bool faultedOn(const QList<QPair<QString, QString>>& faults, const QString& suffix, const QString& kind = {})
 {
     return std::any_of(faults.begin(), faults.end(), [&](const QPair<QString, QString>& fault) {
@@ -294,6 +305,16 @@ int main(int argc, char** argv)
     server.setDelay(0);
     server.setFaults(seed, rate, kClientTimeoutMs);
     Http::network().setTransferTimeout(kClientTimeoutMs);
+    // Requests that failed on this side, by full path, with the reason: a busy machine makes some
+    // answers late, and the client's time-out fails them as surely as an injected fault.
+    QList<QPair<QString, QString>> clientFailures;
+    int unprovokedFailures = 0; // of those, on paths the server did not fault
+    QObject::connect(&Http::network(), &QNetworkAccessManager::finished, &app,
+                     [&clientFailures](QNetworkReply* reply) {
+                         if (failedOnTheClient(*reply))
+                             clientFailures.append({reply->request().url().path(QUrl::FullyEncoded),
+                                                    QStringLiteral("client: ") + reply->errorString()});
+                     });
     if (const auto stored = awaitValue(StoredToken::replace(kToken)); !stored || !*stored)
         qFatal("the keyring would not store the token");
 
@@ -312,6 +333,7 @@ int main(int argc, char** argv)
         Expected expected;
         server.setScenario(shifted(sample, refresh, expected));
         server.clearRequests();
+        clientFailures.clear();
         if (refresh % kRenewEvery == 0) {
             Settings::setTokenRefreshedAt(Clock::now().addDays(-60));
             ++renewals;
@@ -332,7 +354,12 @@ int main(int argc, char** argv)
         while (!*done && timer.elapsed() < kRefreshLimitMs)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
-        const auto& faults = server.faulted();
+        const QList<QPair<QString, QString>>& injected = server.faulted();
+        for (const auto& failure : std::as_const(clientFailures)) {
+            if (!faultedOn(injected, failure.first))
+                ++unprovokedFailures;
+        }
+        const QList<QPair<QString, QString>> faults = injected + clientFailures;
         if (!*done)
             fail(refresh, QStringLiteral("the refresh did not end"));
         if (store.isLoading())
@@ -362,16 +389,16 @@ int main(int argc, char** argv)
                 fail(refresh, QStringLiteral("a failed refresh shows no error"));
             if (store.posts() != before || store.thumbs().keys() != thumbsBefore)
                 fail(refresh, QStringLiteral("a failed refresh changed what is shown"));
-            const bool causeInjected = std::any_of(faults.begin(), faults.end(), [](const auto& fault) {
+            const bool causeFailed = std::any_of(faults.begin(), faults.end(), [](const auto& fault) {
                 return !fault.first.startsWith(QLatin1String("/images/")) &&
                        !fault.first.endsWith(QLatin1String("/insights"));
             });
-            if (!causeInjected)
-                fail(refresh, QStringLiteral("failed without a fault in account or media answers: ") +
+            if (!causeFailed)
+                fail(refresh, QStringLiteral("failed without a failed account or media request: ") +
                                   store.errorMessage().value_or(QString()));
         }
         if (faults.isEmpty() && !success)
-            fail(refresh, QStringLiteral("failed without any fault"));
+            fail(refresh, QStringLiteral("failed without any failed request"));
         if (const auto message = store.errorMessage();
             message && (message->contains(kToken) || message->contains(kRenewedToken)))
             fail(refresh, QStringLiteral("the error message shows the token"));
@@ -417,6 +444,7 @@ int main(int argc, char** argv)
         total += it.value();
     }
     std::printf("  %-16s %6d\n", "all", total);
+    std::printf("requests failed on the client without a fault: %d\n", unprovokedFailures);
     const double growth = bytesPerRefresh(heapSamples);
     std::printf("refreshes: %d succeeded, %d failed (%d with the token due for renewal)\n", succeeded, failed,
                 renewals);

@@ -14,6 +14,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QStringList kPrefixes{QStringLiteral("instagram"), QStringLiteral("facebook"),
@@ -172,6 +174,25 @@ void FakeGraph::setScenario(QJsonObject scenario)
     m_scenario = std::move(scenario);
 }
 
+void FakeGraph::hold(Pick pick)
+{
+    m_gate = std::move(pick);
+}
+
+void FakeGraph::holdPath(const QString& path)
+{
+    hold([path](const Request& request) { return request.fullPath() == path; });
+}
+
+void FakeGraph::release()
+{
+    m_gate.reset();
+    // Taken out first: an answer sent here may lead to a request that closes the gate again.
+    const std::vector<std::function<void()>> held = std::exchange(m_held, {});
+    for (const std::function<void()>& send : held)
+        send();
+}
+
 void FakeGraph::setFaults(quint32 seed, double rate, int clientTimeout)
 {
     m_faults = std::make_unique<Faults>(seed, rate);
@@ -209,11 +230,11 @@ void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&&
         }
     }
     m_requests.append(recorded);
-    Q_EMIT requested(QLatin1Char('/') + recorded.host + recorded.path);
+    const QString path = recorded.fullPath();
+    Q_EMIT requested(path);
 
     Answer answer = this->answer(recorded);
     answer.body.replace("{server}", url().toUtf8());
-    const QString path = QLatin1Char('/') + recorded.host + recorded.path;
     if (m_faults && !answer.hang && !recorded.host.isEmpty()) {
         if (auto fault = m_faults->inject(recorded.host == QLatin1String("images"), answer.body,
                                           recorded.value(QStringLiteral("access_token")))) {
@@ -249,10 +270,18 @@ void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&&
             send(socket, answer.status, answer.contentType, answer.body, answer.location);
     };
     // The socket may be gone when the timer fires (the client gave up); send() then does nothing.
-    if (answer.delay == 0)
-        reply();
-    else
-        QTimer::singleShot(answer.delay, this, reply);
+    const auto sendAfterDelay = [this, reply, delay = answer.delay] {
+        if (delay == 0)
+            reply();
+        else
+            QTimer::singleShot(delay, this, reply);
+    };
+    if (m_gate && (!*m_gate || (*m_gate)(recorded))) {
+        m_held.push_back(sendAfterDelay);
+        Q_EMIT this->held(path);
+        return;
+    }
+    sendAfterDelay();
 }
 
 int FakeGraph::delayFor(const Request& request) const

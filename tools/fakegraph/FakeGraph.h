@@ -13,7 +13,9 @@
 
 #include "Faults.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QHttpServer;
@@ -32,7 +34,11 @@ public:
         QString path;    // after the host's prefix, percent-encoded as sent, e.g. "/v24.0/me"
         QUrlQuery query; // as sent
         QString value(const QString& name) const { return query.queryItemValue(name, QUrl::FullyDecoded); }
+        // The path with its host's prefix, e.g. "/instagram/v24.0/me".
+        QString fullPath() const { return QLatin1Char('/') + host + path; }
     };
+    // Chooses requests, for the gate.
+    using Pick = std::function<bool(const Request&)>;
 
     explicit FakeGraph(QJsonObject scenario = {}, QObject* parent = nullptr);
     ~FakeGraph() override;
@@ -53,6 +59,17 @@ public:
     void setScenario(QJsonObject scenario);
     // A delay for every answer that the scenario does not time itself; overrides its "delayMs".
     void setDelay(int milliseconds) { m_delay = milliseconds; }
+
+    // The gate: from now on the answers to the requests `pick` chooses (every request without one)
+    // wait until release(). Tests order a client's steps with it instead of guessing at delays.
+    void hold(Pick pick = {});
+    // The gate on one full path, e.g. "/images/1790.jpg".
+    void holdPath(const QString& path);
+    // Opens the gate: the held answers go out in the order their requests came (each after its own
+    // delay, if any), and later ones are no longer held.
+    void release();
+    // Answers waiting at the gate.
+    qsizetype heldCount() const { return qsizetype(m_held.size()); }
 
     // Fault mode: from now on each answer goes wrong with probability `rate` (0 to 1), in one of
     // Faults' kinds, drawn from `seed`. `clientTimeout` is the client's request timeout, so that
@@ -81,6 +98,8 @@ public:
 Q_SIGNALS:
     // A request has arrived, before it is answered; the full path, e.g. "/instagram/v24.0/me".
     void requested(const QString& path);
+    // The answer to a request on `path` waits at the gate.
+    void held(const QString& path);
 
 private:
     struct Answer {
@@ -110,6 +129,8 @@ private:
     QStringList m_answered;
     QHash<QString, QByteArray> m_images; // generated on first request
     std::vector<std::unique_ptr<QHttpServerResponder>> m_hanging;
+    std::optional<Pick> m_gate;                // closed while set; an empty Pick holds everything
+    std::vector<std::function<void()>> m_held; // each sends one held answer
     quint16 m_port = 0;
     int m_delay = -1; // -1: the scenario decides
     std::shared_ptr<qint64> m_endlessBytes = std::make_shared<qint64>(0);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+
+namespace TestSupport {
+
+// Runs what the event loop already has to do (posted events, queued calls, timers that are due,
+// window system events, and what those post in turn) without waiting for anything still to come,
+// then the deferred deletes. A check that something did not happen follows this, not a sleep.
+inline void processPending()
+{
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+    // Bounded: a zero timer that keeps firing would hold it here for ever.
+    for (int round = 0; dispatcher && round < 100 && dispatcher->processEvents(QEventLoop::AllEvents);
+         ++round) {
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace TestSupport
