@@ -307,8 +307,6 @@ private Q_SLOTS:
 
         const bool gone = !QFile::exists(stale.fileName());
         QFile::remove(stale.fileName());
-        QEXPECT_FAIL("", "pruning takes only <digits>.jpg, and nothing else removes what a killed write left",
-                     Continue);
         QVERIFY2(gone, qPrintable(name));
     }
 

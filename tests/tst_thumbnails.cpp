@@ -710,6 +710,14 @@ private Q_SLOTS:
         QTest::newRow("ids of the user's names")
             << mixed << QStringList{QStringLiteral("holiday"), QStringLiteral("x"), QStringLiteral("2")}
             << sorted(notOurs + QStringList{QStringLiteral("2.jpg")});
+        // A write killed between its last byte and its rename leaves "<name>.tmp-<random>".
+        const QStringList othersTemporaries{QStringLiteral("7.jpg.tmp-"), QStringLiteral("7.jpg.tmp-ABC"),
+                                            QStringLiteral("holiday.jpg.tmp-x1"),
+                                            QStringLiteral("notes.txt.tmp-abc")};
+        QTest::newRow("what killed writes left")
+            << othersTemporaries + QStringList{QStringLiteral("7.jpg.tmp-317x4ejp5vqqx"),
+                                               QStringLiteral("snapshot.json.tmp-1b2kq9d0c7x3")}
+            << QStringList{QStringLiteral("7")} << sorted(othersTemporaries);
     }
 
     void prune()

@@ -95,9 +95,11 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+constexpr char kTemporaryInfix[] = ".tmp-";
+
 QByteArray temporaryName(const QByteArray& target)
 {
-    return target + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    return target + kTemporaryInfix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
 // The data and its size on disk before the name changes: otherwise a crash or a full disk can
@@ -196,6 +198,22 @@ bool createMissing(const QByteArray& path)
 }
 
 } // namespace
+
+std::optional<QString> temporaryTarget(const QString& fileName)
+{
+    const qsizetype at = fileName.lastIndexOf(QLatin1String(kTemporaryInfix));
+    if (at <= 0)
+        return std::nullopt;
+    const QStringView random = QStringView(fileName).sliced(at + qsizetype(sizeof kTemporaryInfix) - 1);
+    // A 64-bit number in base 36 has at most 13 digits.
+    const bool base36 = !random.isEmpty() && random.size() <= 13 &&
+                        std::all_of(random.begin(), random.end(), [](QChar c) {
+                            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
+                        });
+    if (!base36)
+        return std::nullopt;
+    return fileName.left(at);
+}
 
 bool write(const QString& path, const QByteArray& bytes, QString* problem)
 {

@@ -15,6 +15,10 @@ namespace PrivateFile {
 // must exist. On failure the old file stays as it was and `problem` says why.
 bool write(const QString& path, const QByteArray& bytes, QString* problem = nullptr);
 
+// The name whose new copy `fileName` was, when it has the form of write()'s temporary files
+// ("<name>.tmp-<random>"): a write killed before its last step leaves one behind.
+std::optional<QString> temporaryTarget(const QString& fileName);
+
 // Appends `bytes` in one write to a regular file, creating it 0600 and tightening an older one.
 // Refuses a link, a FIFO or anything else that is no regular file.
 bool append(const QString& path, const QByteArray& bytes, QString* problem = nullptr);

@@ -232,11 +232,19 @@ void prune(const QSet<QString>& keeping)
     if (QFileInfo(folder).isSymLink())
         return;
 
-    // Only what this cache writes goes: "<id>.jpg" files. Anything else was put there by someone.
+    // Only what this cache writes goes: "<id>.jpg" files, and what a write killed half-way left of
+    // them or of the snapshot beside them. Anything else was put there by someone.
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isFile())
+            continue;
+        if (const std::optional<QString> target = PrivateFile::temporaryTarget(entry.fileName())) {
+            if (fileId(*target) || *target == QLatin1String("snapshot.json"))
+                QFile::remove(entry.filePath());
+            continue;
+        }
         const std::optional<QString> id = fileId(entry.fileName());
-        if (!id || entry.isSymLink() || !entry.isFile())
+        if (!id)
             continue;
         if (keeping.contains(*id))
             PrivateFile::tighten(entry.filePath()); // an older version wrote them readable by all
