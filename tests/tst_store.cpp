@@ -60,12 +60,12 @@ private Q_SLOTS:
 
     void tabRawValues()
     {
-        QCOMPARE(Store::rawValue(Store::Tab::posted), QString("posted"));
-        QCOMPARE(Store::rawValue(Store::Tab::trials), QString("trial reels"));
-        QCOMPARE(Store::tabFromRawValue("trial reels"), std::optional(Store::Tab::trials));
-        QCOMPARE(Store::tabFromRawValue("posted"), std::optional(Store::Tab::posted));
-        QCOMPARE(Store::tabFromRawValue("trials"), std::nullopt);
-        QCOMPARE(Store::tabFromRawValue("Posted"), std::nullopt);
+        QCOMPARE(Store::tabName(Store::Tab::posted), QString("posted"));
+        QCOMPARE(Store::tabName(Store::Tab::trials), QString("trial reels"));
+        QCOMPARE(Store::tabNamed("trial reels"), std::optional(Store::Tab::trials));
+        QCOMPARE(Store::tabNamed("posted"), std::optional(Store::Tab::posted));
+        QCOMPARE(Store::tabNamed("trials"), std::nullopt);
+        QCOMPARE(Store::tabNamed("Posted"), std::nullopt);
         QCOMPARE(Store::allTabs(), (QList<Store::Tab>{Store::Tab::posted, Store::Tab::trials}));
     }
 

@@ -129,7 +129,7 @@ private Q_SLOTS:
         ShownPanel panel(store);
         const QList<Post> posted = store.posts(Store::Tab::posted);
         QCOMPARE(panel.view.hero()->headingText(), QStringLiteral("latest post"));
-        QCOMPARE(panel.view.hero()->numberText(), compact(posted[0].value()));
+        QCOMPARE(panel.view.hero()->numberText(), compact(posted[0].headlineCount()));
 
         panel.hover(2);
         QTRY_COMPARE(panel.view.hovered(), std::optional(posted[2]));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         panel.hoverOutside();
         QTRY_VERIFY(!panel.view.hovered());
         QCOMPARE(panel.view.hero()->headingText(), QStringLiteral("latest post"));
-        QCOMPARE(panel.view.hero()->numberText(), compact(posted[0].value()));
+        QCOMPARE(panel.view.hero()->numberText(), compact(posted[0].headlineCount()));
         QVERIFY(!panel.view.grid()->tiles()[2]->isFocused());
     }
 
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QTest::mouseClick(panel.view.tabBar()->button(clicked), Qt::LeftButton);
         QCOMPARE(store.tab(), clicked);
         QVERIFY(!panel.view.hovered());
-        QCOMPARE(panel.view.hero()->numberText(), compact(store.posts(clicked).first().value()));
+        QCOMPARE(panel.view.hero()->numberText(), compact(store.posts(clicked).first().headlineCount()));
         QCOMPARE(panel.view.hero()->headingText(), clicked == Store::Tab::trials
                                                        ? QStringLiteral("latest trial")
                                                        : QStringLiteral("latest post"));

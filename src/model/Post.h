@@ -29,7 +29,7 @@ struct Post {
     bool operator==(const Post&) const = default;
 
     // The headline number: views when Instagram gave them, likes otherwise.
-    qint64 value() const { return views.value_or(likes); }
+    qint64 headlineCount() const { return views.value_or(likes); }
 
     // Absent optionals are left out, never written as null.
     QJsonObject toJson() const;

@@ -11,7 +11,7 @@ double median(const QList<Post>& posts)
     QList<qint64> values;
     values.reserve(posts.size());
     for (const Post& post : posts)
-        values.append(post.value());
+        values.append(post.headlineCount());
     std::sort(values.begin(), values.end());
     const qsizetype n = values.size();
     if (n == 0)

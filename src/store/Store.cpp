@@ -21,7 +21,7 @@
 
 #include <QCoro/QCoroFuture>
 
-QString Store::rawValue(Tab tab)
+QString Store::tabName(Tab tab)
 {
     switch (tab) {
     case Tab::posted:
@@ -32,10 +32,10 @@ QString Store::rawValue(Tab tab)
     Q_UNREACHABLE();
 }
 
-std::optional<Store::Tab> Store::tabFromRawValue(const QString& raw)
+std::optional<Store::Tab> Store::tabNamed(const QString& raw)
 {
     for (Tab tab : allTabs()) {
-        if (rawValue(tab) == raw)
+        if (tabName(tab) == raw)
             return tab;
     }
     return std::nullopt;

@@ -43,8 +43,8 @@ public:
     static constexpr int perTab = 12;
 
     // The tab's label text, and back; any other text gives none.
-    static QString rawValue(Tab tab);
-    static std::optional<Tab> tabFromRawValue(const QString& raw);
+    static QString tabName(Tab tab);
+    static std::optional<Tab> tabNamed(const QString& raw);
     static QList<Tab> allTabs() { return {Tab::posted, Tab::trials}; }
 
     // With autoload a refresh starts once the event loop is free, then every refreshInterval.

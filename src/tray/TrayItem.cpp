@@ -143,7 +143,7 @@ std::optional<qint64> TrayItem::headline(const Store& store)
     const QList<Post> posted = store.posts(Store::Tab::posted);
     if (posted.isEmpty())
         return std::nullopt;
-    return posted.first().value();
+    return posted.first().headlineCount();
 }
 
 QString TrayItem::toolTip(std::optional<qint64> headline)

@@ -102,7 +102,7 @@ QString Hero::numberText() const
     // A count too long for its column gives way before it reaches the right-hand one.
     const QFontMetricsF unit(Theme::font(kNumberUnitSize, Theme::Weight::semibold));
     const double room = columnWidth() - kNumberUnitSpacing - unit.horizontalAdvance(unitText());
-    return QFontMetricsF(numberFont()).elidedText(compact(m_focus->value()), Qt::ElideRight, room);
+    return QFontMetricsF(numberFont()).elidedText(compact(m_focus->headlineCount()), Qt::ElideRight, room);
 }
 
 QString Hero::unitText() const

@@ -13,7 +13,7 @@ double multiple(const Post& post, double median)
 {
     if (!(median > 0))
         return 1.0;
-    return double(post.value()) / median;
+    return double(post.headlineCount()) / median;
 }
 
 namespace {
@@ -37,7 +37,7 @@ QColor dotColor(const Post& post, double median)
 {
     if (!(median > 0))
         return Theme::statusTypical;
-    const double r = double(post.value()) / median;
+    const double r = double(post.headlineCount()) / median;
     if (r >= 1.5)
         return Theme::statusAbove;
     if (r < 0.5)
@@ -107,7 +107,7 @@ qint64 total(const QList<Post>& posts)
     __extension__ using Wide = __int128;
     Wide sum = 0;
     for (const Post& post : posts)
-        sum += post.value();
+        sum += post.headlineCount();
     return qint64(
         std::clamp<Wide>(sum, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
 }

@@ -77,8 +77,8 @@ QString SummaryBar::bestNumber() const
     qint64 best = 0;
     if (!posts.isEmpty()) {
         best = std::max_element(posts.cbegin(), posts.cend(), [](const Post& a, const Post& b) {
-                   return a.value() < b.value();
-               })->value();
+                   return a.headlineCount() < b.headlineCount();
+               })->headlineCount();
     }
     return compact(best);
 }

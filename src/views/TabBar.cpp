@@ -59,7 +59,7 @@ void TabBar::restyle()
             Theme::font(st.button.fontSize, isSelected ? Theme::Weight::semibold : Theme::Weight::regular);
         const QString count = QString::number(m_store.posts(tabs[i]).size());
         m_buttons[i]->setParts({
-            CapsuleButton::Part::textPart(Store::rawValue(tabs[i]), font,
+            CapsuleButton::Part::textPart(Store::tabName(tabs[i]), font,
                                           Theme::mix(st.text, st.textSelected, selected)),
             CapsuleButton::Part::textPart(count, font, Theme::mix(st.count, st.countSelected, selected)),
         });

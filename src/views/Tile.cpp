@@ -49,7 +49,7 @@ void Tile::setContent(const Post& post, const QImage& image, double multiple, bo
 
 QString Tile::numberText() const
 {
-    return compact(m_post.value());
+    return compact(m_post.headlineCount());
 }
 
 QString Tile::skipText() const
