@@ -355,18 +355,32 @@ QCoro::Task<bool> Store::setToken(QString text)
         setErrorMessage(StoredToken::tooLongMessage);
         co_return false;
     }
-    const bool signOut = text.trimmed().isEmpty();
+    if (text.trimmed().isEmpty())
+        co_return co_await signOut();
     const StoredToken::Outcome stored = co_await StoredToken::replace(std::move(text));
     if (!self)
         co_return bool(stored);
-    // A keyring that would not let go of the token cannot hand it out either: the refresh shows
-    // the demo posts all the same.
-    if (!stored && !signOut) {
+    if (!stored) {
         setErrorMessage(stored.problem);
         co_return false;
     }
-    if (stored)
-        ++m_tokenChanges;
+    ++m_tokenChanges;
+    refresh();
+    co_return true;
+}
+
+QCoro::Task<bool> Store::signOut()
+{
+    QPointer<Store> self(this);
+    const StoredToken::Outcome removed = co_await StoredToken::signOut();
+    if (!self)
+        co_return bool(removed);
+    // The token still in the keyring is still the account on show: it stays, with the reason.
+    if (!removed) {
+        setErrorMessage(removed.problem);
+        co_return false;
+    }
+    ++m_tokenChanges;
     refresh();
     co_return true;
 }
@@ -402,8 +416,6 @@ QCoro::Task<void> Store::signIn()
 
     DiagnosticLog::write(QStringLiteral("sign-in finished; Instagram account id ") +
                          (result->userID ? QStringLiteral("included") : QStringLiteral("missing")));
-    if (result->userID)
-        Settings::setIgUserID(*result->userID);
     const Keychain::Change stored = co_await Keychain::save(result->token);
     if (!self)
         co_return;
@@ -414,6 +426,9 @@ QCoro::Task<void> Store::signIn()
         setIsSigningIn(false);
         co_return;
     }
+    // Only with its token: the previous account's token stays when the keyring refuses the new one.
+    if (result->userID)
+        Settings::setIgUserID(*result->userID);
     Settings::setTokenRefreshedAt(Clock::now());
     ++m_tokenChanges;
     co_await refresh();
