@@ -281,6 +281,7 @@ QCoro::Task<bool> Store::runOnce()
         co_return false;
 
     IGAccount account;
+    std::optional<QString> learnedID;
     QList<Post> posts;
     std::optional<QString> failure;
     // Started as soon as their addresses are known, alongside the insights; what they bring counts
@@ -288,7 +289,10 @@ QCoro::Task<bool> Store::runOnce()
     std::optional<QCoro::Task<QHash<QString, QImage>>> thumbnails;
     std::optional<QCoro::Task<std::optional<qint64>>> followerCount;
     try {
-        account = co_await InstagramAPI::resolveAccount(token);
+        const InstagramAPI::Resolution resolved =
+            co_await InstagramAPI::resolveAccount(token, Settings::igUserID());
+        account = resolved;
+        learnedID = resolved.learnedID;
         if (replaced())
             co_return false;
         posts = co_await InstagramAPI::mediaList(account, postCount);
@@ -305,6 +309,9 @@ QCoro::Task<bool> Store::runOnce()
     // keyring is asked again before each step that shows or stores something.
     if (co_await abandoned(self, run, *stored, token))
         co_return false;
+    // Not before: a sign-out meanwhile has forgotten the id along with the token.
+    if (learnedID)
+        Settings::setIgUserID(*learnedID);
     if (failure) {
         setErrorMessage(userMessage(*failure));
         finishLoading(run);
