@@ -42,19 +42,9 @@ QJsonObject debugAnswer(const QJsonArray& scopes)
              QJsonObject{{QStringLiteral("is_valid"), true}, {QStringLiteral("granular_scopes"), scopes}}}};
 }
 
-QVariant remembered()
+QSettings settings()
 {
-    return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"))
-        .value(QStringLiteral("igUserID"));
-}
-
-void remember(const QVariant& id)
-{
-    QSettings settings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
-    if (id.isValid())
-        settings.setValue(QStringLiteral("igUserID"), id);
-    else
-        settings.remove(QStringLiteral("igUserID"));
+    return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
 }
 
 QString failureMessage()
@@ -69,8 +59,11 @@ class ResolutionTest : public QObject {
     Q_OBJECT
 
     FakeGraph m_graph;
+    std::optional<QString> m_remembered; // what the caller remembers from an earlier resolution
 
     void serve(const QJsonArray& routes) { m_graph.setScenario({{QStringLiteral("routes"), routes}}); }
+    void remember(const QString& id) { m_remembered = id; }
+    Resolution resolve(const QString& token) { return await(resolveAccount(token, m_remembered)); }
 
     QStringList requestedPaths(const QString& host) const
     {
@@ -92,7 +85,7 @@ private Q_SLOTS:
     void init()
     {
         TestSupport::resetGraph(m_graph);
-        remember({});
+        m_remembered.reset();
     }
 
     void instagramTokenNeedsOneRequest()
@@ -101,16 +94,16 @@ private Q_SLOTS:
         serve({route(kInstagram, QStringLiteral("/v24.0/me"),
                      object({{QStringLiteral("user_id"), QStringLiteral("1784")},
                              {QStringLiteral("username"), QStringLiteral("creator")}}))});
-        const IGAccount account = await(resolveAccount(kToken));
+        const Resolution account = resolve(kToken);
 
-        QCOMPARE(account,
+        QCOMPARE(IGAccount(account),
                  (IGAccount{instagramRoot(), QStringLiteral("me"), QStringLiteral("creator"), kToken}));
         QCOMPARE(m_graph.requests().size(), 1);
         QCOMPARE(m_graph.requestCount(kFacebook), 0);
         const FakeGraph::Request request = m_graph.requests().first();
         QCOMPARE(request.value(QStringLiteral("fields")), QStringLiteral("user_id,username"));
         QCOMPARE(request.value(QStringLiteral("access_token")), kToken);
-        QCOMPARE(remembered(), QVariant(QStringLiteral("kept")));
+        QCOMPARE(account.learnedID, std::nullopt);
         QCOMPARE(logEntries().size(), 2);
         QVERIFY(logEntries().at(1).startsWith(QStringLiteral("OK   instagram /me: ")));
     }
@@ -119,7 +112,7 @@ private Q_SLOTS:
     {
         serve({route(kInstagram, QStringLiteral("/v24.0/me"),
                      object({{QStringLiteral("username"), QJsonValue::Null}}))});
-        const IGAccount account = await(resolveAccount(kToken));
+        const Resolution account = resolve(kToken);
         QCOMPARE(account.userID, QStringLiteral("me"));
         QCOMPARE(account.username, QString());
         QCOMPARE(m_graph.requests().size(), 1);
@@ -141,16 +134,16 @@ private Q_SLOTS:
                      object({{QStringLiteral("id"), QStringLiteral("1")}})),
                route(kFacebook, QStringLiteral("/v24.0/me/accounts"),
                      object({{QStringLiteral("data"), pages}}))});
-        const IGAccount account = await(resolveAccount(kToken));
+        const Resolution account = resolve(kToken);
 
-        QCOMPARE(account,
+        QCOMPARE(IGAccount(account),
                  (IGAccount{facebookRoot(), QStringLiteral("17841"), QStringLiteral("shop"), kToken}));
         QCOMPARE(requestedPaths(kFacebook), QStringList{QStringLiteral("/v24.0/me/accounts")});
         const FakeGraph::Request request = m_graph.requests().last();
         QCOMPARE(request.value(QStringLiteral("fields")),
                  QStringLiteral("name,instagram_business_account{id,username}"));
         QCOMPARE(request.value(QStringLiteral("limit")), QStringLiteral("100"));
-        QCOMPARE(remembered(), QVariant());
+        QCOMPARE(account.learnedID, std::nullopt);
     }
 
     void candidatesInOrder_data()
@@ -178,9 +171,10 @@ private Q_SLOTS:
                              {QStringLiteral("username"), QStringLiteral("bee")}})),
                route(kFacebook, QStringLiteral("/v24.0/C"),
                      object({{QStringLiteral("username"), QStringLiteral("sea")}}))});
-        const IGAccount account = await(resolveAccount(kToken));
+        const Resolution account = resolve(kToken);
 
-        QCOMPARE(account, (IGAccount{facebookRoot(), QStringLiteral("B"), QStringLiteral("bee"), kToken}));
+        QCOMPARE(IGAccount(account),
+                 (IGAccount{facebookRoot(), QStringLiteral("B"), QStringLiteral("bee"), kToken}));
         QCOMPARE(requestedPaths(kFacebook),
                  (QStringList{QStringLiteral("/v24.0/me/accounts"), QStringLiteral("/v24.0/debug_token"),
                               QStringLiteral("/v24.0/A"), QStringLiteral("/v24.0/B")}));
@@ -188,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(debug.value(QStringLiteral("input_token")), kToken);
         QCOMPARE(debug.value(QStringLiteral("access_token")), kToken);
         QCOMPARE(m_graph.requests().at(3).value(QStringLiteral("fields")), QStringLiteral("id,username"));
-        QCOMPARE(remembered(), QVariant(QStringLiteral("B")));
+        QCOMPARE(account.learnedID, std::optional<QString>("B"));
         QVERIFY(logEntries().contains(QStringLiteral(R"(OK   facebook /B: {"id":"B","username":"bee"})")));
     }
 
@@ -201,13 +195,14 @@ private Q_SLOTS:
                route(kFacebook, QStringLiteral("/v24.0/me"),
                      object({{QStringLiteral("id"), QStringLiteral("F1")},
                              {QStringLiteral("username"), QStringLiteral("fb")}}))});
-        const IGAccount account = await(resolveAccount(kToken));
+        const Resolution account = resolve(kToken);
 
-        QCOMPARE(account, (IGAccount{facebookRoot(), QStringLiteral("F1"), QStringLiteral("fb"), kToken}));
+        QCOMPARE(IGAccount(account),
+                 (IGAccount{facebookRoot(), QStringLiteral("F1"), QStringLiteral("fb"), kToken}));
         QVERIFY(!requestedPaths(kFacebook).contains(QStringLiteral("/v24.0/X")));
         QCOMPARE(m_graph.requests().last().value(QStringLiteral("fields")),
                  QStringLiteral("id,username,name"));
-        QCOMPARE(remembered(), QVariant());
+        QCOMPARE(account.learnedID, std::nullopt);
     }
 
     void acceptedCandidateIsRemembered()
@@ -217,17 +212,39 @@ private Q_SLOTS:
                      debugAnswer({scope(QStringLiteral("instagram_basic"), {QStringLiteral("D")})})),
                route(kFacebook, QStringLiteral("/v24.0/D"),
                      object({{QStringLiteral("username"), QStringLiteral("dee")}}))});
-        const IGAccount account = await(resolveAccount(kToken));
+        const Resolution account = resolve(kToken);
         QCOMPARE(account.userID, QStringLiteral("D"));
-        QCOMPARE(remembered(), QVariant(QStringLiteral("D")));
+        QCOMPARE(account.learnedID, std::optional<QString>("D"));
         QVERIFY(!requestedPaths(kFacebook).contains(QStringLiteral("/v24.0/old")));
+    }
+
+    // The client keeps nothing of its own: only the id it is handed is tried, and the settings
+    // stay as they were whatever it finds.
+    void rememberedIdIsTheCallersOnly()
+    {
+        settings().setValue(QStringLiteral("igUserID"), QStringLiteral("S"));
+        serve({route(kFacebook, QStringLiteral("/v24.0/debug_token"),
+                     debugAnswer({scope(QStringLiteral("instagram_basic"), {QStringLiteral("D")})})),
+               route(kFacebook, QStringLiteral("/v24.0/D"),
+                     object({{QStringLiteral("username"), QStringLiteral("dee")}})),
+               route(kFacebook, QStringLiteral("/v24.0/S"),
+                     object({{QStringLiteral("username"), QStringLiteral("ess")}}))});
+        const Resolution found = resolve(kToken);
+        QCOMPARE(found.learnedID, std::optional<QString>("D"));
+        QCOMPARE(settings().value(QStringLiteral("igUserID")), QVariant(QStringLiteral("S")));
+
+        m_graph.clearRequests();
+        serve({});
+        QVERIFY_THROWS_EXCEPTION(APIError, resolve(kToken));
+        QVERIFY(!requestedPaths(kFacebook).contains(QStringLiteral("/v24.0/S")));
+        settings().remove(QStringLiteral("igUserID"));
     }
 
     void rememberedIdIsOneSegment()
     {
         remember(QStringLiteral("../me"));
         serve({});
-        QVERIFY_THROWS_EXCEPTION(APIError, await(resolveAccount(kToken)));
+        QVERIFY_THROWS_EXCEPTION(APIError, resolve(kToken));
         QVERIFY(requestedPaths(kFacebook).contains(QStringLiteral("/v24.0/..%2Fme")));
         QVERIFY(logEntries().contains(QStringLiteral(
             "FAIL facebook /../me: Unsupported get request. Please read the Graph API documentation")));
@@ -237,7 +254,7 @@ private Q_SLOTS:
     {
         serve({});
         try {
-            await(resolveAccount(kToken));
+            resolve(kToken);
             QFAIL("resolution should fail");
         } catch (const APIError& error) {
             QCOMPARE(error.message, failureMessage());
@@ -270,7 +287,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, token);
         serve({});
-        QVERIFY_THROWS_EXCEPTION(APIError, await(resolveAccount(token)));
+        QVERIFY_THROWS_EXCEPTION(APIError, resolve(token));
         QTEST(logEntries().first(), "line");
     }
 
@@ -297,7 +314,7 @@ private Q_SLOTS:
         auto restore = qScopeGuard([] { Http::network().setTransferTimeout(60'000); });
 
         try {
-            await(resolveAccount(kToken));
+            resolve(kToken);
             QFAIL("resolution should fail");
         } catch (const APIError& error) {
             QVERIFY(!error.message.contains(kToken));
@@ -329,7 +346,7 @@ private Q_SLOTS:
                                                  {QStringLiteral("name"), QStringLiteral("Page")},
                                                  {QStringLiteral("access_token"), pageToken}})}}}))});
         try {
-            await(resolveAccount(token));
+            resolve(token);
         } catch (const APIError&) {
         }
         QFile file(DiagnosticLog::path());

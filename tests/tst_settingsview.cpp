@@ -6,12 +6,15 @@
 #include "model/Keychain.h"
 #include "signin/SignIn.h"
 #include "store/Store.h"
+#include "store/StoredToken.h"
 #include "support/Async.h"
 #include "support/Events.h"
+#include "support/Keyring.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
 #include "views/Animation.h"
 #include "views/CapsuleButton.h"
+#include "views/ErrorOverlay.h"
 #include "views/LinkButton.h"
 #include "views/PanelView.h"
 #include "views/PushButton.h"
@@ -192,6 +195,39 @@ private Q_SLOTS:
         QVERIFY(!settings().contains("igUserID"));
         QCOMPARE(await(Keychain::load()), std::nullopt);
         QTRY_VERIFY(store.isDemo());
+    }
+
+    // A keyring that will not let go of the token: the page says so and stays open, and the
+    // token, the account on show and its remembered id all stay.
+    void refusedSignOutSaysSoAndKeepsTheAccount()
+    {
+        QVERIFY(await(Keychain::save(QStringLiteral("EAAtoken")))); // not one renewed
+        Store store(false);
+        await(store.refresh());
+        QVERIFY(!store.isDemo());
+        Settings::setIgUserID(QStringLiteral("17841400000000999"));
+
+        PanelView view(store);
+        view.setShowSettings(true);
+        SettingsView* page = view.settingsView();
+        QSignalSpy done(page, &SettingsView::done);
+        {
+            const TestSupport::StoppedKeyring stopped;
+            QVERIFY(stopped.isStopped());
+            QTest::mouseClick(page->signOutButton(), Qt::LeftButton);
+            // A hang guard below the 25 s of one unanswered D-Bus call.
+            QTRY_VERIFY_WITH_TIMEOUT(store.errorMessage(), 20'000);
+        }
+        QCOMPARE(store.errorMessage(), std::optional(StoredToken::notAnsweringToRemoveMessage));
+        QVERIFY(page->errorLabel()->isVisibleTo(page));
+        QCOMPARE(page->errorLabel()->text(), ErrorOverlay::brief(StoredToken::notAnsweringToRemoveMessage));
+        QVERIFY(view.showSettings());
+        QCOMPARE(done.count(), 0);
+        QVERIFY(!store.isDemo());
+        QVERIFY(!store.isLoading());
+        QVERIFY(page->signOutButton()->isVisibleTo(page));
+        QCOMPARE(Settings::igUserID(), std::optional<QString>("17841400000000999"));
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAtoken"));
     }
 
     void aWaitingSignInCanBeCancelled()

@@ -10,6 +10,7 @@
 #include "support/GraphFixture.h"
 #include "support/TestEnvironment.h"
 
+#include <QJsonArray>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,6 +32,22 @@ namespace {
 QSettings settings()
 {
     return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
+}
+
+// A Facebook token whose account is found by id: the one its debug answer names (none when
+// empty), else the remembered 17841400000000999. Its posts are not served.
+QJsonObject accountScenario(const QString& granted)
+{
+    QJsonArray ids;
+    if (!granted.isEmpty())
+        ids.append(granted);
+    const QJsonObject scope{{"scope", "instagram_basic"}, {"target_ids", ids}};
+    const QJsonObject debug{{"data", QJsonObject{{"granular_scopes", QJsonArray{scope}}}}};
+    QJsonArray routes{TestSupport::route("facebook", "/v24.0/debug_token", debug)};
+    for (const char* id : {"1789", "17841400000000999"})
+        routes.append(TestSupport::route("facebook", QStringLiteral("/v24.0/") + id,
+                                         QJsonObject{{"username", QStringLiteral("u") + id}}));
+    return {{"routes", routes}};
 }
 
 } // namespace
@@ -292,6 +309,49 @@ private Q_SLOTS:
         QVERIFY(!errors.contains("from-stdin"));
         QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAprevious"));
         QCOMPARE(settings().value("igUserID").toString(), QStringLiteral("17841400000000999"));
+    }
+
+    // The store hands resolution the id it remembers and keeps the one that found the account.
+    void refreshRemembersTheIdThatFoundTheAccount_data()
+    {
+        QTest::addColumn<QString>("granted"); // the account id the token's debug answer names
+        QTest::addColumn<QString>("remembered");
+        QTest::newRow("granted to the token") << "1789"
+                                              << "1789";
+        QTest::newRow("the one remembered") << ""
+                                            << "17841400000000999";
+    }
+    void refreshRemembersTheIdThatFoundTheAccount()
+    {
+        QFETCH(QString, granted);
+        QFETCH(QString, remembered);
+        m_server->setScenario(accountScenario(granted));
+        QVERIFY(await(Keychain::save("EAAfacebook")));
+        Store store(false);
+        await(store.refresh());
+        QCOMPARE(settings().value("igUserID").toString(), remembered);
+        QVERIFY(std::any_of(
+            m_server->requests().cbegin(), m_server->requests().cend(),
+            [&](const FakeGraph::Request& request) { return request.path == "/v24.0/" + remembered; }));
+    }
+
+    // Signed out while the account was being found: its id does not come back after the sign-out.
+    void signOutDuringResolutionForgetsTheId()
+    {
+        m_server->setScenario(accountScenario("1789"));
+        QVERIFY(await(Keychain::save("EAAfacebook")));
+        Store store(false);
+        bool signedOut = false;
+        // Done before the account's answer goes out.
+        connect(m_server, &FakeGraph::requested, &store, [&](const QString& path) {
+            if (path.endsWith(u"/v24.0/1789") && !signedOut)
+                signedOut = await(store.signOut());
+        });
+        await(store.refresh());
+        QVERIFY(signedOut);
+        await(store.refresh());
+        QVERIFY(!settings().contains("igUserID"));
+        QVERIFY(store.isDemo());
     }
 
     void cancelShowsNothing()

@@ -1,9 +1,11 @@
 #include "FakeGraph.h"
 #include "model/Keychain.h"
+#include "store/Store.h"
 #include "store/TokenRenewal.h"
 #include "support/Async.h"
 #include "support/FixedClock.h"
 #include "support/GraphFixture.h"
+#include "support/Keyring.h"
 #include "support/TestEnvironment.h"
 
 #include <QJsonArray>
@@ -158,6 +160,52 @@ private Q_SLOTS:
         QCOMPARE(await(TokenRenewal::refreshTokenIfDue(kOld, m_now)), kNew);
         QCOMPARE(await(Keychain::load()), std::optional<QString>("EAAsomeone-else"));
         QVERIFY(!settings().contains("tokenRefreshedAt"));
+    }
+
+    // A sign-out that reaches the keyring while the renewal is asking it goes after the renewed
+    // token is stored, never between the look and the store, where the old account came back.
+    void signOutQueuedBehindTheRenewalStays()
+    {
+        TestSupport::KeyringHold hold;
+        const QObject scope; // the connection ends with the hold
+        connect(m_server, &FakeGraph::requested, &scope, [&hold] { hold.arm(); });
+        QCoro::Task<QString> renewal = TokenRenewal::refreshTokenIfDue(kOld, m_now);
+        QTRY_VERIFY(hold.isHeld());
+        QCoro::Task<Keychain::Change> signOut = Keychain::remove();
+        hold.release();
+
+        QCOMPARE(await(std::move(renewal)), kNew);
+        QVERIFY(await(std::move(signOut)));
+        QCOMPARE(await(Keychain::load()), std::nullopt);
+    }
+
+    // The same through the store: the sign-out's own refresh shows the demo posts, and the
+    // account of the renewed token stays away.
+    void signOutDuringARefreshsRenewalShowsTheDemo()
+    {
+        m_server->setScenario(
+            FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"));
+        settings().setValue("igUserID", "17841400000000999");
+        TestSupport::KeyringHold hold;
+        const QObject scope;
+        connect(m_server, &FakeGraph::requested, &scope, [&hold](const QString& path) {
+            if (path.endsWith(u"/refresh_access_token"))
+                hold.arm();
+        });
+        Store store(false);
+        QCoro::Task<void> refresh = store.refresh();
+        QTRY_VERIFY(hold.isHeld());
+        QCoro::Task<bool> signOut = store.signOut();
+        hold.release();
+
+        QVERIFY(await(std::move(signOut)));
+        await(std::move(refresh));
+        await(store.refresh());
+        QCOMPARE(await(Keychain::load()), std::nullopt);
+        QVERIFY(!settings().contains("igUserID"));
+        QVERIFY(store.isDemo());
+        QCOMPARE(store.username(), QString("demo"));
+        QVERIFY(!store.isLoading());
     }
 };
 

@@ -1,6 +1,5 @@
 #include "app/WithToken.h"
 
-#include "desktop/Settings.h"
 #include "store/StoredToken.h"
 
 #include <QCoro/QCoroTask>
@@ -74,14 +73,13 @@ int runWithToken(const TokenInput& parsed)
         return 1;
     }
     const bool signOut = parsed.token->isEmpty();
-    const StoredToken::Outcome stored = QCoro::waitFor(StoredToken::replace(*parsed.token));
+    const StoredToken::Outcome stored =
+        QCoro::waitFor(signOut ? StoredToken::signOut() : StoredToken::replace(*parsed.token));
     if (!stored) {
         std::fprintf(stderr, "tallywick: %s\n", qPrintable(stored.problem));
         return 1;
     }
     if (signOut) {
-        // The remembered account belongs to the token that just went.
-        Settings::removeIgUserID();
         std::printf("Signed out: no token is stored any more.\n");
     } else {
         std::printf("Stored the token in the keyring; Tallywick uses it from its next refresh.\n");

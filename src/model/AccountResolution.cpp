@@ -1,4 +1,3 @@
-#include "desktop/Settings.h"
 #include "model/APIError.h"
 #include "model/DiagnosticLog.h"
 #include "model/GraphJson.h"
@@ -17,7 +16,8 @@ QString usernameIn(const QJsonObject& object)
 } // namespace
 
 // Ids named by the token's Instagram scopes, then the remembered one; each once, first place kept.
-QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer)
+QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer,
+                         const std::optional<QString>& remembered)
 {
     QStringList ids;
     if (debugAnswer) {
@@ -28,7 +28,7 @@ QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer)
                 ids += GraphJson::texts(scope.value(QLatin1String("target_ids")));
         }
     }
-    if (const std::optional<QString> remembered = Settings::igUserID())
+    if (remembered)
         ids.append(*remembered);
     ids.removeDuplicates();
     return ids;
@@ -54,7 +54,7 @@ std::optional<IGAccount> facebookMeAccountIn(const QJsonObject& answer, const QS
     return std::nullopt;
 }
 
-QCoro::Task<IGAccount> resolveAccount(QString token)
+QCoro::Task<Resolution> resolveAccount(QString token, std::optional<QString> remembered)
 {
     // One arg() call: a "%2" among the token's first characters must stay text.
     DiagnosticLog::write(QStringLiteral("--- resolving account (token type %1..., length %2)")
@@ -67,7 +67,7 @@ QCoro::Task<IGAccount> resolveAccount(QString token)
     if (auto me = co_await attempt(QStringLiteral("instagram /me"), instagramRoot() + QStringLiteral("/me"),
                                    instagramMe);
         me && me->contains(QLatin1String("username")))
-        co_return IGAccount{instagramRoot(), QStringLiteral("me"), usernameIn(*me), token};
+        co_return {IGAccount{instagramRoot(), QStringLiteral("me"), usernameIn(*me), token}, std::nullopt};
 
     // 2. A Facebook user token: the first page with a linked Instagram account.
     const Parameters pages{{accessToken, token},
@@ -76,7 +76,7 @@ QCoro::Task<IGAccount> resolveAccount(QString token)
     if (auto answer = co_await attempt(QStringLiteral("facebook /me/accounts"),
                                        facebookRoot() + QStringLiteral("/me/accounts"), pages)) {
         if (auto account = linkedAccountIn(*answer, facebookRoot(), token))
-            co_return *account;
+            co_return {*account, std::nullopt};
     }
 
     // 3 and 4. Accounts the token was granted for, and the one that worked before.
@@ -84,13 +84,11 @@ QCoro::Task<IGAccount> resolveAccount(QString token)
     const auto granted = co_await attempt(QStringLiteral("facebook /debug_token"),
                                           facebookRoot() + QStringLiteral("/debug_token"), debug);
     const Parameters candidate{{accessToken, token}, {fields, QStringLiteral("id,username")}};
-    for (const QString& id : candidateIDs(granted)) {
+    for (const QString& id : candidateIDs(granted, remembered)) {
         const QString address = endpoint(facebookRoot(), {id});
         const auto account = co_await attempt(QStringLiteral("facebook /") + id, address, candidate);
-        if (auto username = account ? GraphJson::text(*account, QStringLiteral("username")) : std::nullopt) {
-            Settings::setIgUserID(id);
-            co_return IGAccount{facebookRoot(), id, *username, token};
-        }
+        if (auto username = account ? GraphJson::text(*account, QStringLiteral("username")) : std::nullopt)
+            co_return {IGAccount{facebookRoot(), id, *username, token}, id};
     }
 
     // 5. A token issued for the Instagram account itself on the Facebook host.
@@ -98,7 +96,7 @@ QCoro::Task<IGAccount> resolveAccount(QString token)
     if (auto me = co_await attempt(QStringLiteral("facebook /me"), facebookRoot() + QStringLiteral("/me"),
                                    facebookMe)) {
         if (auto account = facebookMeAccountIn(*me, facebookRoot(), token))
-            co_return *account;
+            co_return {*account, std::nullopt};
     }
 
     // 6. Only for the log: what the token may do.

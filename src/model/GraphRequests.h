@@ -56,7 +56,8 @@ QString renewedTokenIn(const QJsonObject& answer);
 // token's debug answer grants (then the remembered one), the account of a Facebook /me answer.
 std::optional<IGAccount> linkedAccountIn(const QJsonObject& pagesAnswer, const QString& root,
                                          const QString& token);
-QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer);
+QStringList candidateIDs(const std::optional<QJsonObject>& debugAnswer,
+                         const std::optional<QString>& remembered = std::nullopt);
 std::optional<IGAccount> facebookMeAccountIn(const QJsonObject& answer, const QString& root,
                                              const QString& token);
 

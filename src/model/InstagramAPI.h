@@ -17,7 +17,13 @@ namespace InstagramAPI {
 
 using Insights = QHash<QString, double>; // metric name -> value
 
-QCoro::Task<IGAccount> resolveAccount(QString token);
+// The account, and the id that found it when the account ids granted to the token (or the one
+// remembered) were tried: the one to pass as `remembered` next time. None when another way found it.
+struct Resolution : IGAccount {
+    std::optional<QString> learnedID;
+};
+// `remembered`: the id a sign-in or an earlier resolution found, tried after the granted ones.
+QCoro::Task<Resolution> resolveAccount(QString token, std::optional<QString> remembered = std::nullopt);
 // The media list, then each post's numbers: mediaList and withNumbers one after the other.
 QCoro::Task<QList<Post>> recentPosts(IGAccount account, int limit);
 // At most `limit` of the newest posts with their likes and comments, trial reels told apart.

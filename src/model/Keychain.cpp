@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QMutex>
 #include <QStringDecoder>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -255,6 +256,14 @@ Change saveBlocking(const QByteArray& token)
     return {Change::Outcome::done};
 }
 
+std::optional<Change> saveIfUnchangedBlocking(const QString& expected, const QByteArray& token)
+{
+    const Keychain::Lookup stored = readBlocking();
+    if (stored.outcome != Keychain::Lookup::Outcome::token || stored.token != expected)
+        return std::nullopt;
+    return saveBlocking(token);
+}
+
 Change removeBlocking()
 {
     if (presence() == Presence::silent)
@@ -284,14 +293,48 @@ QThreadPool* keyringThread()
     return &pool;
 }
 
+QMutex hookLock;
+std::function<void()> callHook;
+
+void enterCall()
+{
+    std::function<void()> hook;
+    {
+        const QMutexLocker locked(&hookLock);
+        hook = callHook;
+    }
+    if (hook)
+        hook();
+}
+
+// Runs `call` on the keyring thread, after the calls queued before it. Not a coroutine: GCC
+// mishandles lambdas with captures inside a co_await expression.
+template <typename Call, typename... Args> auto onKeyringThread(Call call, Args... args)
+{
+    cancelOnQuit();
+    return QtConcurrent::run(keyringThread(), [call, args...] {
+        enterCall();
+        return call(args...);
+    });
+}
+
+bool storable(const QString& token)
+{
+    // The item is a C string, and a blank one would sign the user out without saying so.
+    if (token.trimmed().isEmpty() || token.contains(QChar(u'\0'))) {
+        qCWarning(lcKeychain) << "refused to store a blank token";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace Keychain {
 
 QCoro::Task<Lookup> read()
 {
-    cancelOnQuit();
-    co_return co_await QtConcurrent::run(keyringThread(), readBlocking);
+    co_return co_await onKeyringThread(readBlocking);
 }
 
 QCoro::Task<std::optional<QString>> load()
@@ -304,19 +347,27 @@ QCoro::Task<std::optional<QString>> load()
 
 QCoro::Task<Change> save(QString token)
 {
-    // The item is a C string, and a blank one would sign the user out without saying so.
-    if (token.trimmed().isEmpty() || token.contains(QChar(u'\0'))) {
-        qCWarning(lcKeychain) << "refused to store a blank token";
+    if (!storable(token))
         co_return Change{};
-    }
-    cancelOnQuit();
-    co_return co_await QtConcurrent::run(keyringThread(), saveBlocking, token.toUtf8());
+    co_return co_await onKeyringThread(saveBlocking, token.toUtf8());
+}
+
+QCoro::Task<std::optional<Change>> saveIfUnchanged(QString expected, QString token)
+{
+    if (!storable(token))
+        co_return Change{};
+    co_return co_await onKeyringThread(saveIfUnchangedBlocking, expected, token.toUtf8());
 }
 
 QCoro::Task<Change> remove()
 {
-    cancelOnQuit();
-    co_return co_await QtConcurrent::run(keyringThread(), removeBlocking);
+    co_return co_await onKeyringThread(removeBlocking);
+}
+
+void setCallHook(std::function<void()> hook)
+{
+    const QMutexLocker locked(&hookLock);
+    callHook = std::move(hook);
 }
 
 } // namespace Keychain

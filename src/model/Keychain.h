@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // The one access token, in the desktop keyring (Secret Service). Never a plain-text fallback.
@@ -48,8 +49,16 @@ QCoro::Task<std::optional<QString>> load();
 // Stores the token over the one stored before (an overwrite: a failure leaves the old one). Fails
 // when it could not be stored, or when the token is blank or holds a NUL.
 QCoro::Task<Change> save(QString token);
+// Stores `token` only while the keyring still holds `expected`, looked up and stored in one call:
+// no save or remove from elsewhere in the app can come between the two. None when it holds
+// anything else, nothing, or cannot be read; then nothing is stored.
+QCoro::Task<std::optional<Change>> saveIfUnchanged(QString expected, QString token);
 // Removes the token; a missing item is not an error. Fails when the keyring could not be reached
 // or would not remove it.
 QCoro::Task<Change> remove();
+
+// Tests hold a call on the keyring thread with this, to line others up behind it: `hook` runs
+// there as each call begins. An empty one removes it.
+void setCallHook(std::function<void()> hook);
 
 } // namespace Keychain

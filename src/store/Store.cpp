@@ -281,6 +281,7 @@ QCoro::Task<bool> Store::runOnce()
         co_return false;
 
     IGAccount account;
+    std::optional<QString> learnedID;
     QList<Post> posts;
     std::optional<QString> failure;
     // Started as soon as their addresses are known, alongside the insights; what they bring counts
@@ -288,7 +289,10 @@ QCoro::Task<bool> Store::runOnce()
     std::optional<QCoro::Task<QHash<QString, QImage>>> thumbnails;
     std::optional<QCoro::Task<std::optional<qint64>>> followerCount;
     try {
-        account = co_await InstagramAPI::resolveAccount(token);
+        const InstagramAPI::Resolution resolved =
+            co_await InstagramAPI::resolveAccount(token, Settings::igUserID());
+        account = resolved;
+        learnedID = resolved.learnedID;
         if (replaced())
             co_return false;
         posts = co_await InstagramAPI::mediaList(account, postCount);
@@ -305,6 +309,9 @@ QCoro::Task<bool> Store::runOnce()
     // keyring is asked again before each step that shows or stores something.
     if (co_await abandoned(self, run, *stored, token))
         co_return false;
+    // Not before: a sign-out meanwhile has forgotten the id along with the token.
+    if (learnedID)
+        Settings::setIgUserID(*learnedID);
     if (failure) {
         setErrorMessage(userMessage(*failure));
         finishLoading(run);
@@ -355,18 +362,32 @@ QCoro::Task<bool> Store::setToken(QString text)
         setErrorMessage(StoredToken::tooLongMessage);
         co_return false;
     }
-    const bool signOut = text.trimmed().isEmpty();
+    if (text.trimmed().isEmpty())
+        co_return co_await signOut();
     const StoredToken::Outcome stored = co_await StoredToken::replace(std::move(text));
     if (!self)
         co_return bool(stored);
-    // A keyring that would not let go of the token cannot hand it out either: the refresh shows
-    // the demo posts all the same.
-    if (!stored && !signOut) {
+    if (!stored) {
         setErrorMessage(stored.problem);
         co_return false;
     }
-    if (stored)
-        ++m_tokenChanges;
+    ++m_tokenChanges;
+    refresh();
+    co_return true;
+}
+
+QCoro::Task<bool> Store::signOut()
+{
+    QPointer<Store> self(this);
+    const StoredToken::Outcome removed = co_await StoredToken::signOut();
+    if (!self)
+        co_return bool(removed);
+    // The token still in the keyring is still the account on show: it stays, with the reason.
+    if (!removed) {
+        setErrorMessage(removed.problem);
+        co_return false;
+    }
+    ++m_tokenChanges;
     refresh();
     co_return true;
 }
@@ -402,8 +423,6 @@ QCoro::Task<void> Store::signIn()
 
     DiagnosticLog::write(QStringLiteral("sign-in finished; Instagram account id ") +
                          (result->userID ? QStringLiteral("included") : QStringLiteral("missing")));
-    if (result->userID)
-        Settings::setIgUserID(*result->userID);
     const Keychain::Change stored = co_await Keychain::save(result->token);
     if (!self)
         co_return;
@@ -414,6 +433,9 @@ QCoro::Task<void> Store::signIn()
         setIsSigningIn(false);
         co_return;
     }
+    // Only with its token: the previous account's token stays when the keyring refuses the new one.
+    if (result->userID)
+        Settings::setIgUserID(*result->userID);
     Settings::setTokenRefreshedAt(Clock::now());
     ++m_tokenChanges;
     co_await refresh();

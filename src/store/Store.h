@@ -88,6 +88,10 @@ public:
     // Stores a pasted token (trimmed; empty signs out) and starts a refresh without awaiting it.
     // False, with a message in errorMessage and no refresh, when the keyring would not take it.
     QCoro::Task<bool> setToken(QString text);
+    // Removes the token and the account id remembered with it, and starts a refresh without
+    // awaiting it. False, with a message in errorMessage, no refresh and nothing removed, when the
+    // keyring would not let go of the token.
+    QCoro::Task<bool> signOut();
 
     // What the user reads after a failed refresh, from the failure's own text.
     static QString userMessage(const QString& failure);

@@ -70,18 +70,35 @@ Parsed parse(const QString& text)
 QCoro::Task<Outcome> replace(QString text)
 {
     const QString token = text.trimmed();
-    const bool signOut = token.isEmpty();
     if (text.toUtf8().size() > maxBytes)
         co_return Outcome{tooLongMessage};
-    const Keychain::Change change = signOut ? co_await Keychain::remove() : co_await Keychain::save(token);
-    switch (change.outcome) {
+    if (token.isEmpty())
+        co_return co_await signOut();
+    const Keychain::Change stored = co_await Keychain::save(token);
+    switch (stored.outcome) {
     case Keychain::Change::Outcome::done:
         Settings::setTokenRefreshedAt(Clock::now());
         co_return Outcome{};
     case Keychain::Change::Outcome::failed:
-        co_return Outcome{signOut ? noKeyringToRemoveMessage : noKeyringMessage};
+        co_return Outcome{noKeyringMessage};
     case Keychain::Change::Outcome::notAnswering:
-        co_return Outcome{signOut ? notAnsweringToRemoveMessage : notAnsweringMessage};
+        co_return Outcome{notAnsweringMessage};
+    }
+    Q_UNREACHABLE();
+}
+
+QCoro::Task<Outcome> signOut()
+{
+    const Keychain::Change removed = co_await Keychain::remove();
+    switch (removed.outcome) {
+    case Keychain::Change::Outcome::done:
+        Settings::removeIgUserID();
+        Settings::setTokenRefreshedAt(Clock::now());
+        co_return Outcome{};
+    case Keychain::Change::Outcome::failed:
+        co_return Outcome{noKeyringToRemoveMessage};
+    case Keychain::Change::Outcome::notAnswering:
+        co_return Outcome{notAnsweringToRemoveMessage};
     }
     Q_UNREACHABLE();
 }

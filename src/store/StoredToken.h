@@ -36,8 +36,12 @@ struct Outcome {
     explicit operator bool() const { return problem.isEmpty(); }
 };
 
-// Trims the text and stores it (or removes the stored token when nothing remains), then restarts
-// the renewal clock. Fails when the text is too large, or the keyring would not store or remove it.
+// Trims the text and stores it (or signs out when nothing remains), then restarts the renewal
+// clock. Fails when the text is too large, or the keyring would not store or remove it.
 QCoro::Task<Outcome> replace(QString text);
+
+// Removes the stored token, then the remembered account id, which belongs to it, and restarts
+// the renewal clock. Fails, changing nothing, when the keyring would not remove the token.
+QCoro::Task<Outcome> signOut();
 
 } // namespace StoredToken

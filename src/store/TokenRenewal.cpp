@@ -32,12 +32,15 @@ QCoro::Task<QString> refreshTokenIfDue(QString token, QDateTime now)
         co_return token;
     }
     renewed = *parsed.token;
-    // Signed out or replaced while the exchange ran: storing now would bring the old token back.
-    if (co_await Keychain::load() != token)
+    // Signed out or replaced while the exchange ran, or until the keyring gets to it: storing
+    // then would bring the old account back. The check and the store are one keyring call, so
+    // a sign-out lands either before it (nothing stored) or after it (the renewed token goes).
+    const std::optional<Keychain::Change> stored = co_await Keychain::saveIfUnchanged(token, renewed);
+    if (!stored)
         co_return renewed;
     // A token the keyring would not take is still good for this refresh; leaving the clock
     // alone makes the next refresh try to store one again.
-    if (co_await Keychain::save(renewed))
+    if (*stored)
         Settings::setTokenRefreshedAt(Clock::now());
     else
         qCWarning(lcStore) << "renewed the token but the keyring would not store it";

@@ -1,7 +1,6 @@
 #include "views/SettingsView.h"
 
 #include "desktop/Autostart.h"
-#include "desktop/Settings.h"
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
 #include "views/LinkButton.h"
@@ -226,8 +225,7 @@ QCoro::Task<void> SettingsView::signOut()
 {
     QPointer<SettingsView> self(this);
     Store* store = &m_store;
-    Settings::removeIgUserID();
-    const bool removed = co_await store->setToken(QString());
+    const bool removed = co_await store->signOut();
     // A keyring that kept the token leaves the page open, with the store's message in red.
     if (self && removed)
         Q_EMIT self->done();

@@ -1,14 +1,18 @@
 #include "support/Keyring.h"
 
+#include "model/Keychain.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QStringList>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 
 namespace TestSupport {
@@ -101,6 +105,46 @@ StoppedKeyring::~StoppedKeyring()
 {
     if (m_pid > 0)
         ::kill(pid_t(m_pid), SIGCONT);
+}
+
+struct KeyringHold::State {
+    std::atomic<bool> armed = false;
+    std::atomic<bool> holding = false;
+    QSemaphore released;
+};
+
+KeyringHold::KeyringHold()
+    : m_state(std::make_shared<State>())
+{
+    // The hook owns the state too: the held call may wake after this object has gone.
+    Keychain::setCallHook([state = m_state] {
+        if (!state->armed.exchange(false))
+            return;
+        state->holding = true;
+        state->released.acquire();
+        state->holding = false;
+    });
+}
+
+KeyringHold::~KeyringHold()
+{
+    Keychain::setCallHook({});
+    release();
+}
+
+void KeyringHold::arm()
+{
+    m_state->armed = true;
+}
+
+bool KeyringHold::isHeld() const
+{
+    return m_state->holding;
+}
+
+void KeyringHold::release()
+{
+    m_state->released.release();
 }
 
 } // namespace TestSupport

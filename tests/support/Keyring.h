@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 // The keyring item as other Secret Service clients see it, through libsecret's own `secret-tool`.
 namespace TestSupport {
 
@@ -30,6 +32,25 @@ public:
 
 private:
     qint64 m_pid = 0;
+};
+
+// Holds one keyring call on the keyring thread, where calls run one at a time, so that calls made
+// meanwhile queue up behind it: the one that begins first after arm(), until release() or the end
+// of the scope.
+class KeyringHold {
+public:
+    KeyringHold();
+    ~KeyringHold();
+    KeyringHold(const KeyringHold&) = delete;
+    KeyringHold& operator=(const KeyringHold&) = delete;
+
+    void arm();
+    bool isHeld() const;
+    void release();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace TestSupport
