@@ -258,9 +258,10 @@ private Q_SLOTS:
         }();
         QTest::newRow("views") << QList<Post>{makePost("a", 48'200), makePost("b", 7)}
                                << std::optional<qint64>(48'200);
-        QTest::newRow("likes without views") << QList<Post>{makePost("a", std::nullopt)}
-                                             << std::optional<qint64>(42);
-        QTest::newRow("trial reels skipped") << QList<Post>{trial, makePost("a", 0)} << std::optional<qint64>(0);
+        QTest::newRow("likes without views")
+            << QList<Post>{makePost("a", std::nullopt)} << std::optional<qint64>(42);
+        QTest::newRow("trial reels skipped")
+            << QList<Post>{trial, makePost("a", 0)} << std::optional<qint64>(0);
         QTest::newRow("only trial reels") << QList<Post>{trial} << std::optional<qint64>();
         QTest::newRow("no posts") << QList<Post>{} << std::optional<qint64>();
         QTest::newRow("past 2^53") << QList<Post>{makePost("a", 9007199254740993)}

@@ -59,8 +59,8 @@ Run headlineCommand(const QStringList& arguments)
     process.start(QStringLiteral(TALLYWICK_BINARY), QStringList{QStringLiteral("--headline")} + arguments);
     if (!process.waitForFinished(30'000))
         return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 void writeSnapshot(const QByteArray& bytes)
@@ -166,8 +166,10 @@ private Q_SLOTS:
 
         using Bytes = std::optional<QByteArray>;
         QTest::newRow("views") << Bytes(snapshot(kReel + "," + kPhoto)) << false << "12K" << false;
-        QTest::newRow("likes without views") << Bytes(snapshot(kPhoto + "," + kReel)) << false << "999" << false;
-        QTest::newRow("trial reels skipped") << Bytes(snapshot(kTrial + "," + kPhoto)) << false << "999" << false;
+        QTest::newRow("likes without views")
+            << Bytes(snapshot(kPhoto + "," + kReel)) << false << "999" << false;
+        QTest::newRow("trial reels skipped")
+            << Bytes(snapshot(kTrial + "," + kPhoto)) << false << "999" << false;
         QTest::newRow("empty posted tab") << Bytes(snapshot(kTrial)) << false << "" << false;
         QTest::newRow("no snapshot yet") << Bytes() << false << "" << false;
         QTest::newRow("no snapshot yet, json") << Bytes() << true << "" << false;
@@ -183,9 +185,9 @@ private Q_SLOTS:
             << Bytes(snapshot(kReel, 5, "<b>x</b>")) << false << "12K" << false;
         QTest::newRow("json") << Bytes(snapshot(kReel)) << true
                               << R"({"text":"12K","tooltip":"@studio.koeln · updated 5m ago"})" << false;
-        QTest::newRow("json, empty posted tab") << Bytes(snapshot(kTrial)) << true
-                                                << R"({"text":"","tooltip":"@studio.koeln · updated 5m ago"})"
-                                                << false;
+        QTest::newRow("json, empty posted tab")
+            << Bytes(snapshot(kTrial)) << true << R"({"text":"","tooltip":"@studio.koeln · updated 5m ago"})"
+            << false;
         QTest::newRow("json, stale after half an hour")
             << Bytes(snapshot(kReel, 31)) << true
             << R"({"class":"stale","text":"12K","tooltip":"@studio.koeln · updated 31m ago"})" << false;
@@ -314,7 +316,8 @@ private Q_SLOTS:
         const QJsonObject object = QJsonDocument::fromJson(run.out).object();
         QCOMPARE(object.value("text").toString(), QStringLiteral("999"));
         QCOMPARE(object.value("class").toString(), QStringLiteral("stale"));
-        QVERIFY(object.value("tooltip").toString().startsWith(QStringLiteral("@studio.koeln \u00b7 updated ")));
+        QVERIFY(
+            object.value("tooltip").toString().startsWith(QStringLiteral("@studio.koeln \u00b7 updated ")));
     }
 
     void waybarSignalFromEnvironment_data()
@@ -331,7 +334,8 @@ private Q_SLOTS:
         QTest::newRow("not ASCII digits") << Text("\u0668") << std::optional<int>();
         QTest::newRow("the highest") << Text(QString::number(SIGRTMAX - SIGRTMIN))
                                      << std::optional(SIGRTMAX - SIGRTMIN);
-        QTest::newRow("past the highest") << Text(QString::number(SIGRTMAX - SIGRTMIN + 1)) << std::optional<int>();
+        QTest::newRow("past the highest")
+            << Text(QString::number(SIGRTMAX - SIGRTMIN + 1)) << std::optional<int>();
         QTest::newRow("0") << Text("0") << std::optional<int>();
         QTest::newRow("negative") << Text("-2") << std::optional<int>();
         QTest::newRow("empty") << Text("") << std::optional<int>();

@@ -144,7 +144,7 @@ private Q_SLOTS:
         QSignalSpy destroyed(store, &QObject::destroyed);
         delete store;
         QCOMPARE(destroyed.count(), 1);
-        QVERIFY(!timer);  // the repeating timer went with the store
+        QVERIFY(!timer);               // the repeating timer went with the store
         TestSupport::processPending(); // the pending first refresh must not touch the released store
     }
 };

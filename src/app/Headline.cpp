@@ -77,9 +77,8 @@ Output describe(const std::optional<QByteArray>& snapshot, const QDateTime& now,
 {
     if (!snapshot)
         return {};
-    const std::optional<SnapshotHeadline> read = snapshot->size() > maxSnapshotBytes
-                                                     ? std::nullopt
-                                                     : readSnapshotHeadline(*snapshot);
+    const std::optional<SnapshotHeadline> read =
+        snapshot->size() > maxSnapshotBytes ? std::nullopt : readSnapshotHeadline(*snapshot);
     if (!read) {
         return {QString(), QStringLiteral("tallywick: %1 is not a snapshot Tallywick can read; the next "
                                           "refresh writes it again")

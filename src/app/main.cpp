@@ -127,9 +127,8 @@ int runInstance(const LaunchMode& mode, const std::vector<char*>& arguments,
     if (!TrayItem::isAvailable())
         explainMissingTray();
     if (const auto offset = WaybarSignal::fromEnvironment(QProcessEnvironment::systemEnvironment())) {
-        QObject::connect(&app.store(), &Store::snapshotSaved, [offset = *offset] {
-            WaybarSignal::send(offset);
-        });
+        QObject::connect(&app.store(), &Store::snapshotSaved,
+                         [offset = *offset] { WaybarSignal::send(offset); });
     }
 
     return QApplication::exec();

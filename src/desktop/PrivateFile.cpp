@@ -206,10 +206,10 @@ std::optional<QString> temporaryTarget(const QString& fileName)
         return std::nullopt;
     const QStringView random = QStringView(fileName).sliced(at + qsizetype(sizeof kTemporaryInfix) - 1);
     // A 64-bit number in base 36 has at most 13 digits.
-    const bool base36 = !random.isEmpty() && random.size() <= 13 &&
-                        std::all_of(random.begin(), random.end(), [](QChar c) {
-                            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
-                        });
+    const bool base36 =
+        !random.isEmpty() && random.size() <= 13 && std::all_of(random.begin(), random.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
+        });
     if (!base36)
         return std::nullopt;
     return fileName.left(at);

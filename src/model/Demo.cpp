@@ -1,5 +1,6 @@
-#include "desktop/Clock.h"
 #include "model/Demo.h"
+
+#include "desktop/Clock.h"
 
 #include <QDateTime>
 

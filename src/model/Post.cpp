@@ -33,7 +33,8 @@ std::optional<QDateTime> dateFromReferenceSeconds(double seconds)
     constexpr double kLimit = 3.2e11; // about ten thousand years either way
     if (!std::isfinite(seconds) || std::abs(seconds) > kLimit)
         return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(kReferenceDateMsecs + qint64(std::llround(seconds * 1000)), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(kReferenceDateMsecs + qint64(std::llround(seconds * 1000)),
+                                          Qt::UTC);
 }
 
 QJsonObject Post::toJson() const

@@ -150,11 +150,11 @@ private:
     QTimer* m_timer = nullptr;
     Tab m_tab = Tab::posted;
 
-    QPointer<SignIn> m_signIn;      // the attempt waiting for the browser, if any
-    quint64 m_refreshCount = 0;     // numbers every refresh
-    quint64 m_loadingRefresh = 0;   // the newest refresh that set isLoading
-    quint64 m_publishedRefresh = 0; // the newest refresh that published anything
-    bool m_running = false;         // a run of the refresh cycle is on its way
+    QPointer<SignIn> m_signIn;                // the attempt waiting for the browser, if any
+    quint64 m_refreshCount = 0;               // numbers every refresh
+    quint64 m_loadingRefresh = 0;             // the newest refresh that set isLoading
+    quint64 m_publishedRefresh = 0;           // the newest refresh that published anything
+    bool m_running = false;                   // a run of the refresh cycle is on its way
     std::unique_ptr<QPromise<void>> m_queued; // ends with the next run, for all who asked for it
     quint64 m_tokenChanges = 0;               // counts the tokens stored or removed by this store
 };

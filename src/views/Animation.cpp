@@ -87,7 +87,6 @@ double Simple::value(double final) const
     return animating() ? m_value : final;
 }
 
-
 SpringAnimation::SpringAnimation(double value, QObject* parent)
     : QAbstractAnimation(parent)
     , m_value(value)

@@ -45,7 +45,6 @@ private:
     double m_value = 0;
 };
 
-
 // A damped spring as the animations of the panel describe it: the time of one undamped swing and
 // how much of the critical damping it has.
 struct Spring {

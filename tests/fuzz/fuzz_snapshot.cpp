@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What a status bar reads back: the newest post that is not a trial reel.
     const std::optional<SnapshotHeadline> headline = readSnapshotHeadline(saved);
     FUZZ_CHECK(headline && headline->username == username);
-    const auto posted = std::find_if(posts.cbegin(), posts.cend(), [](const Post& post) { return !post.isTrial; });
-    FUZZ_CHECK(headline->headline == (posted == posts.cend() ? std::nullopt : std::optional(posted->value())));
+    const auto posted =
+        std::find_if(posts.cbegin(), posts.cend(), [](const Post& post) { return !post.isTrial; });
+    FUZZ_CHECK(headline->headline ==
+               (posted == posts.cend() ? std::nullopt : std::optional(posted->value())));
     return 0;
 }
