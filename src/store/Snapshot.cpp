@@ -100,7 +100,11 @@ std::optional<SnapshotHeadline> readSnapshotHeadline(const QByteArray& bytes)
         const std::optional<qint64> views = GraphJson::wholeNumber(viewsValue);
         if (!likes || (!viewsValue.isUndefined() && !views))
             return std::nullopt;
-        headline.headline = views.value_or(*likes);
+        // The tray's rule, on what the file keeps of the newest post.
+        Post newest;
+        newest.likes = *likes;
+        newest.views = views;
+        headline.headline = newest.headlineCount();
         break;
     }
     return headline;

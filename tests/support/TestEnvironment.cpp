@@ -13,11 +13,6 @@ void requireIsolatedHome()
                qPrintable(home));
 }
 
-QString dataPath(const QString& name)
-{
-    return QStringLiteral(TALLYWICK_SOURCE_DIR "/tests/data/") + name;
-}
-
 ScopedEnvironment::ScopedEnvironment(const char* name, const QByteArray& value)
     : m_name(name)
     , m_wasSet(qEnvironmentVariableIsSet(name))

@@ -9,9 +9,6 @@ namespace TestSupport {
 // (tests/support/run-isolated.sh sets one up).
 void requireIsolatedHome();
 
-// A file under tests/data.
-QString dataPath(const QString& name);
-
 // An environment variable set until the end of the scope, then restored, or unset again if it
 // was unset before.
 class ScopedEnvironment {
