@@ -164,7 +164,7 @@ void Tile::paintEvent(QPaintEvent*)
     // Focus ring, inside the edge
     if (m_isFocused) {
         const double inset = kRingWidth / 2;
-        QPen pen(QColor(Theme::whiteFocusRing));
+        QPen pen{QColor(Theme::whiteFocusRing)};
         pen.setWidthF(kRingWidth);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);

@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto posted =
         std::find_if(posts.cbegin(), posts.cend(), [](const Post& post) { return !post.isTrial; });
     FUZZ_CHECK(headline->headline ==
-               (posted == posts.cend() ? std::nullopt : std::optional(posted->value())));
+               (posted == posts.cend() ? std::nullopt : std::optional(posted->headlineCount())));
     return 0;
 }
