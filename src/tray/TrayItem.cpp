@@ -3,6 +3,7 @@
 #include "store/Statistics.h"
 #include "store/Store.h"
 #include "tray/StatusNotifierItem.h"
+#include "views/AppMenu.h"
 #include "views/Theme.h"
 
 #include <QDBusConnection>
@@ -27,10 +28,10 @@ TrayItem::TrayItem(QObject* parent)
     , m_menu(std::make_unique<QMenu>())
 {
     m_menu->addAction(QStringLiteral("Open Panel"), this, &TrayItem::openRequested);
-    m_menu->addAction(QStringLiteral("Refresh now"), this, &TrayItem::refreshRequested);
-    m_menu->addAction(QStringLiteral("Settings…"), this, &TrayItem::settingsRequested);
-    m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Quit Tallywick"), this, &TrayItem::quitRequested);
+    AppMenu::addTo(*m_menu, this,
+                   {.refresh = [this] { Q_EMIT refreshRequested(); },
+                    .settings = [this] { Q_EMIT settingsRequested(); },
+                    .quit = [this] { Q_EMIT quitRequested(); }});
 
     // Watching before asking: a watcher that arrives in between would go unnoticed otherwise.
     const QDBusConnection bus = QDBusConnection::sessionBus();

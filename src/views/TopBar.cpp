@@ -1,6 +1,7 @@
 #include "views/TopBar.h"
 
 #include "desktop/DesktopServices.h"
+#include "views/AppMenu.h"
 #include "views/CapsuleButton.h"
 #include "views/PainterHighQuality.h"
 #include "views/Spinner.h"
@@ -73,10 +74,10 @@ TopBar::TopBar(Store& store, QWidget* parent)
                        "QMenu::separator { height: 1px; background: %2; margin: 4px 8px; }")
             .arg(QColor(Theme::menuFace).name(), QColor(Theme::menuBorder).name(),
                  QColor(Theme::controlText).name(), QColor(Theme::blueMenuHighlight).name()));
-    m_menu->addAction(QStringLiteral("Refresh now"), this, [this] { m_store.refresh(); });
-    m_menu->addAction(QStringLiteral("Settings…"), this, &TopBar::settingsRequested);
-    m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Quit Tallywick"), this, [] { DesktopServices::quit(); });
+    AppMenu::addTo(*m_menu, this,
+                   {.refresh = [this] { m_store.refresh(); },
+                    .settings = [this] { Q_EMIT settingsRequested(); },
+                    .quit = [] { DesktopServices::quit(); }});
 
     connect(m_menuButton, &QAbstractButton::clicked, this, [this] {
         m_menu->popup(m_menuButton->mapToGlobal(

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+class QMenu;
+class QObject;
+
+// What both menus offer, the tray item's and the panel's ···, in one order and one wording.
+namespace AppMenu {
+
+struct Actions {
+    std::function<void()> refresh;
+    std::function<void()> settings;
+    std::function<void()> quit;
+};
+
+// Appends "Refresh now", "Settings…", a separator and "Quit Tallywick"; each action calls its
+// function while `context` lives.
+void addTo(QMenu& menu, QObject* context, Actions actions);
+
+} // namespace AppMenu
