@@ -4,34 +4,42 @@
 #include <QString>
 
 #include <exception>
+#include <utility>
 
-// A failure with a message meant for the user.
-struct APIError : std::exception {
-    explicit APIError(QString text)
-        : message(std::move(text))
-        , m_what(message.toUtf8())
-    {
-    }
+// An exception whose text is a QString, kept as UTF-8 too for what().
+class TextError : public std::exception {
+public:
     const char* what() const noexcept override { return m_what.constData(); }
 
-    QString message;
+protected:
+    explicit TextError(const QString& text)
+        : m_what(text.toUtf8())
+    {
+    }
 
 private:
     QByteArray m_what;
 };
 
-// The network itself failed (no connection, time-out, a body too large, an address that is no URL).
-// The description never carries a token.
-struct TransportError : std::exception {
-    explicit TransportError(QString text)
-        : description(std::move(text))
-        , m_what(description.toUtf8())
+// A failure with a message meant for the user.
+struct APIError : TextError {
+    explicit APIError(QString text)
+        : TextError(text)
+        , message(std::move(text))
     {
     }
-    const char* what() const noexcept override { return m_what.constData(); }
+
+    QString message;
+};
+
+// The network itself failed (no connection, time-out, a body too large, an address that is no URL).
+// The description never carries a token.
+struct TransportError : TextError {
+    explicit TransportError(QString text)
+        : TextError(text)
+        , description(std::move(text))
+    {
+    }
 
     QString description;
-
-private:
-    QByteArray m_what;
 };
