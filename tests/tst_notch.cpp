@@ -1,6 +1,8 @@
 #include "panel/NotchContainer.h"
 #include "panel/NotchShape.h"
 #include "panel/PanelState.h"
+#include "support/AnimationClock.h"
+#include "support/Events.h"
 #include "support/TestEnvironment.h"
 #include "views/Animation.h"
 
@@ -252,10 +254,13 @@ private Q_SLOTS:
         container.show();
         QCOMPARE(reported, QList<QSize>{QSize(388, 448)});
 
+        TestSupport::AnimationClock clock;
         state.setExpanded(true, kOpen);
-        QTRY_VERIFY(!container.isAnimating());
+        clock.advance(5000);
+        QVERIFY(!container.isAnimating());
         state.setExpanded(false, kClose);
-        QTRY_VERIFY(!container.isAnimating());
+        clock.advance(5000);
+        QVERIFY(!container.isAnimating());
         QCOMPARE(reported.size(), 1);
         QCOMPARE(container.sizeHint(), QSize(388, 448));
 
@@ -275,6 +280,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&container));
         QVERIFY(!container.content()->isVisible());
 
+        TestSupport::AnimationClock clock;
         QSignalSpy settled(&container, &NotchContainer::settled);
         state.setExpanded(true, kOpen);
         QVERIFY(container.isAnimating());
@@ -285,11 +291,14 @@ private Q_SLOTS:
         const qint64 grabbed = container.frozenContent().cacheKey();
 
         // Halfway through, the same picture is still in use.
-        QTRY_VERIFY(container.contentProgress() > 0.3);
+        clock.advance(220);
+        QVERIFY(container.contentProgress() > 0.3);
         QVERIFY(container.isAnimating());
         QCOMPARE(container.frozenContent().cacheKey(), grabbed);
 
-        QTRY_COMPARE(settled.size(), 1);
+        clock.advance(5000);
+        TestSupport::processPending();
+        QCOMPARE(settled.size(), 1);
         QVERIFY(!container.isAnimating());
         QVERIFY(container.frozenContent().isNull());
         QVERIFY(container.content()->isVisible());
@@ -299,7 +308,9 @@ private Q_SLOTS:
 
         state.setExpanded(false, kClose);
         QVERIFY(!container.content()->isVisible());
-        QTRY_COMPARE(settled.size(), 2);
+        clock.advance(5000);
+        TestSupport::processPending();
+        QCOMPARE(settled.size(), 2);
         QVERIFY(!container.content()->isVisible());
         QCOMPARE(container.outline().boundingRect(), QRectF(82, 0, 224, 37));
     }
@@ -310,15 +321,19 @@ private Q_SLOTS:
         NotchContainer container(37, 200, state, new Block);
         container.resize(container.sizeHint());
         container.show();
+        TestSupport::AnimationClock clock;
         state.setExpanded(true, kOpen);
-        QTRY_VERIFY(!container.isAnimating());
+        clock.advance(5000);
+        QVERIFY(!container.isAnimating());
 
         state.setExpanded(false, kClose);
-        QTRY_VERIFY(container.outlineProgress() < 0.9);
+        clock.advance(48);
+        QVERIFY(container.outlineProgress() < 0.9);
         const double turnedAt = container.outlineProgress();
         state.setExpanded(true, kOpen);
         QCOMPARE(container.outlineProgress(), turnedAt);
-        QTRY_VERIFY(!container.isAnimating());
+        clock.advance(5000);
+        QVERIFY(!container.isAnimating());
         QCOMPARE(container.outlineProgress(), 1.0);
         QVERIFY(container.content()->isVisible());
     }
@@ -340,12 +355,16 @@ private Q_SLOTS:
         PanelState state;
         NotchContainer container(37, 200, state, new Block);
         container.show();
+        TestSupport::AnimationClock clock;
         state.setExpanded(true, kOpen);
-        QTRY_VERIFY(!container.isAnimating());
+        clock.advance(5000);
+        QVERIFY(!container.isAnimating());
         state.setExpanded(false);
         // The outline jumps; only the content's own fade runs.
         QCOMPARE(container.outlineProgress(), 0.0);
-        QTRY_VERIFY(!container.isAnimating());
+        QVERIFY(container.isAnimating());
+        clock.advance(NotchContainer::fadeOutMs);
+        QVERIFY(!container.isAnimating());
         QCOMPARE(container.contentProgress(), 0.0);
     }
 };
