@@ -30,6 +30,8 @@ using TestSupport::await;
 
 namespace {
 
+using TestSupport::modeOf;
+
 constexpr int kWaitMs = 30'000; // hang guard only
 constexpr int kKills = 36;
 constexpr quint32 kSeed = 20261216;
@@ -54,15 +56,6 @@ std::optional<double> snapshotTime()
     if (!document.isObject())
         return std::nullopt;
     return document.object().value(QLatin1String("updated")).toDouble();
-}
-
-// The permission bits of the entry itself, not of a link's target.
-int modeOf(const QString& path)
-{
-    struct stat status;
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
-    return int(status.st_mode & 07777);
 }
 
 // What the cache holds besides pictures and the snapshot: temporary files of unfinished writes.
@@ -142,6 +135,17 @@ class CrashSafetyTest : public QObject {
         process.setStandardErrorFile(QProcess::nullDevice());
         process.start(QStringLiteral(TALLYWICK_BINARY), {});
         QVERIFY(process.waitForStarted(kWaitMs));
+    }
+
+    // Starts Tallywick, waits for the snapshot its first refresh writes, and ends it.
+    void runOneWholeRefresh()
+    {
+        const std::optional<double> before = snapshotTime();
+        QProcess tallywick;
+        startTallywick(tallywick);
+        QTRY_VERIFY_WITH_TIMEOUT(snapshotTime() && snapshotTime() != before, kWaitMs);
+        tallywick.terminate();
+        QVERIFY(tallywick.waitForFinished(kWaitMs));
     }
 
     // What a killed run may leave: complete pictures, a snapshot that parses, the token, settings
@@ -248,12 +252,9 @@ private Q_SLOTS:
 
         // Started once more, its refresh ends and leaves nothing half-written.
         const QStringList leftByKills = strayFiles();
-        const std::optional<double> before = snapshotTime();
-        QProcess tallywick;
-        startTallywick(tallywick);
-        QTRY_VERIFY_WITH_TIMEOUT(snapshotTime() && snapshotTime() != before, kWaitMs);
-        tallywick.terminate();
-        QVERIFY(tallywick.waitForFinished(kWaitMs));
+        runOneWholeRefresh();
+        if (QTest::currentTestFailed())
+            return;
         checkLeftovers(QStringLiteral("after a whole refresh: "), true, leftByKills);
     }
 
@@ -261,12 +262,9 @@ private Q_SLOTS:
     void everythingWrittenIsPrivate()
     {
         Settings::setTokenRefreshedAt(Clock::now().addDays(-60)); // the renewal writes the settings
-        const std::optional<double> before = snapshotTime();
-        QProcess tallywick;
-        startTallywick(tallywick);
-        QTRY_VERIFY_WITH_TIMEOUT(snapshotTime() && snapshotTime() != before, kWaitMs);
-        tallywick.terminate();
-        QVERIFY(tallywick.waitForFinished(kWaitMs));
+        runOneWholeRefresh();
+        if (QTest::currentTestFailed())
+            return;
 
         const QString settings =
             QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).fileName();
@@ -298,12 +296,9 @@ private Q_SLOTS:
         stale.write(QByteArray(512, '\xFF'));
         stale.close();
 
-        const std::optional<double> before = snapshotTime();
-        QProcess tallywick;
-        startTallywick(tallywick);
-        QTRY_VERIFY_WITH_TIMEOUT(snapshotTime() && snapshotTime() != before, kWaitMs);
-        tallywick.terminate();
-        QVERIFY(tallywick.waitForFinished(kWaitMs));
+        runOneWholeRefresh();
+        if (QTest::currentTestFailed())
+            return;
 
         const bool gone = !QFile::exists(stale.fileName());
         QFile::remove(stale.fileName());

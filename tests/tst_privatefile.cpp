@@ -17,14 +17,7 @@
 
 namespace {
 
-// The permission bits of the entry itself, not of a link's target; -1 when there is none.
-int modeOf(const QString& path)
-{
-    struct stat status;
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
-    return int(status.st_mode & 07777);
-}
+using TestSupport::modeOf;
 
 bool isPlainFile(const QString& path)
 {

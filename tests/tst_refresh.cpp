@@ -49,6 +49,19 @@ QJsonObject failingMediaScenario(const QString& message)
     return scenario;
 }
 
+// The sample account cut to its newest `count` posts.
+QJsonObject newestPostsScenario(qsizetype count)
+{
+    QJsonObject scenario = sampleScenario();
+    QJsonObject media = scenario.value("media").toObject();
+    QJsonArray items = media.value("items").toArray();
+    while (items.size() > count)
+        items.removeLast();
+    media.insert("items", items);
+    scenario.insert("media", media);
+    return scenario;
+}
+
 QSettings settings()
 {
     return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
@@ -431,14 +444,7 @@ private Q_SLOTS:
         QCoro::Task<void> older = store.refresh();
         QTRY_COMPARE(m_server->heldCount(), 1);
 
-        QJsonObject fewer = sampleScenario();
-        QJsonObject media = fewer.value("media").toObject();
-        QJsonArray items = media.value("items").toArray();
-        while (items.size() > 10)
-            items.removeLast();
-        media.insert("items", items);
-        fewer.insert("media", media);
-        m_server->setScenario(fewer);
+        m_server->setScenario(newestPostsScenario(10));
         QCoro::Task<void> newer = store.refresh();
         m_server->release(); // the older run's last picture comes after the newer run was asked for
         await(std::move(newer));
@@ -469,14 +475,7 @@ private Q_SLOTS:
         QCoro::Task<void> running = store.refresh();
         QTRY_COMPARE(m_server->heldCount(), 1);
 
-        QJsonObject fewer = sampleScenario();
-        QJsonObject media = fewer.value("media").toObject();
-        QJsonArray items = media.value("items").toArray();
-        while (items.size() > 10)
-            items.removeLast();
-        media.insert("items", items);
-        fewer.insert("media", media);
-        m_server->setScenario(fewer);
+        m_server->setScenario(newestPostsScenario(10));
         std::vector<QCoro::Task<void>> joined;
         for (int i = 0; i < 50; ++i)
             joined.push_back(store.refresh());

@@ -21,14 +21,7 @@
 
 namespace {
 
-// The permission bits of the entry itself, not of a link's target.
-int modeOf(const QString& path)
-{
-    struct stat status;
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
-    return int(status.st_mode & 07777);
-}
+using TestSupport::modeOf;
 
 QByteArray readSnapshot()
 {

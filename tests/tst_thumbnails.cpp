@@ -35,6 +35,8 @@ using TestSupport::ScopedEnvironment;
 
 namespace {
 
+using TestSupport::modeOf;
+
 // Set in the child that runs with a cache folder that cannot be resolved.
 constexpr const char* kProbeVariable = "TALLYWICK_THUMBNAILS_PROBE";
 
@@ -44,15 +46,6 @@ Post post(const QString& id, std::optional<QUrl> thumbURL)
     p.id = id;
     p.thumbURL = std::move(thumbURL);
     return p;
-}
-
-// The permission bits of the entry itself, not of a link's target.
-int modeOf(const QString& path)
-{
-    struct stat status;
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return -1;
-    return int(status.st_mode & 07777);
 }
 
 QString cacheRoot()

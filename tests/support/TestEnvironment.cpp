@@ -1,7 +1,10 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtGlobal>
+
+#include <sys/stat.h>
 
 namespace TestSupport {
 
@@ -11,6 +14,14 @@ void requireIsolatedHome()
     if (!home.contains(QStringLiteral("tallywick-test.")))
         qFatal("tests must run in a throwaway tree (tests/support/run-isolated.sh); HOME is %s",
                qPrintable(home));
+}
+
+int modeOf(const QString& path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
 }
 
 ScopedEnvironment::ScopedEnvironment(const char* name, const QByteArray& value)

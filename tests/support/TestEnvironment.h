@@ -9,6 +9,9 @@ namespace TestSupport {
 // (tests/support/run-isolated.sh sets one up).
 void requireIsolatedHome();
 
+// The permission bits of the entry itself, not of a link's target; -1 when there is none.
+int modeOf(const QString& path);
+
 // An environment variable set until the end of the scope, then restored, or unset again if it
 // was unset before.
 class ScopedEnvironment {
