@@ -108,6 +108,20 @@ bool someoneListens()
     return socket.waitForConnected(1000);
 }
 
+// Clients that connect and say nothing, holding the instance's places; fewer when one fails to.
+std::vector<std::unique_ptr<QLocalSocket>> silentClients(int count)
+{
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (int i = 0; i < count; ++i) {
+        auto client = std::make_unique<QLocalSocket>();
+        client->connectToServer(SingleInstance::defaultServerName());
+        if (!client->waitForConnected(kWaitMs))
+            break;
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
 // What a crashed instance leaves behind: the socket file with nobody listening on it.
 bool makeStaleSocket(const QString& path)
 {
@@ -223,12 +237,8 @@ private Q_SLOTS:
     {
         Instance first;
         QTRY_VERIFY_WITH_TIMEOUT(someoneListens(), kWaitMs);
-        std::vector<std::unique_ptr<QLocalSocket>> silent;
-        for (int i = 0; i < 8; ++i) {
-            silent.push_back(std::make_unique<QLocalSocket>());
-            silent.back()->connectToServer(SingleInstance::defaultServerName());
-            QVERIFY(silent.back()->waitForConnected(kWaitMs));
-        }
+        std::vector<std::unique_ptr<QLocalSocket>> silent = silentClients(8);
+        QCOMPARE(silent.size(), 8u);
 
         QProcess later;
         later.setProcessEnvironment(childEnvironment());
@@ -276,12 +286,8 @@ private Q_SLOTS:
     {
         Instance first;
         QTRY_VERIFY_WITH_TIMEOUT(someoneListens(), kWaitMs);
-        std::vector<std::unique_ptr<QLocalSocket>> silent;
-        for (int i = 0; i < 8; ++i) {
-            silent.push_back(std::make_unique<QLocalSocket>());
-            silent.back()->connectToServer(SingleInstance::defaultServerName());
-            QVERIFY(silent.back()->waitForConnected(kWaitMs));
-        }
+        std::vector<std::unique_ptr<QLocalSocket>> silent = silentClients(8);
+        QCOMPARE(silent.size(), 8u);
         const Run run = runTallywick({});
         QCOMPARE(run.exitCode, 0);
         QTRY_COMPARE_WITH_TIMEOUT(first.count(kToggle), 1, kWaitMs);
