@@ -92,7 +92,7 @@ QSizeF CapsuleButton::labelSize() const
     double height = 0;
     for (qsizetype i = 0; i < m_parts.size(); ++i) {
         const QSizeF size = partSize(m_parts[i]);
-        width += size.width() + (i > 0 ? m_st.spacing : 0);
+        width += size.width() + (i > 0 ? double(m_st.spacing) : 0.0);
         height = std::max(height, size.height());
     }
     return {width, height};

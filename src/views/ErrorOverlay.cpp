@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kFontSize = Theme::scaled(6);
-constexpr double kShift = Theme::scaled(11); // the panel's row spacing: the first line lands in the gap
+constexpr Theme::Length kFontSize = Theme::scaled(6);
+constexpr Theme::Length kShift = Theme::scaled(11); // the panel's row spacing: the first line lands in the gap
 
 constexpr qsizetype kBriefLength = 240; // about four lines across the panel
 constexpr int kBriefSentences = 2;

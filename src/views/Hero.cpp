@@ -16,22 +16,22 @@
 
 namespace {
 
-constexpr double kColumnSpacing = Theme::scaled(12);
-constexpr double kHeadingSize = Theme::scaled(7.5);
-constexpr double kLeftSpacing = Theme::scaled(1);
-constexpr double kRightSpacing = Theme::scaled(3);
-constexpr double kNumberSize = Theme::scaled(32);
-constexpr double kNumberUnitSize = Theme::scaled(11);
-constexpr double kNumberUnitSpacing = Theme::scaled(3);
-constexpr double kValueSize = Theme::scaled(20);
-constexpr double kSmallSize = Theme::scaled(7);
-constexpr double kDot = Theme::scaled(5);
-constexpr double kValueSpacing = Theme::scaled(4);
-constexpr double kIndent = Theme::scaled(9); // under the value, past the dot and its spacing
-constexpr double kStatSpacing = Theme::scaled(5);
-constexpr double kStatSymbolSize = Theme::scaled(5);
-constexpr double kStatInnerSpacing = Theme::scaled(1.5);
-constexpr double kOpenTop = Theme::scaled(2);
+constexpr Theme::Length kColumnSpacing = Theme::scaled(12);
+constexpr Theme::Length kHeadingSize = Theme::scaled(7.5);
+constexpr Theme::Length kLeftSpacing = Theme::scaled(1);
+constexpr Theme::Length kRightSpacing = Theme::scaled(3);
+constexpr Theme::Length kNumberSize = Theme::scaled(32);
+constexpr Theme::Length kNumberUnitSize = Theme::scaled(11);
+constexpr Theme::Length kNumberUnitSpacing = Theme::scaled(3);
+constexpr Theme::Length kValueSize = Theme::scaled(20);
+constexpr Theme::Length kSmallSize = Theme::scaled(7);
+constexpr Theme::Length kDot = Theme::scaled(5);
+constexpr Theme::Length kValueSpacing = Theme::scaled(4);
+constexpr Theme::Length kIndent = Theme::scaled(9); // under the value, past the dot and its spacing
+constexpr Theme::Length kStatSpacing = Theme::scaled(5);
+constexpr Theme::Length kStatSymbolSize = Theme::scaled(5);
+constexpr Theme::Length kStatInnerSpacing = Theme::scaled(1.5);
+constexpr Theme::Length kOpenTop = Theme::scaled(2);
 
 QFont headingFont()
 {

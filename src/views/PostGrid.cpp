@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr double kGap = Theme::scaled(3); // between columns and between rows
+constexpr Theme::Length kGap = Theme::scaled(3); // between columns and between rows
 constexpr double kMinColumn = 10;         // not scaled
-constexpr double kEmptyMinHeight = Theme::scaled(60);
-constexpr double kEmptyFontSize = Theme::scaled(6.5);
+constexpr Theme::Length kEmptyMinHeight = Theme::scaled(60);
+constexpr Theme::Length kEmptyFontSize = Theme::scaled(6.5);
 
 QString emptyText(Store::Tab tab)
 {
@@ -79,7 +79,7 @@ double PostGrid::contentHeight(double width) const
     const qsizetype count = m_store.posts(m_store.tab()).size();
     if (count == 0) {
         const QSizeF text = Theme::wrappedSize(Theme::font(kEmptyFontSize), emptyText(m_store.tab()), width);
-        return std::max(kEmptyMinHeight, text.height());
+        return std::max<double>(kEmptyMinHeight, text.height());
     }
     const qsizetype rows = (count + columns - 1) / columns;
     const double tileHeight = columnWidth(width) / Tile::aspectRatio;

@@ -22,7 +22,7 @@ QSize PushButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     return {int(std::ceil(metrics.horizontalAdvance(text()) + 2 * m_st.paddingH)),
-            int(std::ceil(std::max(m_st.height, metrics.height())))};
+            int(std::ceil(std::max<double>(m_st.height, metrics.height())))};
 }
 
 void PushButton::paintEvent(QPaintEvent*)

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr double kSpacing = Theme::scaled(6);
-constexpr double kTitleSize = Theme::scaled(7.5);
-constexpr double kSmallSize = Theme::scaled(6);
-constexpr double kSignedInSize = Theme::scaled(7);
+constexpr Theme::Length kSpacing = Theme::scaled(6);
+constexpr Theme::Length kTitleSize = Theme::scaled(7.5);
+constexpr Theme::Length kSmallSize = Theme::scaled(6);
+constexpr Theme::Length kSignedInSize = Theme::scaled(7);
 
 QLabel* textLabel(const QString& text, double size, const QColor& colour, bool wraps, QWidget* parent)
 {

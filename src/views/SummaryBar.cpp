@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr double kFontSize = Theme::scaled(7);
-constexpr double kGroupSpacing = Theme::scaled(11);
-constexpr double kTotalSpacing = Theme::scaled(4);
-constexpr double kSymbolSpacing = Theme::scaled(2.5);
-constexpr double kMarkWidth = Theme::scaled(15);
-constexpr double kMarkHeight = Theme::scaled(2.5);
+constexpr Theme::Length kFontSize = Theme::scaled(7);
+constexpr Theme::Length kGroupSpacing = Theme::scaled(11);
+constexpr Theme::Length kTotalSpacing = Theme::scaled(4);
+constexpr Theme::Length kSymbolSpacing = Theme::scaled(2.5);
+constexpr Theme::Length kMarkWidth = Theme::scaled(15);
+constexpr Theme::Length kMarkHeight = Theme::scaled(2.5);
 
 QFont barFont()
 {

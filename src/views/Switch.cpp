@@ -32,7 +32,7 @@ QSize Switch::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     const double width = metrics.horizontalAdvance(text()) + m_st.labelSpacing + m_st.trackWidth;
-    return {int(std::ceil(width)), int(std::ceil(std::max(metrics.height(), m_st.trackHeight)))};
+    return {int(std::ceil(width)), int(std::ceil(std::max<double>(metrics.height(), m_st.trackHeight)))};
 }
 
 bool Switch::hitButton(const QPoint& pos) const

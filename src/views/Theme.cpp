@@ -7,6 +7,7 @@
 #include <QSvgRenderer>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -96,8 +97,44 @@ QImage tinted(const SymbolFile& symbol, int devicePixels, QRgb colour)
 
 namespace Theme {
 
+namespace {
+
+TextSize g_textSize = TextSize::standard;
+
+} // namespace
+
+double textScale()
+{
+    switch (g_textSize) {
+    case TextSize::standard:
+        break;
+    case TextSize::large:
+        return 1.25;
+    case TextSize::larger:
+        return 1.5;
+    }
+    return 1;
+}
+
+double panelScale()
+{
+    return basePanelScale * textScale();
+}
+
+TextSize textSize()
+{
+    return g_textSize;
+}
+
+void setTextSize(TextSize size)
+{
+    g_textSize = size;
+}
+
 QFont font(double pixelSize, Weight weight)
 {
+    if (g_textSize != TextSize::standard)
+        pixelSize = std::max(pixelSize, minimumLargeText);
     QFont font(QStringLiteral("Noto Sans"));
     // Qt's logical resolution is 96 dots per inch, so a point is 4/3 of a logical pixel.
     font.setPointSizeF(pixelSize * 72.0 / 96.0);

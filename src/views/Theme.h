@@ -11,7 +11,7 @@
 class QPainter;
 
 // Everything the panel views share about how they look: colours, scale, fonts, symbols, shapes.
-// Lengths are logical pixels; every panel length and font size is a base value times panelScale.
+// Lengths are logical pixels; every panel length and font size is a base value times panelScale().
 namespace Theme {
 
 // An opaque sRGB colour given on a 0 to 1 scale, usable in constant expressions.
@@ -31,12 +31,39 @@ constexpr Colour grey(double white, double alpha = 1)
     return {white, white, white, alpha};
 }
 
-constexpr double panelScale = 1.3;
+// The user's choice of text size: the whole panel grows with it, in proportion.
+enum class TextSize { standard, large, larger };
+
+// The panel's scale at the standard text size.
+constexpr double basePanelScale = 1.3;
+
+// How much the chosen text size enlarges the panel: 1, 1.25 or 1.5.
+double textScale();
+double panelScale();
+TextSize textSize();
+void setTextSize(TextSize size);
+
+// A length or font size as it is at the standard text size; read as a number, it is at the
+// chosen one. Reading it late lets a new text size reach every view without rebuilding constants.
+class Length {
+public:
+    explicit constexpr Length(double atStandardSize)
+        : m_standard(atStandardSize)
+    {
+    }
+    // A length computed at the chosen text size.
+    static Length fromCurrent(double length) { return Length(length / textScale()); }
+    operator double() const { return m_standard * textScale(); }
+    constexpr double atStandardSize() const { return m_standard; }
+
+private:
+    double m_standard;
+};
 
 // A base length or font size at the panel's scale.
-constexpr double scaled(double base)
+constexpr Length scaled(double base)
 {
-    return base * panelScale;
+    return Length(base * basePanelScale);
 }
 
 // The panel's palette, one line a colour. `dim` is the lighter grey of the two, whatever the names
@@ -83,20 +110,20 @@ constexpr Colour whiteFocusRing = white.withAlpha(0.8);       // the ring round 
 constexpr Colour tabSelectedClear = tabSelected.withAlpha(0); // an unselected tab's capsule
 
 // Panel content: 364 (280) wide, with its paddings and the stack spacing between rows.
-constexpr double panelWidth = scaled(280);
-constexpr double paddingSide = scaled(17);
-constexpr double paddingTop = scaled(7);
-constexpr double paddingBottom = scaled(15);
-constexpr double stackSpacing = scaled(11);
-constexpr double contentWidth = panelWidth - 2 * paddingSide;
-constexpr double heroHeight = scaled(75);
+constexpr Length panelWidth = scaled(280);
+constexpr Length paddingSide = scaled(17);
+constexpr Length paddingTop = scaled(7);
+constexpr Length paddingBottom = scaled(15);
+constexpr Length stackSpacing = scaled(11);
+constexpr Length contentWidth = scaled(280 - 2 * 17);
+constexpr Length heroHeight = scaled(75);
 
 // Standard controls (buttons, text field, switch) use the platform's regular control sizes, which
 // are not among the panel's scaled ones.
-constexpr double controlFontSize = 13;
-constexpr double controlSpacing = 8;    // between the items of a row; a push button's side padding
-constexpr double controlHeight = 22;    // a regular push button and switch
-constexpr double smallSpinnerSize = 10; // the smallest progress indicator
+constexpr Length controlFontSize{13};
+constexpr Length controlSpacing{8};    // between the items of a row; a push button's side padding
+constexpr Length controlHeight{22};    // a regular push button and switch
+constexpr Length smallSpinnerSize{10}; // the smallest progress indicator
 // The panel's short transitions: the tab switch, the hero's fade and roll, a switch's knob.
 constexpr int transitionMs = 150;
 
@@ -107,12 +134,12 @@ constexpr double linkDimmedOpacity = 0.6;
 
 // A CapsuleButton: a centred row of texts, symbols and a spinner on a rounded face.
 struct CapsuleStyle {
-    double spacing = 0; // between the parts of the label
-    double paddingH = 0;
-    double paddingV = 0;
-    double radius = -1;  // continuous corners; negative for a capsule
+    Length spacing{0}; // between the parts of the label
+    Length paddingH{0};
+    Length paddingV{0};
+    Length radius{-1};   // continuous corners; negative for a capsule
     Colour face = clear; // until the owner sets another
-    double fontSize = 0; // the label's text
+    Length fontSize{0};  // the label's text
     Colour foreground = white;
     double pressedOpacity = capsulePressedOpacity;
     double disabledOpacity = capsuleDisabledOpacity;
@@ -132,10 +159,10 @@ struct TabStyle {
 
 // The platform's push button, drawn for the dark panel.
 struct PushStyle {
-    double fontSize = controlFontSize;
-    double paddingH = controlSpacing;
-    double height = controlHeight;
-    double radius = 5;
+    Length fontSize = controlFontSize;
+    Length paddingH = controlSpacing;
+    Length height = controlHeight;
+    Length radius{5};
     Colour face = controlFace;
     Colour facePressed = controlFacePressed;
     Colour text = controlText;
@@ -144,18 +171,18 @@ struct PushStyle {
 
 // A text alone that acts as a button.
 struct LinkStyle {
-    double fontSize;
+    Length fontSize;
     Colour text;
     double dimmedOpacity = linkDimmedOpacity; // pressed or disabled
 };
 
 // The platform's regular on/off switch with its label on the leading side.
 struct SwitchStyle {
-    double fontSize = controlFontSize;
-    double trackWidth = 38;
-    double trackHeight = controlHeight;
-    double knobInset = 1.5;
-    double labelSpacing = controlSpacing;
+    Length fontSize = controlFontSize;
+    Length trackWidth{38};
+    Length trackHeight = controlHeight;
+    Length knobInset{1.5};
+    Length labelSpacing = controlSpacing;
     Colour text = white;
     Colour textDisabled = controlDisabledText;
     Colour trackOff = controlFace;
@@ -211,8 +238,10 @@ constexpr double symbolBox(double fontSize)
 
 enum class Weight { regular, medium, semibold, bold };
 
-// Noto Sans at a size in logical pixels; its digits are tabular in every weight.
+// Noto Sans at a size in logical pixels; its digits are tabular in every weight. Above the
+// standard text size no text is smaller than minimumLargeText.
 QFont font(double pixelSize, Weight weight = Weight::regular);
+constexpr double minimumLargeText = 10;
 
 // Paints a vendored symbol ("heart.fill", "xmark", …) tinted to one colour into a square of side
 // `size` centred on `centre`. Unknown names paint nothing.

@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr double kRadius = Theme::scaled(5);
-constexpr double kCornerPadding = Theme::scaled(3.5);
+constexpr Theme::Length kRadius = Theme::scaled(5);
+constexpr Theme::Length kCornerPadding = Theme::scaled(3.5);
 constexpr double kRingWidth = 1.5; // not scaled: a hairline ring at any panel scale
-constexpr double kNumberSize = Theme::scaled(6.5);
-constexpr double kSkipSize = Theme::scaled(5.5);
-constexpr double kBadgeTextSize = Theme::scaled(5);
-constexpr double kBadgeDot = Theme::scaled(3);
-constexpr double kBadgeSpacing = Theme::scaled(1.5);
-constexpr double kBadgePaddingH = Theme::scaled(3);
-constexpr double kBadgePaddingV = Theme::scaled(1.5);
-constexpr double kBadgeMargin = Theme::scaled(2.5);
+constexpr Theme::Length kNumberSize = Theme::scaled(6.5);
+constexpr Theme::Length kSkipSize = Theme::scaled(5.5);
+constexpr Theme::Length kBadgeTextSize = Theme::scaled(5);
+constexpr Theme::Length kBadgeDot = Theme::scaled(3);
+constexpr Theme::Length kBadgeSpacing = Theme::scaled(1.5);
+constexpr Theme::Length kBadgePaddingH = Theme::scaled(3);
+constexpr Theme::Length kBadgePaddingV = Theme::scaled(1.5);
+constexpr Theme::Length kBadgeMargin = Theme::scaled(2.5);
 
 QFont badgeFont()
 {
@@ -92,7 +92,7 @@ QRectF Tile::badgeRect() const
         return {};
     const QFontMetricsF metrics(badgeFont());
     const double contentWidth = kBadgeDot + kBadgeSpacing + metrics.horizontalAdvance(badgeText());
-    const double contentHeight = std::max(kBadgeDot, metrics.height());
+    const double contentHeight = std::max<double>(kBadgeDot, metrics.height());
     return QRectF(width() - kBadgeMargin - contentWidth - 2 * kBadgePaddingH, kBadgeMargin,
                   contentWidth + 2 * kBadgePaddingH, contentHeight + 2 * kBadgePaddingV);
 }

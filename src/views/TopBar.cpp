@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr double kCaptionSize = Theme::scaled(6.5);
-constexpr double kSpinnerLead = Theme::scaled(2);
-constexpr double kMenuSymbolSize = Theme::scaled(8);
-constexpr double kCloseSymbolSize = Theme::scaled(6);
+constexpr Theme::Length kCaptionSize = Theme::scaled(6.5);
+constexpr Theme::Length kSpinnerLead = Theme::scaled(2);
+constexpr Theme::Length kMenuSymbolSize = Theme::scaled(8);
+constexpr Theme::Length kCloseSymbolSize = Theme::scaled(6);
 
 QFont captionFont()
 {
@@ -31,7 +31,10 @@ Theme::CapsuleStyle symbolStyle(double fontSize, Theme::Weight weight)
 {
     const double line = QFontMetricsF(Theme::font(fontSize, weight)).height();
     const double padding = (line - Theme::symbolBox(fontSize)) / 2;
-    return {.paddingH = padding, .paddingV = padding, .fontSize = fontSize, .foreground = Theme::label};
+    return {.paddingH = Theme::Length::fromCurrent(padding),
+            .paddingV = Theme::Length::fromCurrent(padding),
+            .fontSize = Theme::Length::fromCurrent(fontSize),
+            .foreground = Theme::label};
 }
 
 const Theme::CapsuleStyle& menuButtonStyle()
@@ -107,7 +110,7 @@ QString TopBar::captionText() const
 double TopBar::contentHeight() const
 {
     return std::max({QFontMetricsF(captionFont()).height(), m_menuButton->contentSize().height(),
-                     m_closeButton->contentSize().height(), Theme::smallSpinnerSize});
+                     m_closeButton->contentSize().height(), double(Theme::smallSpinnerSize)});
 }
 
 double TopBar::captionRoom() const
