@@ -1,5 +1,6 @@
 #include "app/Platform.h"
 #include "app/TrayApp.h"
+#include "desktop/Settings.h"
 #include "model/Demo.h"
 #include "panel/NotchContainer.h"
 #include "panel/NotchPanel.h"
@@ -8,7 +9,11 @@
 #include "support/Events.h"
 #include "support/TestEnvironment.h"
 #include "tray/TrayItem.h"
+#include "views/CapsuleButton.h"
 #include "views/PanelView.h"
+#include "views/SettingsView.h"
+#include "views/TextSizeChoice.h"
+#include "views/Theme.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -293,6 +298,32 @@ private Q_SLOTS:
         QVERIFY(isOpen(app));
         QCOMPARE(panelView(app), open.data());
         QVERIFY(open->showSettings());
+    }
+
+    // A new text size takes effect at once: the open panel is built again, still on its settings.
+    void aNewTextSizeRebuildsTheOpenPanel()
+    {
+        TrayApp app;
+        app.panel().showSettings();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        QPointer<PanelView> before = panelView(app);
+        QCOMPARE(before->sizeHint().width(), 364);
+        const int standardWidth = app.panel().window()->width();
+
+        QTest::mouseClick(before->settingsView()->textSizeChoice()->button(Theme::TextSize::large),
+                          Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(before.isNull(), kWaitMs);
+        PanelView* after = panelView(app);
+        QVERIFY(after->showSettings());
+        QCOMPARE(after->sizeHint().width(), 455);
+        QTRY_COMPARE_WITH_TIMEOUT(app.panel().window()->width(), standardWidth + 455 - 364, kWaitMs);
+        QCOMPARE(Settings::textSize(), Settings::TextSize::large);
+
+        // Back to the default for the other tests, through the same control.
+        QTest::mouseClick(after->settingsView()->textSizeChoice()->button(Theme::TextSize::standard),
+                          Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(app.panel().window()->width(), standardWidth, kWaitMs);
+        QCOMPARE(Theme::textSize(), Theme::TextSize::standard);
     }
 
     // Where a click on the tray shows the menu, its first entry opens the panel; it never closes it.

@@ -20,6 +20,7 @@
 #include "views/PushButton.h"
 #include "views/SettingsView.h"
 #include "views/Switch.h"
+#include "views/TextSizeChoice.h"
 #include "views/Theme.h"
 
 #include <QDir>
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+using namespace Qt::StringLiterals;
 using TestSupport::await;
 
 namespace {
@@ -50,6 +52,8 @@ bool hasSpinner(const CapsuleButton* button)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Settings::TextSize)
 
 // The settings page, driven through its controls against the real keyring, a fake Graph API and
 // a browser that answers (or not) the way a relay would.
@@ -305,6 +309,57 @@ private Q_SLOTS:
         QTest::mouseClick(page.openAtLoginSwitch(), Qt::LeftButton);
         QVERIFY(!page.openAtLoginSwitch()->isChecked());
         QVERIFY(!QFile::exists(Autostart::entryPath()));
+    }
+
+    void textSizeIsStoredAndReadBack_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<Settings::TextSize>("read");
+        QTest::newRow("none") << QVariant() << Settings::TextSize::standard;
+        QTest::newRow("default") << QVariant("default") << Settings::TextSize::standard;
+        QTest::newRow("large") << QVariant("large") << Settings::TextSize::large;
+        QTest::newRow("larger") << QVariant("larger") << Settings::TextSize::larger;
+        QTest::newRow("other case") << QVariant("Large") << Settings::TextSize::standard;
+        QTest::newRow("unknown") << QVariant("huge") << Settings::TextSize::standard;
+        QTest::newRow("a number") << QVariant(2) << Settings::TextSize::standard;
+    }
+
+    void textSizeIsStoredAndReadBack()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(Settings::TextSize, read);
+        if (stored.isValid())
+            settings().setValue("textSize", stored);
+        else
+            settings().remove("textSize");
+        QCOMPARE(Settings::textSize(), read);
+    }
+
+    void choosingATextSize()
+    {
+        settings().remove("textSize");
+        Store store(false);
+        SettingsView page(store);
+        QSignalSpy changed(&page, &SettingsView::textSizeChanged);
+        TextSizeChoice* choice = page.textSizeChoice();
+        QVERIFY(choice->button(Theme::TextSize::standard)->isChecked());
+
+        QTest::mouseClick(choice->button(Theme::TextSize::larger), Qt::LeftButton);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(Theme::textSize(), Theme::TextSize::larger);
+        QCOMPARE(settings().value("textSize").toString(), u"larger"_s);
+        QVERIFY(choice->button(Theme::TextSize::larger)->isChecked());
+        QVERIFY(!choice->button(Theme::TextSize::standard)->isChecked());
+
+        // The chosen one again changes nothing; Left steps back one size.
+        QTest::mouseClick(choice->button(Theme::TextSize::larger), Qt::LeftButton);
+        QCOMPARE(changed.size(), 1);
+        QTest::keyClick(choice, Qt::Key_Left);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(Settings::textSize(), Settings::TextSize::large);
+
+        Theme::setTextSize(Theme::TextSize::standard);
+        settings().remove("textSize");
     }
 
     void aRefusedRegistrationLeavesTheSwitchOff()

@@ -30,12 +30,15 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEngine>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <limits>
 
 Q_DECLARE_METATYPE(Theme::Weight)
+Q_DECLARE_METATYPE(Theme::TextSize)
 
 using namespace Qt::StringLiterals;
 using TestSupport::near;
@@ -71,6 +74,77 @@ struct ShownPanel {
     void hoverOutside() { QTest::mouseMove(&view, centreOf(view.topBar(), &view)); }
 
     PanelView view;
+};
+
+// A paint device that keeps, for every text drawn on it, its pixel size and where it went.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        double pixelSize;
+        QRectF rect; // in the device's coordinates
+    };
+
+    explicit TextRecorder(QSize size)
+        : m_size(size)
+        , m_engine(this)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&m_engine); }
+    const QList<Text>& texts() const { return m_texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        default:
+            return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        explicit Engine(TextRecorder* owner)
+            : m_owner(owner)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            const QFont font = item.font();
+            const double pixels = font.pointSizeF() > 0 ? font.pointSizeF() * 96.0 / 72.0 : font.pixelSize();
+            const QRectF local(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            m_owner->m_texts.append({item.text(), pixels, painter()->deviceTransform().mapRect(local)});
+        }
+        Type type() const override { return User; }
+        TextRecorder* m_owner;
+    };
+
+    QSize m_size;
+    Engine m_engine;
+    QList<Text> m_texts;
 };
 
 struct LayoutRequests : QObject {
@@ -1094,18 +1168,78 @@ private Q_SLOTS:
         QVERIFY(pixelAt(hovered, ringPoint).lightness() > 180);
     }
 
+    // The whole panel grows with the text size, in proportion, and at the larger sizes no text is
+    // smaller than 10 pixels, none is cut off and none runs into another.
+    void textSizes_data()
+    {
+        QTest::addColumn<Theme::TextSize>("size");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("smallest");
+        QTest::newRow("default") << Theme::TextSize::standard << 364 << 6.5;
+        QTest::newRow("large") << Theme::TextSize::large << 455 << 10.0;
+        QTest::newRow("larger") << Theme::TextSize::larger << 546 << 10.0;
+    }
+
+    void textSizes()
+    {
+        QFETCH(Theme::TextSize, size);
+        QFETCH(int, width);
+        QFETCH(double, smallest);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Theme::setTextSize(size);
+        const auto reset = qScopeGuard([] { Theme::setTextSize(Theme::TextSize::standard); });
+        Store store(false);
+        store.setPosts(Demo::posts());
+
+        for (const bool settings : {false, true}) {
+            PanelView view(store);
+            view.setShowSettings(settings);
+            QCOMPARE(view.sizeHint().width(), width);
+            view.resize(view.sizeHint());
+            TextRecorder recorder(view.size());
+            view.render(&recorder);
+            const QList<TextRecorder::Text> texts = recorder.texts();
+            QVERIFY(texts.size() > 10);
+            double least = 1e9;
+            const QRectF bounds(QPointF(0, 0), QSizeF(view.size()));
+            for (const TextRecorder::Text& text : texts) {
+                least = std::min(least, text.pixelSize);
+                QVERIFY2(bounds.contains(text.rect),
+                         qPrintable(text.text + u" "_s + QString::number(text.rect.top()) + u","_s +
+                                    QString::number(text.rect.bottom()) + u" of "_s +
+                                    QString::number(bounds.height()) + u" x "_s +
+                                    QString::number(text.rect.left()) + u","_s +
+                                    QString::number(text.rect.right())));
+            }
+            QVERIFY2(least >= smallest - 0.01, qPrintable(QString::number(least)));
+            // Badges stay on their tiles.
+            for (Tile* tile : view.grid()->tiles()) {
+                if (!tile->badgeRect().isNull())
+                    QVERIFY(QRectF(tile->rect()).contains(tile->badgeRect()));
+            }
+            // Texts may touch (the parts of one label) but never run into each other.
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                    const QRectF overlap = texts[i].rect.intersected(texts[j].rect);
+                    QVERIFY2(overlap.width() < 1 || overlap.height() < 1,
+                             qPrintable(texts[i].text + u" / "_s + texts[j].text));
+                }
+            }
+        }
+    }
+
     void monospacedDigits_data()
     {
         QTest::addColumn<double>("size");
         QTest::addColumn<Theme::Weight>("weight");
-        QTest::newRow("hero number") << Theme::scaled(32) << Theme::Weight::semibold;
-        QTest::newRow("hero value") << Theme::scaled(20) << Theme::Weight::semibold;
-        QTest::newRow("engagement counts") << Theme::scaled(7) << Theme::Weight::regular;
-        QTest::newRow("summary bar") << Theme::scaled(7) << Theme::Weight::medium;
-        QTest::newRow("tab counts") << Theme::scaled(7) << Theme::Weight::semibold;
-        QTest::newRow("tile number") << Theme::scaled(6.5) << Theme::Weight::semibold;
-        QTest::newRow("tile skip rate") << Theme::scaled(5.5) << Theme::Weight::medium;
-        QTest::newRow("badge") << Theme::scaled(5) << Theme::Weight::bold;
+        QTest::newRow("hero number") << double(Theme::scaled(32)) << Theme::Weight::semibold;
+        QTest::newRow("hero value") << double(Theme::scaled(20)) << Theme::Weight::semibold;
+        QTest::newRow("engagement counts") << double(Theme::scaled(7)) << Theme::Weight::regular;
+        QTest::newRow("summary bar") << double(Theme::scaled(7)) << Theme::Weight::medium;
+        QTest::newRow("tab counts") << double(Theme::scaled(7)) << Theme::Weight::semibold;
+        QTest::newRow("tile number") << double(Theme::scaled(6.5)) << Theme::Weight::semibold;
+        QTest::newRow("tile skip rate") << double(Theme::scaled(5.5)) << Theme::Weight::medium;
+        QTest::newRow("badge") << double(Theme::scaled(5)) << Theme::Weight::bold;
     }
 
     void monospacedDigits()

@@ -1,8 +1,9 @@
-// bench_panel [rounds] [dpr]: builds the panel for the demo store and paints it off-screen, as
+// bench_panel [rounds] [dpr] [large|larger]: builds the panel for the demo store and paints it off-screen, as
 // snapshot mode does, and prints the time of the first (cold) run and the median of the rest.
 #include "model/Demo.h"
 #include "store/Store.h"
 #include "views/Render.h"
+#include "views/Theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 50;
     const qreal dpr = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 2.0;
+    const QByteArray textSize = argc > 3 ? QByteArray(argv[3]) : QByteArray("default");
+    if (textSize == "large")
+        Theme::setTextSize(Theme::TextSize::large);
+    else if (textSize == "larger")
+        Theme::setTextSize(Theme::TextSize::larger);
 
     Store store(/*autoload=*/false);
     store.setPosts(Demo::posts());
@@ -36,9 +42,8 @@ int main(int argc, char** argv)
             return 1;
     }
     std::sort(times.begin(), times.end());
-    std::printf(
-        "panel at dpr %.1f: first %.1f ms (fonts, icons, ICU loaded), then median %.2f ms, min %.2f ms "
-        "over %d\n",
-        dpr, cold, times[times.size() / 2], times.front(), rounds);
+    std::printf("panel at dpr %.1f, %s text: first %.1f ms (fonts, icons, ICU loaded), then median %.2f ms, "
+                "min %.2f ms over %d\n",
+                dpr, textSize.constData(), cold, times[times.size() / 2], times.front(), rounds);
     return 0;
 }

@@ -1,6 +1,7 @@
-// bench_panel_opening [openings]: run it in a throwaway home (tests/support/run-isolated.sh), since the
-// panel controller's store reads the keyring.
+// bench_panel_opening [openings] [large|larger]: run it in a throwaway home
+// (tests/support/run-isolated.sh), since the panel controller's store reads the keyring.
 #include "app/TrayApp.h"
+#include "desktop/Settings.h"
 #include "panel/NotchContainer.h"
 #include "panel/NotchPanel.h"
 #include "panel/PanelController.h"
@@ -74,6 +75,11 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     TestSupport::requireIsolatedHome();
     const int openings = argc > 1 ? std::max(3, QByteArray(argv[1]).toInt()) : 40;
+    const QByteArray textSize = argc > 2 ? QByteArray(argv[2]) : QByteArray("default");
+    if (textSize == "large")
+        Settings::setTextSize(Settings::TextSize::large);
+    else if (textSize == "larger")
+        Settings::setTextSize(Settings::TextSize::larger);
 
     TrayApp tray;
     // No token in the throwaway keyring: the demo posts.
@@ -88,8 +94,9 @@ int main(int argc, char** argv)
     tray.panel().hide();
     waitUntil([&] { return !tray.panel().window()->isVisible(); });
 
-    std::printf("bench_panel_opening: %d openings, offscreen, device pixel ratio %.0f, panel %dx%d points\n",
-                openings, dpr, size.width(), size.height());
+    std::printf("bench_panel_opening: %d openings, offscreen, device pixel ratio %.0f, %s text, panel %dx%d "
+                "points\n",
+                openings, dpr, textSize.constData(), size.width(), size.height());
     std::printf("load average before: %s\n", loadAverage().constData());
 
     FrameClock frames;

@@ -1,9 +1,11 @@
 #include "app/TrayApp.h"
 
 #include "desktop/DesktopServices.h"
+#include "desktop/Settings.h"
 #include "panel/PanelController.h"
 #include "store/Store.h"
 #include "tray/TrayItem.h"
+#include "views/Theme.h"
 
 TrayApp::TrayApp(QObject* parent)
     : QObject(parent)
@@ -12,6 +14,7 @@ TrayApp::TrayApp(QObject* parent)
     , m_panel(
           std::make_unique<PanelController>(*m_store, [tray = m_trayItem.get()] { return tray->geometry(); }))
 {
+    Theme::setTextSize(Settings::textSize());
     PanelController* panel = m_panel.get();
     connect(m_trayItem.get(), &TrayItem::clicked, panel, &PanelController::toggle);
     connect(m_trayItem.get(), &TrayItem::openRequested, panel, &PanelController::showUnlessOpen);

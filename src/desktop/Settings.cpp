@@ -11,6 +11,17 @@ namespace {
 
 const QString kTokenRefreshedAt = QStringLiteral("tokenRefreshedAt");
 const QString kIgUserID = QStringLiteral("igUserID");
+const QString kTextSize = QStringLiteral("textSize");
+
+struct TextSizeName {
+    TextSize size;
+    const char* name;
+};
+constexpr TextSizeName kTextSizeNames[] = {
+    {TextSize::standard, "default"},
+    {TextSize::large, "large"},
+    {TextSize::larger, "larger"},
+};
 
 QSettings open()
 {
@@ -63,6 +74,26 @@ void setIgUserID(const QString& id)
 void removeIgUserID()
 {
     openForWriting().remove(kIgUserID);
+}
+
+TextSize textSize()
+{
+    const QVariant value = open().value(kTextSize);
+    if (value.typeId() != QMetaType::QString)
+        return TextSize::standard;
+    for (const TextSizeName& entry : kTextSizeNames) {
+        if (value.toString() == QLatin1String(entry.name))
+            return entry.size;
+    }
+    return TextSize::standard;
+}
+
+void setTextSize(TextSize size)
+{
+    for (const TextSizeName& entry : kTextSizeNames) {
+        if (entry.size == size)
+            openForWriting().setValue(kTextSize, QString::fromLatin1(entry.name));
+    }
 }
 
 } // namespace Settings

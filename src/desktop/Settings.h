@@ -19,4 +19,10 @@ void setIgUserID(const QString& id);
 // Forgotten with the token it belongs to.
 void removeIgUserID();
 
+// How large the panel draws its texts ("textSize": "default", "large" or "larger"); anything else
+// reads as the default.
+enum class TextSize { standard, large, larger };
+TextSize textSize();
+void setTextSize(TextSize size);
+
 } // namespace Settings

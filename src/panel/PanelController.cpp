@@ -121,21 +121,14 @@ void PanelController::show()
     if (screen && m_window->screen() != screen)
         m_window->setScreen(screen);
 
-    const qreal notchWidth = defaultNotchWidth;
     const qreal inset = screen ? topInset(screen->geometry(), screen->availableGeometry()) : 28;
     m_state.setExpanded(false);
     m_closedByClickOutside.invalidate();
     m_hideAfterClose.stop();
 
     // Fresh content on every opening: hover, open settings and the like start over.
-    auto* container = new NotchContainer(inset, notchWidth, m_state, new PanelView(m_store));
-    QPointer<PanelController> self(this);
-    container->setOnSize([self](QSize size) {
-        if (self)
-            self->place(size);
-    });
-    m_window->setContent(container);
-    place(container->sizeHint());
+    m_inset = inset;
+    setContent(new PanelView(m_store));
 
     m_window->setWindowOpacity(1);
     m_window->show();
@@ -149,6 +142,31 @@ void PanelController::show()
             hide();
         });
     }
+}
+
+void PanelController::setContent(PanelView* view)
+{
+    auto* container = new NotchContainer(m_inset, defaultNotchWidth, m_state, view);
+    QPointer<PanelController> self(this);
+    container->setOnSize([self](QSize size) {
+        if (self)
+            self->place(size);
+    });
+    // Queued: the signal comes from a click inside the content it replaces.
+    connect(view, &PanelView::textSizeChanged, this, &PanelController::rebuildOpenSettings,
+            Qt::QueuedConnection);
+    m_window->setContent(container);
+    place(container->sizeHint());
+}
+
+void PanelController::rebuildOpenSettings()
+{
+    // Every length changed with the text size: build the content again where the user left it.
+    if (!isOpen())
+        return;
+    auto* view = new PanelView(m_store);
+    view->setShowSettings(true);
+    setContent(view);
 }
 
 void PanelController::showSettings()

@@ -12,6 +12,7 @@
 #include <memory>
 
 class NotchPanel;
+class PanelView;
 class QScreen;
 class Store;
 
@@ -56,6 +57,8 @@ private:
     bool isOpen() const;
     void makeWindow();
     void place(QSizeF size);
+    void setContent(PanelView* view);
+    void rebuildOpenSettings();
 
     Store& m_store;
     TrayGeometry m_trayGeometry;
@@ -66,4 +69,5 @@ private:
     // arrives right after and must not open it again.
     QElapsedTimer m_closedByClickOutside;
     QTimer m_hideAfterClose;
+    qreal m_inset = 28; // of the screen the panel opened on
 };

@@ -112,6 +112,7 @@ void PanelView::setShowSettings(bool show)
         // A fresh page every showing: empty token field, the login switch read again.
         m_settings = new SettingsView(m_store, this);
         connect(m_settings, &SettingsView::done, this, [this] { setShowSettings(false); });
+        connect(m_settings, &SettingsView::textSizeChanged, this, &PanelView::textSizeChanged);
         m_settings->show();
     } else {
         // Later: the page may be closing itself from inside one of its own signals.

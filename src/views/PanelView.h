@@ -49,6 +49,10 @@ public:
     ErrorOverlay* errorOverlay() const { return m_errorOverlay; }
     SettingsView* settingsView() const { return m_settings; }
 
+Q_SIGNALS:
+    // Every length changed: whoever holds the panel builds its content again.
+    void textSizeChanged();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;

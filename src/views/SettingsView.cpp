@@ -1,11 +1,13 @@
 #include "views/SettingsView.h"
 
 #include "desktop/Autostart.h"
+#include "desktop/Settings.h"
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
 #include "views/LinkButton.h"
 #include "views/PushButton.h"
 #include "views/Switch.h"
+#include "views/TextSizeChoice.h"
 #include "views/Theme.h"
 
 #include <QHBoxLayout>
@@ -74,6 +76,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     , m_tokenField(new QLineEdit(this))
     , m_saveToken(new PushButton(QStringLiteral("Save token"), Theme::pushButton, this))
     , m_openAtLogin(new Switch(QStringLiteral("Open at login"), Theme::toggle, this))
+    , m_textSize(new TextSizeChoice(this))
 {
     setPalette(Theme::darkPalette());
 
@@ -128,6 +131,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     divider->setPalette(dividerPalette);
     page->addWidget(divider);
     page->addWidget(m_openAtLogin, 0, Qt::AlignLeft);
+    page->addWidget(m_textSize);
     page->addWidget(
         textLabel(QStringLiteral("Refreshes every 15 minutes. Hover a post to see its numbers up top; "
                                  "click to open it."),
@@ -151,6 +155,11 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     // The login switch starts from the platform's real state, read once per showing.
     m_openAtLogin->setCheckedSilently(Autostart::status() == Autostart::Status::enabled);
     connect(m_openAtLogin, &QAbstractButton::toggled, this, &SettingsView::setOpenAtLogin);
+    connect(m_textSize, &TextSizeChoice::picked, this, [this](Theme::TextSize size) {
+        Settings::setTextSize(size);
+        Theme::setTextSize(size);
+        Q_EMIT textSizeChanged();
+    });
 
     for (auto signal : {&Store::isDemoChanged, &Store::isSigningInChanged, &Store::usernameChanged,
                         &Store::errorMessageChanged})

@@ -12,6 +12,7 @@ class PushButton;
 class QLabel;
 class QLineEdit;
 class Switch;
+class TextSizeChoice;
 
 // The settings page that takes the place of the posts: signing in (in the browser, or with a
 // pasted token), signing out, the last error, and launching at login. Every account action goes
@@ -40,9 +41,12 @@ public:
     QLineEdit* tokenField() const { return m_tokenField; }
     PushButton* saveTokenButton() const { return m_saveToken; }
     Switch* openAtLoginSwitch() const { return m_openAtLogin; }
+    TextSizeChoice* textSizeChoice() const { return m_textSize; }
 
 Q_SIGNALS:
     void done();
+    // The user chose another text size; it is stored and in use.
+    void textSizeChanged();
 
 private:
     void refresh();
@@ -69,4 +73,5 @@ private:
     QLineEdit* m_tokenField;
     PushButton* m_saveToken;
     Switch* m_openAtLogin;
+    TextSizeChoice* m_textSize;
 };

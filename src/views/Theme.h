@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/Settings.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -32,7 +34,7 @@ constexpr Colour grey(double white, double alpha = 1)
 }
 
 // The user's choice of text size: the whole panel grows with it, in proportion.
-enum class TextSize { standard, large, larger };
+using TextSize = Settings::TextSize;
 
 // The panel's scale at the standard text size.
 constexpr double basePanelScale = 1.3;

@@ -1,5 +1,5 @@
-// panelshot OUTPUT-FOLDER [DPR]: pictures of the panel content on black, one PNG per state. Run it
-// in a throwaway home (the error state stores a token):
+// panelshot OUTPUT-FOLDER [DPR [TEXT-SIZE]]: pictures of the panel content on black, one PNG per state. Run
+// it in a throwaway home (the error state stores a token):
 //   tests/support/run-isolated.sh build/bin/panelshot /tmp/shots
 // With PANELSHOT_GEOMETRY set it also prints where every child widget of the panel sits.
 #include "desktop/DesktopServices.h"
@@ -13,6 +13,7 @@
 #include "views/Render.h"
 #include "views/SettingsView.h"
 #include "views/TabBar.h"
+#include "views/Theme.h"
 #include "views/TopBar.h"
 
 #include <QMenu>
@@ -66,6 +67,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
     const qreal dpr = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 2.0;
+    const QString textSize = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (textSize == u"large")
+        Theme::setTextSize(Theme::TextSize::large);
+    else if (textSize == u"larger")
+        Theme::setTextSize(Theme::TextSize::larger);
     QDir().mkpath(folder);
     Animations::setInstant(true);
 

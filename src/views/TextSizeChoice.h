@@ -1,0 +1,36 @@
+#pragma once
+
+#include "views/Theme.h"
+
+#include <QList>
+#include <QWidget>
+
+class CapsuleButton;
+class QLabel;
+
+// "Text size" with its three choices, drawn like the tab bar: the chosen one on a capsule.
+class TextSizeChoice : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TextSizeChoice(QWidget* parent = nullptr);
+
+    static QString name(Theme::TextSize size);
+    Theme::TextSize chosen() const { return m_chosen; }
+    CapsuleButton* button(Theme::TextSize size) const;
+
+Q_SIGNALS:
+    // The user picked another size.
+    void picked(Theme::TextSize size);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void choose(Theme::TextSize size);
+    void restyle();
+
+    QLabel* m_label;
+    QList<CapsuleButton*> m_buttons; // in the order of the sizes
+    Theme::TextSize m_chosen;
+};
