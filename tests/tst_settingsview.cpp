@@ -130,6 +130,7 @@ private Q_SLOTS:
         QVERIFY(page.explanation()->isVisibleTo(&page));
         QVERIFY(page.explanation()->text().contains("paste an access token"));
         QVERIFY(page.tokenField()->isVisibleTo(&page));
+        QVERIFY(!page.tokenOptionButton()->isVisibleTo(&page));
         QVERIFY(page.tokenGuideButton()->isVisibleTo(&page));
         QCOMPARE(page.tokenGuideButton()->text(), QStringLiteral("How to get an access token"));
 

@@ -206,6 +206,8 @@ void SettingsView::refresh()
     m_explanation->setText(relay ? kSignInNote : kTokenGuide);
     m_explanation->setVisible(m_store.isDemo());
     m_tokenGuide->setVisible(m_store.isDemo() && !relay);
+    // There the field is the only way in, so it stays.
+    m_tokenOption->setVisible(!m_store.isDemo() || relay);
 
     // Signed in
     m_signedInLabel->setText(QStringLiteral("Signed in as @") + m_store.username());
