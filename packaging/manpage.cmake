@@ -13,6 +13,8 @@ function(roff_text out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# A sanitizer build's binary must not fail the build over what it keeps at exit.
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(COMMAND "${TALLYWICK}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${TALLYWICK} --help: ${status}")

@@ -559,6 +559,9 @@ private Q_SLOTS:
         QTest::newRow("expired Facebook token")
             << "EAAexpired" << error(190, "Error validating access token: Session has expired") << false
             << "/facebook/v24.0/me";
+        QTest::newRow("refusal that echoes the token")
+            << "IGAAechoed-secret" << error(190, "Cannot parse access token IGAAechoed-secret") << false
+            << "/instagram/v24.0/me";
         QTest::newRow("no user token") << "EAAapp" << error(2500, "An active access token must be used")
                                        << false << "/facebook/v24.0/me";
         QTest::newRow("rate limit") << "IGAAbusy" << error(4, "Application request limit reached") << true
