@@ -18,7 +18,8 @@ SOAK_RATE ?= 0.03
 FUZZ_SECONDS ?= 180
 FUZZ_JOBS ?= 1
 
-.PHONY: all deps deps-run configure build run test test-asan demo bench soak fuzz format-check clean
+.PHONY: all deps deps-run deps-package configure build run package test test-asan demo bench soak fuzz \
+	format-check clean
 
 all: build
 
@@ -27,6 +28,9 @@ deps:
 
 deps-run:
 	@bash scripts/install-deps.sh run
+
+deps-package:
+	@bash scripts/install-deps.sh package
 
 configure:
 	@cmake --preset dev $(CMAKE_ARGS) >/dev/null
@@ -46,6 +50,16 @@ run: deps-run
 		sh scripts/register-desktop-entry.sh $(BUILD_DIR)/bin/tallywick || true; \
 		$(BUILD_DIR)/bin/tallywick; \
 	fi
+
+# The Debian package tallywick_<version>_<arch>.deb, here, from the everyday build tree: CPack
+# strips the binary, and dpkg-shlibdeps names the libraries it needs.
+package: deps-package
+	@cmake --preset dev $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallywick packaging_files
+	@rm -f $(BUILD_DIR)/tallywick_*.deb
+	@cd $(BUILD_DIR) && cpack -G DEB >/dev/null
+	@cp $(BUILD_DIR)/tallywick_*.deb .
+	@echo "Built $$(ls $(BUILD_DIR)/tallywick_*.deb | xargs -n1 basename); install it with: sudo apt install ./$$(ls $(BUILD_DIR)/tallywick_*.deb | xargs -n1 basename)"
 
 demo: deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DTALLYWICK_TESTS=ON $(CMAKE_ARGS)"

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tallywick needs, for one purpose:
-#   install-deps.sh run    to build and run the app (what `make run` installs)
-#   install-deps.sh test   also the tests, the local demo, benchmarks and fuzzing (`make test`)
+#   install-deps.sh run      to build and run the app (what `make run` installs)
+#   install-deps.sh package  also what builds the Debian package (`make package`)
+#   install-deps.sh test     also the tests, the local demo, benchmarks and fuzzing (`make test`)
 # Idempotent: installs only what is missing and runs `apt-get update` only when it must.
 set -euo pipefail
 
 purpose=${1:-test}
 case "$purpose" in
-  run | test) ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  run | package | test) ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 packages=(
@@ -16,13 +17,19 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   qcoro-qt6-dev libsecret-1-dev libicu-dev libxcb1-dev
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
-  # Noto Sans Regular and Bold come with -core, its Medium and SemiBold with -extra.
-  fonts-noto-core fonts-noto-extra
+  # Noto Sans Regular and Bold; Medium and SemiBold are built into the binary (resources/fonts).
+  fonts-noto-core
   # The keyring the token lives in, and what opens links and registers the tallywick: scheme.
   gnome-keyring desktop-file-utils xdg-utils
 )
+if [ "$purpose" != run ]; then
+  # CPack's Debian generator: dpkg-shlibdeps finds the libraries, file the binaries to ask about.
+  packages+=(dpkg-dev file)
+fi
 if [ "$purpose" = test ]; then
   packages+=(
+    # The package's checks.
+    lintian appstream
     # The fake Graph API and the test servers; QtHttpServer needs QtWebSockets to build against.
     qt6-httpserver-dev qt6-websockets-dev
     # Every suite runs on a private session bus with its own keyring.

@@ -1,9 +1,15 @@
+#include "app/LaunchMode.h"
+#include "desktop/Version.h"
 #include "support/TestEnvironment.h"
 #include "tray/StatusNotifierItem.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -13,7 +19,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 60'000; // hang guard only
+constexpr int kWaitMs = 180'000; // hang guard only
 const QString kScript = QStringLiteral(TALLYWICK_SOURCE_DIR "/scripts/register-desktop-entry.sh");
 
 QString source(const char* path)
@@ -53,6 +59,38 @@ void validate(const QString& path)
     QVERIFY2(result.exitCode == 0, qPrintable(result.output));
 }
 
+// Runs `program` from the unpacked package's root with the environment of this suite (its
+// libraries are the system's: nothing points at the build tree).
+Run runInstalled(const QString& root, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(root);
+    process.start(root + QStringLiteral("/usr/bin/tallywick"), arguments);
+    if (!process.waitForFinished(kWaitMs))
+        qFatal("the installed tallywick did not end");
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+// Every TALLYWICK_ variable the sources name: the environment is all they read them from.
+QStringList environmentVariablesNamed()
+{
+    static const QRegularExpression read(QStringLiteral(R"re("(TALLYWICK_[A-Z_]+)")re"));
+    QStringList names;
+    QDirIterator sources(source("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (sources.hasNext()) {
+        const QString text = readAll(sources.next());
+        for (const QRegularExpressionMatch& match : read.globalMatch(text))
+            names.append(match.captured(1));
+    }
+    names.removeDuplicates();
+    return names;
+}
+
 QString devEntryPath()
 {
     return qEnvironmentVariable("XDG_DATA_HOME") + "/applications/tallywick-dev.desktop";
@@ -65,6 +103,7 @@ class TestPackaging : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { TestSupport::requireIsolatedHome(); }
+    void cleanupTestCase() { m_packageFolder.reset(); }
 
     void init() { QFile::remove(devEntryPath()); }
 
@@ -144,6 +183,142 @@ private Q_SLOTS:
         QVERIFY(StatusNotifierItem::symbolicIconInstalled());
     }
 
+    // `make package`'s CPack run on this build tree, into a folder of the suite's own.
+    void packageBuilds()
+    {
+        m_packageFolder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_packageFolder->isValid());
+        const Run cpack = run(QStringLiteral(TALLYWICK_CPACK),
+                              {"-G", "DEB", "--config", TALLYWICK_BUILD_DIR "/CPackConfig.cmake", "-B",
+                               m_packageFolder->path()});
+        QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
+        const QString architecture = run("dpkg", {"--print-architecture"}).output.trimmed();
+        m_deb = m_packageFolder->filePath(
+            QStringLiteral("tallywick_%1_%2.deb").arg(QLatin1String(Version::text), architecture));
+        QVERIFY2(QFileInfo(m_deb).isFile(), qPrintable(m_deb));
+        m_root = m_packageFolder->filePath(QStringLiteral("root"));
+        const Run unpack = run("dpkg-deb", {"-x", m_deb, m_root});
+        QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.output));
+    }
+
+    void packageHoldsTheAppAndWhatDesktopsRead()
+    {
+        if (m_deb.isEmpty())
+            QSKIP("no package was built");
+        for (const char* path : {"usr/bin/tallywick", "usr/share/applications/tallywick.desktop",
+                                 "usr/share/icons/hicolor/scalable/apps/tallywick.svg",
+                                 "usr/share/icons/hicolor/symbolic/apps/tallywick-symbolic.svg",
+                                 "usr/share/metainfo/io.github.tallywick.Tallywick.metainfo.xml",
+                                 "usr/share/man/man1/tallywick.1.gz", "usr/share/doc/tallywick/copyright",
+                                 "usr/share/doc/tallywick/changelog.gz", "usr/share/doc/tallywick/token.md"})
+            QVERIFY2(QFileInfo(m_root + u'/' + QLatin1String(path)).isFile(), path);
+        // Stripped: no symbol table left.
+        const Run symbols = run("file", {m_root + "/usr/bin/tallywick"});
+        QVERIFY2(symbols.output.contains(", stripped"), qPrintable(symbols.output));
+
+        validate(m_root + "/usr/share/applications/tallywick.desktop");
+        const Run appstream =
+            run("appstreamcli", {"validate", "--no-net",
+                                 m_root + "/usr/share/metainfo/io.github.tallywick.Tallywick.metainfo.xml"});
+        QVERIFY2(appstream.exitCode == 0, qPrintable(appstream.output));
+    }
+
+    // What the system must have: the libraries the binary links, as dpkg-shlibdeps finds them, and
+    // what runs beside it; nothing for building or testing.
+    void packageDependsOnWhatRunsOnly()
+    {
+        if (m_deb.isEmpty())
+            QSKIP("no package was built");
+        const QString depends = run("dpkg-deb", {"-f", m_deb, "Depends"}).output;
+        for (const char* needed : {"libqt6widgets6", "libqt6svg6", "libqt6dbus6", "libsecret-1-0", "libicu72",
+                                   "libxcb1", "libc6", "qt6-qpa-plugins", "fonts-noto-core", "xdg-utils"})
+            QVERIFY2(depends.contains(QLatin1String(needed)),
+                     qPrintable(QLatin1String(needed) + ": " + depends));
+        for (const char* unwanted : {"-dev", "fonts-noto-extra", "httpserver", "libqt6test", "xvfb", "clang"})
+            QVERIFY2(!depends.contains(QLatin1String(unwanted)),
+                     qPrintable(QLatin1String(unwanted) + ": " + depends));
+        QVERIFY(run("dpkg-deb", {"-f", m_deb, "Recommends"}).output.contains("gnome-keyring"));
+    }
+
+    void installedTallywickRuns()
+    {
+        if (m_deb.isEmpty())
+            QSKIP("no package was built");
+        const Run version = runInstalled(m_root, {"--version"});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.output, QStringLiteral("tallywick %1\n").arg(QLatin1String(Version::text)));
+        const Run help = runInstalled(m_root, {"--help"});
+        QCOMPARE(help.exitCode, 0);
+        QCOMPARE(help.output, LaunchMode::usage());
+        // Before any refresh: an empty line.
+        const Run headline = runInstalled(m_root, {"--headline"});
+        QCOMPARE(headline.exitCode, 0);
+        QCOMPARE(headline.output, QStringLiteral("\n"));
+
+        // The same picture as the build tree's binary draws.
+        const QString installed = m_packageFolder->filePath(QStringLiteral("installed.png"));
+        QCOMPARE(runInstalled(m_root, {"--snapshot", installed}).exitCode, 0);
+        const QString built = m_packageFolder->filePath(QStringLiteral("built.png"));
+        QCOMPARE(run(QStringLiteral(TALLYWICK_BINARY), {"--snapshot", built}).exitCode, 0);
+        const QImage picture(installed);
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture == QImage(built));
+    }
+
+    // The man page comes from --help: every option and every variable Tallywick reads is in it.
+    void manPageHasEveryOptionAndVariable()
+    {
+        if (m_deb.isEmpty())
+            QSKIP("no package was built");
+        QString page = run("gzip", {"-dc", m_root + "/usr/share/man/man1/tallywick.1.gz"}).output;
+        page.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        QVERIFY(page.startsWith(".\\\" Generated"));
+        QVERIFY(page.contains(
+            QStringLiteral(".TH TALLYWICK 1 \"\" \"Tallywick %1\"").arg(QLatin1String(Version::text))));
+        static const QRegularExpression option(QStringLiteral(R"((?<![\w-])(--?[a-z][a-z-]*))"));
+        QStringList names;
+        for (const QRegularExpressionMatch& match : option.globalMatch(LaunchMode::usage()))
+            names.append(match.captured(1));
+        const QStringList variables = environmentVariablesNamed();
+        QVERIFY(variables.contains("TALLYWICK_RELAY_URL"));
+        names += variables;
+        QVERIFY(names.contains("--with-token"));
+        const QString terms = page.split(u'\n').filter(QRegularExpression("^\\.B ")).join(u'\n');
+        for (const QString& name : names)
+            QVERIFY2(terms.contains(name), qPrintable(name));
+    }
+
+    // The release the package, its changelog and its AppStream metadata name is the build's version.
+    void oneVersionEverywhere()
+    {
+        const QString changelog = readAll(source("packaging/changelog"));
+        QVERIFY(changelog.startsWith(QStringLiteral("tallywick (%1) ").arg(QLatin1String(Version::text))));
+        const QString metainfo =
+            readAll(TALLYWICK_BUILD_DIR "/packaging/io.github.tallywick.Tallywick.metainfo.xml");
+        QVERIFY(
+            metainfo.contains(QStringLiteral("<release version=\"%1\"").arg(QLatin1String(Version::text))));
+        // Its screenshot is the README's picture, at the picture's size.
+        const QImage picture(source("docs/panel.png"));
+        QVERIFY(!picture.isNull());
+        QVERIFY(readAll(source("README.md")).contains("](docs/panel.png)"));
+        QVERIFY(metainfo.contains(
+            QStringLiteral("width=\"%1\" height=\"%2\">").arg(picture.width()).arg(picture.height())));
+        QVERIFY(metainfo.contains("/docs/panel.png</image>"));
+    }
+
+    // No error from Debian's package checker (it runs for a minute or so).
+    void lintianFindsNoError()
+    {
+        if (m_deb.isEmpty())
+            QSKIP("no package was built");
+        const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+        if (lintian.isEmpty())
+            QSKIP("lintian is not installed");
+        const Run result = run(lintian, {"--tag-display-limit", "0", m_deb});
+        const QStringList errors = result.output.split(u'\n').filter(QRegularExpression("^E: "));
+        QVERIFY2(errors.isEmpty(), qPrintable(result.output));
+    }
+
     void scriptRegistersBuildTreeBinary()
     {
         const Run first = run(QStringLiteral("/bin/sh"), {kScript, QStringLiteral(TALLYWICK_BINARY)});
@@ -181,6 +356,11 @@ private Q_SLOTS:
         QVERIFY(result.output.contains("build first"));
         QVERIFY(!QFile::exists(devEntryPath()));
     }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_packageFolder;
+    QString m_deb;  // the package built, once built
+    QString m_root; // where it is unpacked
 };
 
 QTEST_GUILESS_MAIN(TestPackaging)

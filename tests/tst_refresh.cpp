@@ -538,6 +538,83 @@ private Q_SLOTS:
         QTRY_VERIFY(store.isDemo());
     }
 
+    // One /me request on the token's own API before it is stored: only an answer about the token
+    // itself keeps it out; the API busy or out of reach is no verdict on it.
+    void setTokenAsksWhoseTokenItIs_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QJsonObject>("route"); // the answer to the check; none: the scenario's
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("checked"); // where the check went
+        const auto error = [](int code, const char* message) {
+            return QJsonObject{{"status", 400},
+                               {"body", QJsonObject{{"error", QJsonObject{{"message", message},
+                                                                          {"type", "OAuthException"},
+                                                                          {"code", code}}}}}};
+        };
+        QTest::newRow("accepted") << "IGAAaccepted" << QJsonObject() << true << "/instagram/v24.0/me";
+        QTest::newRow("invalid Instagram token")
+            << "IGAAunknown" << error(190, "Invalid OAuth access token - Cannot parse access token") << false
+            << "/instagram/v24.0/me";
+        QTest::newRow("expired Facebook token")
+            << "EAAexpired" << error(190, "Error validating access token: Session has expired") << false
+            << "/facebook/v24.0/me";
+        QTest::newRow("refusal that echoes the token")
+            << "IGAAechoed-secret" << error(190, "Cannot parse access token IGAAechoed-secret") << false
+            << "/instagram/v24.0/me";
+        QTest::newRow("no user token") << "EAAapp" << error(2500, "An active access token must be used")
+                                       << false << "/facebook/v24.0/me";
+        QTest::newRow("rate limit") << "IGAAbusy" << error(4, "Application request limit reached") << true
+                                    << "/instagram/v24.0/me";
+        QTest::newRow("outage") << "IGAAoutage" << QJsonObject{{"status", 500}, {"text", "<html>"}} << true
+                                << "/instagram/v24.0/me";
+    }
+    void setTokenAsksWhoseTokenItIs()
+    {
+        QFETCH(QString, token);
+        QFETCH(QJsonObject, route);
+        QFETCH(bool, stored);
+        QFETCH(QString, checked);
+        QVERIFY(await(Keychain::save("IGAAprevious")));
+        if (!route.isEmpty()) {
+            QJsonObject scenario = sampleScenario();
+            QJsonArray routes = scenario.value("routes").toArray();
+            route.insert("host", checked.section(u'/', 1, 1));
+            route.insert("path", "/v24.0/me");
+            route.insert("query", QJsonObject{{"fields", "id"}});
+            routes.prepend(route);
+            scenario.insert("routes", routes);
+            m_server->setScenario(scenario);
+        }
+        Store store(false);
+        const bool saved = await(store.setToken(" " + token + "\n"));
+        QCOMPARE(saved, stored);
+        QCOMPARE(await(Keychain::load()), std::optional<QString>(stored ? token : "IGAAprevious"));
+        const FakeGraph::Request first = m_server->requests().value(0);
+        QCOMPARE(first.fullPath(), checked);
+        QCOMPARE(first.value("access_token"), token);
+        if (stored) {
+            QTRY_VERIFY(!store.isLoading()); // the refresh it started
+            return;
+        }
+        QCOMPARE(m_server->requests().size(), 1);
+        QVERIFY(store.errorMessage());
+        QVERIFY2(store.errorMessage()->startsWith("Instagram didn't accept that token"),
+                 qPrintable(*store.errorMessage()));
+        QVERIFY(!store.errorMessage()->contains(token));
+    }
+
+    // Nothing listens at the Graph API's address: the token is stored, and the refresh tells.
+    void setTokenOfflineStoresIt()
+    {
+        const TestSupport::ScopedEnvironment offline("TALLYWICK_INSTAGRAM_GRAPH_URL",
+                                                     "http://127.0.0.1:9/instagram");
+        Store store(false);
+        QVERIFY(await(store.setToken("IGAAoffline")));
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("IGAAoffline"));
+        QTRY_VERIFY(store.errorMessage());
+    }
+
     void withTokenCommand_data()
     {
         QTest::addColumn<QByteArray>("input");

@@ -2,6 +2,7 @@
 #include "desktop/Autostart.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/Settings.h"
+#include "desktop/Version.h"
 #include "model/Demo.h"
 #include "model/Keychain.h"
 #include "signin/SignIn.h"
@@ -25,8 +26,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,6 +66,7 @@ class SettingsViewTest : public QObject {
 
     FakeGraph* m_server = nullptr;
     bool m_browserAnswers = false;
+    QList<QUrl> m_opened; // every address handed to the browser
 
 private Q_SLOTS:
     void initTestCase()
@@ -73,6 +78,7 @@ private Q_SLOTS:
         QVERIFY(m_server->listen());
         qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
         DesktopServices::setUrlOpener([this](const QUrl& login) {
+            m_opened.append(login);
             if (!m_browserAnswers)
                 return true; // the user never finishes in the browser
             const QString state = QUrlQuery(login).queryItemValue("state");
@@ -86,6 +92,10 @@ private Q_SLOTS:
     void init()
     {
         m_browserAnswers = false;
+        m_opened.clear();
+        m_server->setScenario(
+            FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json"));
+        m_server->clearRequests();
         m_server->exportEnvironment();
         QVERIFY(await(Keychain::remove()));
         settings().clear();
@@ -104,6 +114,7 @@ private Q_SLOTS:
                  QStringLiteral("Works with Creator and Business accounts. Tallywick can "
                                 "only read your posts and their stats."));
         QVERIFY(page.explanation()->isVisibleTo(&page));
+        QVERIFY(!page.tokenGuideButton()->isVisibleTo(&page));
         QVERIFY(!page.signOutButton()->isVisibleTo(&page));
         QVERIFY(!page.errorLabel()->isVisibleTo(&page));
         QVERIFY(!page.cancelButton()->isVisibleTo(&page));
@@ -111,6 +122,49 @@ private Q_SLOTS:
         QVERIFY(!page.tokenField()->isVisibleTo(&page));
         QVERIFY(!page.openAtLoginSwitch()->isChecked());
         QCOMPARE(page.openAtLoginSwitch()->text(), QStringLiteral("Open at login"));
+    }
+
+    // Without a relay the web sign-in cannot work: the page asks for a token and says where to get one.
+    void withoutARelayTheTokenIsTheWayIn()
+    {
+        const TestSupport::ScopedEnvironment noRelay("TALLYWICK_RELAY_URL", "");
+        Store store(false);
+        SettingsView page(store);
+        QVERIFY(!page.signInButton()->isVisibleTo(&page));
+        QVERIFY(page.explanation()->isVisibleTo(&page));
+        QVERIFY(page.explanation()->text().contains("paste an access token"));
+        QVERIFY(page.tokenField()->isVisibleTo(&page));
+        QVERIFY(!page.tokenOptionButton()->isVisibleTo(&page));
+        QVERIFY(page.tokenGuideButton()->isVisibleTo(&page));
+        QCOMPARE(page.tokenGuideButton()->text(), QStringLiteral("How to get an access token"));
+
+        QTest::mouseClick(page.tokenGuideButton(), Qt::LeftButton);
+        QCOMPARE(m_opened, QList<QUrl>{SettingsView::tokenGuideUrl()});
+        QCOMPARE(m_opened.first().scheme(), QStringLiteral("https"));
+        QVERIFY(m_opened.first().path().endsWith("/docs/token.md"));
+        QVERIFY(QFile::exists(TALLYWICK_SOURCE_DIR "/docs/token.md"));
+
+        // Signed in, neither the guide nor the field takes room.
+        QVERIFY(await(Keychain::save(QStringLiteral("IGtoken"))));
+        await(store.refresh());
+        QVERIFY(!store.isDemo());
+        SettingsView signedIn(store);
+        QVERIFY(!signedIn.tokenGuideButton()->isVisibleTo(&signedIn));
+        QVERIFY(!signedIn.explanation()->isVisibleTo(&signedIn));
+        QVERIFY(!signedIn.tokenField()->isVisibleTo(&signedIn));
+    }
+
+    // The version, from the build, at the foot of the page in the panel's dim grey.
+    void theVersionAtTheBottom()
+    {
+        Store store(false);
+        SettingsView page(store);
+        const auto* about = page.findChild<QLabel*>(QStringLiteral("about"));
+        QVERIFY(about);
+        QCOMPARE(about->text(), QStringLiteral("Tallywick ") + QLatin1String(Version::text));
+        QVERIFY(QString::fromLatin1(Version::text).contains(QRegularExpression("^\\d+\\.\\d+\\.\\d+$")));
+        QCOMPARE(about->palette().color(QPalette::WindowText), QColor(Theme::dim));
+        QVERIFY(page.layout()->itemAt(page.layout()->count() - 1)->widget() == about);
     }
 
     void theTokenOption()
@@ -173,6 +227,35 @@ private Q_SLOTS:
         QVERIFY(!view.settingsView()->tokenField()->isVisibleTo(view.settingsView()));
         QCOMPARE(view.settingsView()->tokenField()->text(), QString());
         QTRY_VERIFY(!store.isLoading());
+    }
+
+    // A token the Graph API refuses is not stored, and the page says so at once and stays open.
+    void aRefusedTokenSaysSoAndIsNotStored()
+    {
+        QJsonObject scenario = m_server->scenario();
+        scenario.insert("tokens", QJsonArray{"IGgood"});
+        m_server->setScenario(scenario);
+        QVERIFY(await(Keychain::save(QStringLiteral("IGgood"))));
+        Store store(false);
+        PanelView view(store);
+        view.setShowSettings(true);
+        SettingsView* page = view.settingsView();
+        QTest::mouseClick(page->tokenOptionButton(), Qt::LeftButton);
+        QTest::keyClicks(page->tokenField(), QStringLiteral("IGrefused"));
+        QTest::mouseClick(page->saveTokenButton(), Qt::LeftButton);
+
+        QTRY_VERIFY(page->errorLabel()->isVisibleTo(page));
+        QVERIFY2(page->errorLabel()->text().startsWith("Instagram didn't accept that token"),
+                 qPrintable(page->errorLabel()->text()));
+        QVERIFY(page->errorLabel()->text().contains("Invalid OAuth access token"));
+        QVERIFY(!page->errorLabel()->text().contains("IGrefused"));
+        QVERIFY(view.showSettings());
+        QCOMPARE(await(Keychain::load()), std::optional<QString>("IGgood"));
+        // One request, and no refresh after it.
+        TestSupport::processPending();
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().first().fullPath(), QStringLiteral("/instagram/v24.0/me"));
+        QVERIFY(!store.isLoading());
     }
 
     void signOutForgetsTheAccountAndCloses()

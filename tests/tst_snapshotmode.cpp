@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
@@ -36,10 +37,11 @@ QProcessEnvironment childEnvironment()
     return environment;
 }
 
-Run runTallywick(const QStringList& arguments, const QString& folder)
+Run runTallywick(const QStringList& arguments, const QString& folder,
+                 const QProcessEnvironment& environment = childEnvironment())
 {
     QProcess process;
-    process.setProcessEnvironment(childEnvironment());
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral(TALLYWICK_BINARY), arguments);
     if (!process.waitForFinished(kWaitMs)) {
@@ -67,6 +69,22 @@ int blackRun(const QImage& image, int y)
     for (int x = 0; x < image.width(); ++x)
         count += image.pixelColor(x, y) == QColor(Qt::black);
     return count;
+}
+
+// A fontconfig setup that sees only the fonts in `folder`, with its cache beside them.
+QProcessEnvironment onlyFontsIn(const QDir& folder)
+{
+    QFile config(folder.filePath(QStringLiteral("fonts.conf")));
+    if (!config.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(config.fileName()));
+    config.write(
+        QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir><cachedir>%1/cache</cachedir>"
+                       "</fontconfig>\n")
+            .arg(folder.path().toHtmlEscaped())
+            .toUtf8());
+    QProcessEnvironment environment = childEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), config.fileName());
+    return environment;
 }
 
 } // namespace
@@ -148,6 +166,35 @@ private Q_SLOTS:
         const int shorter = m_posted.height() - image.height();
         QVERIFY2(shorter > 60 * 2 && shorter < 200 * 2, qPrintable(QString::number(shorter)));
         QCOMPARE(shorter % 2, 0);
+    }
+
+    // A system with Noto Sans Regular and Bold alone (fonts-noto-core) draws the same picture as
+    // one that also has Medium and SemiBold: those two come with the binary.
+    void mediumAndSemiBoldComeWithTheBinary()
+    {
+        const QString system = QStringLiteral("/usr/share/fonts/truetype/noto/");
+        if (!QFile::exists(system + "NotoSans-Regular.ttf") || !QFile::exists(system + "NotoSans-Bold.ttf"))
+            QSKIP("Noto Sans Regular and Bold (fonts-noto-core) are not installed");
+        QImage pictures[2];
+        for (const bool allWeights : {false, true}) {
+            QTemporaryDir fonts;
+            QVERIFY(fonts.isValid());
+            QStringList files{system + "NotoSans-Regular.ttf", system + "NotoSans-Bold.ttf"};
+            if (allWeights)
+                files << TALLYWICK_SOURCE_DIR "/resources/fonts/NotoSans-Medium.ttf"
+                      << TALLYWICK_SOURCE_DIR "/resources/fonts/NotoSans-SemiBold.ttf";
+            for (const QString& file : files)
+                QVERIFY(QFile::link(file, fonts.filePath(QFileInfo(file).fileName())));
+            const QString path = m_folder.filePath(QStringLiteral("fonts.png"));
+            const Run run =
+                runTallywick({"--snapshot", path}, m_folder.path(), onlyFontsIn(QDir(fonts.path())));
+            QCOMPARE(run.exitCode, 0);
+            pictures[allWeights] = QImage(path).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY(!pictures[allWeights].isNull());
+        }
+        QCOMPARE(pictures[0].size(), pictures[1].size());
+        QVERIFY2(pictures[0] == pictures[1],
+                 "the panel's text differs without Medium and SemiBold installed");
     }
 
     void pngWhateverTheExtension()

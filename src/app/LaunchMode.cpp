@@ -92,5 +92,17 @@ QString LaunchMode::usage()
         "                  print the newest post's views (else likes) from the last refresh, for a\n"
         "                  status bar; --json prints waybar's form\n"
         "  -h, --help      show this help and exit\n"
-        "  --version       show the version and exit\n");
+        "  --version       show the version and exit\n"
+        "\n"
+        "Environment:\n"
+        "  TALLYWICK_RELAY_URL\n"
+        "                  base URL of the sign-in relay, in place of the build's (empty: no web sign-in)\n"
+        "  TALLYWICK_WAYBAR_SIGNAL\n"
+        "                  N: after each refresh, send SIGRTMIN+N to your waybar (digits only)\n"
+        "  TALLYWICK_INSTAGRAM_GRAPH_URL, TALLYWICK_FACEBOOK_GRAPH_URL\n"
+        "                  other Graph API hosts, such as a local fake one for tests and demos\n"
+        "  QT_QPA_PLATFORM the Qt platform, e.g. wayland (xcb where an X server runs beside Wayland)\n"
+        "  XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_STATE_HOME, XDG_RUNTIME_DIR\n"
+        "                  where the settings, the thumbnails and snapshot.json, the log and the\n"
+        "                  instance's socket go\n");
 }

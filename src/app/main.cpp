@@ -7,6 +7,7 @@
 #include "desktop/Logging.h"
 #include "desktop/QuitOnSignals.h"
 #include "desktop/SingleInstance.h"
+#include "desktop/Version.h"
 #include "desktop/WaybarSignal.h"
 #include "panel/PanelController.h"
 #include "signin/SignIn.h"
@@ -156,7 +157,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode.kind == LaunchMode::Kind::version) {
-        std::printf("tallywick %s\n", TALLYWICK_VERSION);
+        std::printf("tallywick %s\n", Version::text);
         return 0;
     }
     // Qt takes its own options out of this copy; a fresh start gets `arguments` whole.

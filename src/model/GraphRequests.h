@@ -50,6 +50,9 @@ std::optional<Post> postFrom(const QJsonObject& item, const QDateTime& now);
 QHash<QString, double> readInsights(const QJsonObject& answer);
 void applyInsights(Post& post, const QHash<QString, double>& insights);
 std::optional<qint64> followersIn(const QJsonObject& answer);
+// The reason in a token check's answer when it is an error about the token itself, with the
+// request's secrets hidden; none for any other answer.
+std::optional<QString> tokenRefusalIn(int status, const QByteArray& body, const Parameters& parameters);
 // The token of a renewal answer; APIError when there is none or it is blank.
 QString renewedTokenIn(const QJsonObject& answer);
 // Account resolution: the account of the first page with a linked Instagram account, the ids a

@@ -35,6 +35,10 @@ QCoro::Task<Insights> insights(QString base, QString mediaID, QString token, boo
 QCoro::Task<QList<Post>> withInsights(IGAccount account, QList<Post> posts);
 QCoro::Task<std::optional<qint64>> followers(IGAccount account);
 QCoro::Task<QString> refreshToken(QString token);
+// One /me request (on the Instagram API for its tokens, else on the Facebook API): the Graph API's
+// reason when it refuses the token itself; none when it takes it, or cannot be asked, or answers
+// with an error that is not about the token.
+QCoro::Task<std::optional<QString>> tokenRefusal(QString token);
 // Whether a Graph API host setting points at this machine (a fake server of tests, demos and
 // benchmarks), so that what it names on this machine is meant to be reached.
 bool graphIsLocal();

@@ -364,6 +364,12 @@ QCoro::Task<bool> Store::setToken(QString text)
     }
     if (text.trimmed().isEmpty())
         co_return co_await signOut();
+    // Said at once: a refused token would otherwise only show as the next refresh's failure.
+    if (const std::optional<QString> refusal = co_await InstagramAPI::tokenRefusal(text.trimmed())) {
+        if (self)
+            setErrorMessage(StoredToken::refusedMessage(*refusal));
+        co_return false;
+    }
     const StoredToken::Outcome stored = co_await StoredToken::replace(std::move(text));
     if (!self)
         co_return bool(stored);

@@ -86,7 +86,8 @@ public:
     void cancelSignIn();
 
     // Stores a pasted token (trimmed; empty signs out) and starts a refresh without awaiting it.
-    // False, with a message in errorMessage and no refresh, when the keyring would not take it.
+    // False, with a message in errorMessage and no refresh, when the Graph API refuses the token
+    // (one /me request first) or the keyring would not take it.
     QCoro::Task<bool> setToken(QString text);
     // Removes the token and the account id remembered with it, and starts a refresh without
     // awaiting it. False, with a message in errorMessage, no refresh and nothing removed, when the

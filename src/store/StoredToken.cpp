@@ -24,6 +24,15 @@ const QString notAnsweringToRemoveMessage =
     QStringLiteral("Couldn't remove the token: the keyring is not answering. Restart your desktop's keyring "
                    "(Secret Service) and try again.");
 
+QString refusedMessage(const QString& reason)
+{
+    // The advice first: the settings show the first two sentences, and the API's reason may have more.
+    return QStringLiteral(
+               "Instagram didn't accept that token: copy the whole token and paste it again, or make "
+               "a new one. Instagram said: %1")
+        .arg(reason.trimmed());
+}
+
 namespace {
 
 Parsed refused(const char* reason)

@@ -18,6 +18,8 @@ extern const QString noKeyringMessage;
 extern const QString noKeyringToRemoveMessage;
 extern const QString notAnsweringMessage;
 extern const QString notAnsweringToRemoveMessage;
+// What the user reads when the Graph API refuses a pasted token, with the API's reason.
+QString refusedMessage(const QString& reason);
 
 // What a text meant to hold one token says: the token (empty: none at all), or why it is no token.
 // A token is at most maxBytes of UTF-8 without NUL, on one line (LF, CR and CRLF all end one) with

@@ -2,6 +2,9 @@
 
 #include "desktop/Autostart.h"
 #include "desktop/Settings.h"
+#include "desktop/DesktopServices.h"
+#include "desktop/Version.h"
+#include "signin/SignIn.h"
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
 #include "views/LinkButton.h"
@@ -49,7 +52,19 @@ QString stripSpacesAndTabs(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+const QString kSignInNote = QStringLiteral(
+    "Works with Creator and Business accounts. Tallywick can only read your posts and their stats.");
+// Without a sign-in relay the token is the only way in.
+const QString kTokenGuide = QStringLiteral(
+    "To see your own posts, paste an access token of your Instagram Creator or Business account "
+    "below. Tallywick can only read your posts and their stats.");
+
 } // namespace
+
+QUrl SettingsView::tokenGuideUrl()
+{
+    return QUrl(QLatin1String(Version::homepage) + QStringLiteral("/blob/main/docs/token.md"));
+}
 
 bool SettingsView::canSaveToken(const QString& token)
 {
@@ -62,10 +77,8 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     , m_signInRow(new QWidget(this))
     , m_signIn(new CapsuleButton(Theme::signInButton, m_signInRow))
     , m_cancel(new LinkButton(QStringLiteral("Cancel"), Theme::linkButton, m_signInRow))
-    , m_explanation(
-          textLabel(QStringLiteral("Works with Creator and Business accounts. Tallywick can only read "
-                                   "your posts and their stats."),
-                    kSmallSize, Theme::label, true, this))
+    , m_explanation(textLabel(kSignInNote, kSmallSize, Theme::label, true, this))
+    , m_tokenGuide(new LinkButton(QStringLiteral("How to get an access token"), Theme::linkButton, this))
     , m_signedInRow(new QWidget(this))
     , m_signedInLabel(textLabel(QString(), kSignedInSize, Theme::white, false, m_signedInRow))
     , m_logInAgain(new PushButton(QStringLiteral("Log in again"), Theme::pushButton, m_signedInRow))
@@ -95,6 +108,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     signInRow->addWidget(m_cancel);
     page->addWidget(m_signInRow);
     page->addWidget(m_explanation);
+    page->addWidget(m_tokenGuide, 0, Qt::AlignLeft);
 
     // Signed in: who, then the account buttons at the trailing end.
     auto* signedInRow = new QHBoxLayout(m_signedInRow);
@@ -136,6 +150,10 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
         textLabel(QStringLiteral("Refreshes every 15 minutes. Hover a post to see its numbers up top; "
                                  "click to open it."),
                   kSmallSize, Theme::label, true, this));
+    auto* about = textLabel(QStringLiteral("Tallywick ") + QLatin1String(Version::text), kSmallSize,
+                            Theme::dim, false, this);
+    about->setObjectName(QStringLiteral("about"));
+    page->addWidget(about);
 
     // Actions
     connect(m_signIn, &QAbstractButton::clicked, this, [this] { signIn(/*closeWhenSignedIn=*/true); });
@@ -151,6 +169,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
             m_saveToken->click();
     });
     connect(m_saveToken, &QAbstractButton::clicked, this, [this] { saveToken(); });
+    connect(m_tokenGuide, &QAbstractButton::clicked, this, [] { DesktopServices::openUrl(tokenGuideUrl()); });
 
     // The login switch starts from the platform's real state, read once per showing.
     m_openAtLogin->setCheckedSilently(Autostart::status() == Autostart::Status::enabled);
@@ -166,7 +185,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
         connect(&m_store, signal, this, &SettingsView::refresh);
 
     m_saveToken->setEnabled(false);
-    setShowToken(false);
+    setShowToken(m_store.isDemo() && SignIn::service().isEmpty());
     refresh();
 }
 
@@ -190,8 +209,14 @@ void SettingsView::refresh()
     m_signIn->setParts(parts);
     m_signIn->setEnabled(!signingIn);
     m_cancel->setVisible(signingIn);
-    m_signInRow->setVisible(m_store.isDemo());
+    // Signed out without a relay, the sign-in button would only say that it is not set up.
+    const bool relay = !SignIn::service().isEmpty();
+    m_signInRow->setVisible(m_store.isDemo() && relay);
+    m_explanation->setText(relay ? kSignInNote : kTokenGuide);
     m_explanation->setVisible(m_store.isDemo());
+    m_tokenGuide->setVisible(m_store.isDemo() && !relay);
+    // There the field is the only way in, so it stays.
+    m_tokenOption->setVisible(!m_store.isDemo() || relay);
 
     // Signed in
     m_signedInLabel->setText(QStringLiteral("Signed in as @") + m_store.username());

@@ -2,6 +2,7 @@
 
 #include "store/Store.h"
 
+#include <QUrl>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -25,6 +26,8 @@ public:
 
     // "Save token" is possible once something other than spaces and tabs was typed.
     static bool canSaveToken(const QString& token);
+    // The project's page on getting an access token (docs/token.md), which the signed-out page links to.
+    static QUrl tokenGuideUrl();
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
@@ -32,6 +35,7 @@ public:
     CapsuleButton* signInButton() const { return m_signIn; }
     LinkButton* cancelButton() const { return m_cancel; }
     QLabel* explanation() const { return m_explanation; }
+    LinkButton* tokenGuideButton() const { return m_tokenGuide; }
     QLabel* signedInLabel() const { return m_signedInLabel; }
     PushButton* logInAgainButton() const { return m_logInAgain; }
     LinkButton* cancelAgainButton() const { return m_cancelAgain; }
@@ -63,6 +67,7 @@ private:
     CapsuleButton* m_signIn;
     LinkButton* m_cancel;
     QLabel* m_explanation;
+    LinkButton* m_tokenGuide;
     QWidget* m_signedInRow;
     QLabel* m_signedInLabel;
     PushButton* m_logInAgain;

@@ -1,5 +1,7 @@
 #include "views/Theme.h"
 
+#include "views/BundledFonts.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -135,6 +137,7 @@ QFont font(double pixelSize, Weight weight)
 {
     if (g_textSize != TextSize::standard)
         pixelSize = std::max(pixelSize, minimumLargeText);
+    BundledFonts::ensureLoaded();
     QFont font(QStringLiteral("Noto Sans"));
     // Qt's logical resolution is 96 dots per inch, so a point is 4/3 of a logical pixel.
     font.setPointSizeF(pixelSize * 72.0 / 96.0);
