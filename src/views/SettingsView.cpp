@@ -1,8 +1,8 @@
 #include "views/SettingsView.h"
 
 #include "desktop/Autostart.h"
-#include "desktop/Settings.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/Settings.h"
 #include "desktop/Version.h"
 #include "signin/SignIn.h"
 #include "views/CapsuleButton.h"
