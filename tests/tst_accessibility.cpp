@@ -8,6 +8,7 @@
 #include "support/FixedClock.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
+#include "support/XServer.h"
 #include "views/Animation.h"
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
@@ -21,12 +22,23 @@
 #include "views/TopBar.h"
 
 #include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -120,6 +132,171 @@ struct DemoPanel {
             return of(view.summaryBar())->child(index);
         return nullptr;
     }
+};
+
+constexpr int kWaitMs = 20000;
+
+// The real app on a private X display with AT-SPI on, read from outside the way Orca reads it:
+// by tests/support/atspi_tree.py over the accessibility bus of the suite's private session bus.
+class AtSpiSession {
+public:
+    ~AtSpiSession()
+    {
+        // The app first, so it leaves the bus in order.
+        for (QProcess* process : {m_app.get(), m_launcher.get()}) {
+            if (!process || process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(5000)) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    // Why the session cannot run here, or empty once the panel is open and on the bus.
+    QString start()
+    {
+        m_python = pythonWithPyatspi();
+        if (m_python.isEmpty())
+            return QStringLiteral(
+                "no python3 with pyatspi (scripts/install-deps.sh installs python3-pyatspi)");
+        QString launcher;
+        for (const char* path :
+             {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"}) {
+            if (QFile::exists(QString::fromLatin1(path)))
+                launcher = QString::fromLatin1(path);
+        }
+        if (launcher.isEmpty())
+            return QStringLiteral("no at-spi-bus-launcher (scripts/install-deps.sh installs at-spi2-core)");
+        if (!m_x.start())
+            return "Xvfb cannot start here: " + m_x.errorString();
+
+        // The accessibility bus; its registry daemon starts on the first request.
+        m_launcher = startProcess(launcher, {QStringLiteral("--launch-immediately")});
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        if (!waitFor([&] { return bus->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(); }))
+            return QStringLiteral("the accessibility bus did not come up");
+
+        // The app, then the same command again, which opens its panel.
+        m_app = startProcess(QStringLiteral(TALLYWICK_BINARY), {});
+        if (!waitFor([&] { return !dump().isEmpty(); }))
+            return QStringLiteral("the app never showed on the accessibility bus");
+        QProcess toggle;
+        toggle.setProcessEnvironment(environment());
+        toggle.start(QStringLiteral(TALLYWICK_BINARY), {});
+        toggle.waitForFinished(kWaitMs);
+        if (!waitFor([&] { return node(dump(), QStringLiteral("page tab list")).has_value(); }))
+            return QStringLiteral("the panel did not open");
+        return {};
+    }
+
+    // Every node of the app: path, role, name, states, actions and the parent's role.
+    QList<QJsonObject> dump() const { return run({QStringLiteral("dump")}); }
+
+    // Presses the node called `name` and returns what the reader heard until every kind of
+    // event in `kinds` came.
+    QList<QJsonObject> press(const QString& name, const QStringList& kinds) const
+    {
+        return run(QStringList{QStringLiteral("press"), name} + kinds);
+    }
+
+    // The first node of `role` whose name matches `name` (the whole name).
+    static std::optional<QJsonObject> node(const QList<QJsonObject>& nodes, const QString& role,
+                                           const QString& name = QStringLiteral(".*"))
+    {
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
+        for (const QJsonObject& node : nodes) {
+            if (node[u"role"].toString() == role && pattern.match(node[u"name"].toString()).hasMatch())
+                return node;
+        }
+        return std::nullopt;
+    }
+
+    static QStringList strings(const QJsonObject& node, const char* key)
+    {
+        QStringList list;
+        for (const QJsonValue& value : node[QLatin1String(key)].toArray())
+            list.append(value.toString());
+        return list;
+    }
+
+private:
+    static QString pythonWithPyatspi()
+    {
+        // The distribution's python has the distribution's pyatspi; a python of one's own may not.
+        for (const QString& python : {QStringLiteral("/usr/bin/python3"),
+                                      QStandardPaths::findExecutable(QStringLiteral("python3"))}) {
+            if (python.isEmpty())
+                continue;
+            QProcess probe;
+            probe.start(python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")});
+            if (probe.waitForFinished(kWaitMs) && probe.exitStatus() == QProcess::NormalExit &&
+                probe.exitCode() == 0)
+                return python;
+        }
+        return {};
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_x.display());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        return environment;
+    }
+
+    std::unique_ptr<QProcess> startProcess(const QString& program, const QStringList& arguments) const
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->start(program, arguments);
+        process->waitForStarted(5000);
+        return process;
+    }
+
+    QList<QJsonObject> run(const QStringList& arguments) const
+    {
+        QProcess reader;
+        reader.setProcessEnvironment(environment());
+        reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        reader.start(m_python,
+                     QStringList{QStringLiteral(TALLYWICK_SOURCE_DIR "/tests/support/atspi_tree.py"),
+                                 QStringLiteral("Tallywick")} +
+                         arguments);
+        // A press waits up to 20 s for its events.
+        if (!reader.waitForFinished(2 * kWaitMs)) {
+            reader.kill();
+            reader.waitForFinished();
+        }
+        QList<QJsonObject> lines;
+        for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            if (!object.isEmpty() && !object.contains(u"error"))
+                lines.append(object);
+        }
+        return lines;
+    }
+
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        QDeadlineTimer deadline(kWaitMs);
+        while (!deadline.hasExpired()) {
+            if (condition())
+                return true;
+            QTest::qWait(200);
+        }
+        return condition();
+    }
+
+    TestSupport::XServer m_x;
+    QString m_python;
+    std::unique_ptr<QProcess> m_launcher;
+    std::unique_ptr<QProcess> m_app;
 };
 
 } // namespace
@@ -313,6 +490,115 @@ private Q_SLOTS:
         QTRY_VERIFY(!panel.view.showSettings());
     }
 
+    void atSpiReadsThePanel_data()
+    {
+        QTest::addColumn<QString>("role"); // as AT-SPI names it
+        QTest::addColumn<QString>("name"); // a pattern for the whole name
+        QTest::addColumn<QStringList>("states");
+        QTest::addColumn<QStringList>("notStates");
+        QTest::addColumn<QStringList>("actions");
+
+        // The demo posts are dated from now, so dates are left open: a weekday, a day.
+        const QString date = QStringLiteral("[^,]+, [^,]+");
+        QTest::newRow("window") << "frame"
+                                << "Tallywick" << QStringList{"showing"} << QStringList() << QStringList();
+        QTest::newRow("caption") << "link"
+                                 << "demo data, log in with instagram" << QStringList{"showing"}
+                                 << QStringList() << QStringList{"Press"};
+        QTest::newRow("more") << "push button"
+                              << "More" << QStringList{"showing", "collapsed"} << QStringList()
+                              << QStringList{"Press"};
+        QTest::newRow("hero")
+            << "panel"
+            << "latest post, 13K views, " + date +
+                   ", 0\\.5 times typical, reach 9\\.3K accounts, 716 likes, 32 comments, 143 saves, "
+                   "92 shares"
+            << QStringList{"showing"} << QStringList() << QStringList();
+        QTest::newRow("tile") << "push button"
+                              << "carousel, 13K views, 0\\.5 times typical, " + date << QStringList{"showing"}
+                              << QStringList() << QStringList{"Press"};
+        QTest::newRow("reel tile") << "push button"
+                                   << "reel, 156K views, 6\\.6 times typical, 53% skip, " + date
+                                   << QStringList{"showing"} << QStringList() << QStringList{"Press"};
+        QTest::newRow("selected tab") << "page tab"
+                                      << "posted 8" << QStringList{"selectable", "selected", "showing"}
+                                      << QStringList() << QStringList{"Press"};
+        QTest::newRow("other tab") << "page tab"
+                                   << "trial reels 4" << QStringList{"selectable", "showing"}
+                                   << QStringList{"selected"} << QStringList{"Press"};
+        QTest::newRow("summary") << "status bar"
+                                 << "361K views, 24K typical, 156K best, updated .+" << QStringList{"showing"}
+                                 << QStringList() << QStringList();
+    }
+
+    void atSpiReadsThePanel()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, name);
+        QFETCH(QStringList, states);
+        QFETCH(QStringList, notStates);
+        QFETCH(QStringList, actions);
+        AtSpiSession* reader = atSpi();
+        if (!reader)
+            return;
+
+        const std::optional<QJsonObject> found = AtSpiSession::node(reader->dump(), role, name);
+        QVERIFY2(found, qPrintable("no " + role + " named " + name));
+        const QStringList set = AtSpiSession::strings(*found, "states");
+        for (const QString& state : states)
+            QVERIFY2(set.contains(state), qPrintable(state + " missing from " + set.join(u',')));
+        for (const QString& state : notStates)
+            QVERIFY2(!set.contains(state), qPrintable(state + " set"));
+        const QStringList offered = AtSpiSession::strings(*found, "actions");
+        for (const QString& action : actions)
+            QVERIFY2(offered.contains(action), qPrintable(action + " missing"));
+    }
+
+    void atSpiHearsTheTabSwitch()
+    {
+        AtSpiSession* reader = atSpi();
+        if (!reader)
+            return;
+        const QList<QJsonObject> heard =
+            reader->press(QStringLiteral("trial reels 4"),
+                          {"object:state-changed:selected", "object:property-change:accessible-name"});
+        const auto heardOne = [&](const QString& type, const QString& role, const QString& name, int detail) {
+            return std::any_of(heard.cbegin(), heard.cend(), [&](const QJsonObject& event) {
+                return event[u"type"].toString() == type && event[u"role"].toString() == role &&
+                       event[u"name"].toString().startsWith(name) && event[u"detail"].toInt() == detail;
+            });
+        };
+        QVERIFY(heardOne("object:state-changed:selected", "page tab", "trial reels 4", 1));
+        QVERIFY(heardOne("object:property-change:accessible-name", "panel", "latest trial, 48K views, ", 0));
+
+        const QList<QJsonObject> nodes = reader->dump();
+        QVERIFY(AtSpiSession::strings(*AtSpiSession::node(nodes, "page tab", "trial reels 4"), "states")
+                    .contains("selected"));
+        QVERIFY(!AtSpiSession::strings(*AtSpiSession::node(nodes, "page tab", "posted 8"), "states")
+                     .contains("selected"));
+
+        reader->press(QStringLiteral("posted 8"), {"object:state-changed:selected"});
+    }
+
+    void atSpiFindsTheOpenMenu()
+    {
+        AtSpiSession* reader = atSpi();
+        if (!reader)
+            return;
+        reader->press(QStringLiteral("More"), {"object:state-changed:showing"});
+        const QList<QJsonObject> nodes = reader->dump();
+        const std::optional<QJsonObject> menu = AtSpiSession::node(nodes, "popup menu");
+        QVERIFY2(menu, "the open menu is not in the tree");
+        const QString bar = AtSpiSession::node(nodes, "tool bar")->value(u"path").toString();
+        QVERIFY(menu->value(u"path").toString().startsWith(bar + u'/'));
+        QStringList items;
+        for (const QJsonObject& node : nodes) {
+            if (node[u"role"].toString() == "menu item")
+                items.append(node[u"name"].toString());
+        }
+        QCOMPARE(items, (QStringList{"Refresh now", "Settings…", "Quit Tallywick"}));
+    }
+
     // Last: it leaves a token in the keyring.
     void errorIsAnAlert()
     {
@@ -333,8 +619,28 @@ private Q_SLOTS:
         QVERIFY(!alert->state().invisible);
     }
 
+    void cleanupTestCase() { m_atSpi.reset(); }
+
 private:
+    // The AT-SPI session, started by the first test that needs it; null after a skip.
+    AtSpiSession* atSpi()
+    {
+        if (!m_atSpiTried) {
+            m_atSpiTried = true;
+            auto session = std::make_unique<AtSpiSession>();
+            m_atSpiProblem = session->start();
+            if (m_atSpiProblem.isEmpty())
+                m_atSpi = std::move(session);
+        }
+        if (!m_atSpi)
+            QTest::qSkip(qPrintable(m_atSpiProblem), __FILE__, __LINE__);
+        return m_atSpi.get();
+    }
+
     QList<QUrl> m_opened;
+    std::unique_ptr<AtSpiSession> m_atSpi;
+    bool m_atSpiTried = false;
+    QString m_atSpiProblem;
 };
 
 QTEST_MAIN(AccessibilityTest)

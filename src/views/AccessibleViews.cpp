@@ -41,6 +41,10 @@ public:
             changed.selected = true;
             QAccessibleStateChangeEvent event(iface, changed);
             QAccessible::updateAccessibility(&event);
+            // The AT-SPI bridge turns only these into "selected" changes.
+            QAccessibleEvent selection(iface, state.selected ? QAccessible::SelectionAdd
+                                                             : QAccessible::SelectionRemove);
+            QAccessible::updateAccessibility(&selection);
         }
         m_known = true;
         m_name = name;
@@ -223,17 +227,25 @@ protected:
     virtual void press() = 0;
 };
 
-// A top-level window of the app, named after it.
-class Window : public PaintedView {
+// A top-level window of the app, named after it. The panel view starts as a window of its own
+// before the panel's window takes it in, and the interface outlives that move.
+class WindowView : public PaintedView {
 public:
-    explicit Window(QWidget* widget)
+    explicit WindowView(QWidget* widget)
         : PaintedView(widget, QAccessible::Window)
     {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return isValid() && widget()->isWindow() ? QAccessible::Window : QAccessible::Client;
     }
 
 protected:
     QString name() const override
     {
+        if (!widget()->isWindow())
+            return {};
         const QString title = widget()->windowTitle();
         return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
     }
@@ -527,6 +539,12 @@ public:
         if (!shown.isEmpty() && shown != m_announced) {
             QAccessibleEvent event(this, QAccessible::Alert);
             QAccessible::updateAccessibility(&event);
+            // AT-SPI readers announce an alert when it starts showing, and the bridge drops the
+            // event above: a new message over an old one shows anew.
+            if (!m_announced.isEmpty()) {
+                QAccessibleEvent shows(this, QAccessible::ObjectShow);
+                QAccessible::updateAccessibility(&shows);
+            }
         }
         m_announced = shown;
     }
@@ -585,9 +603,8 @@ QAccessibleInterface* viewInterface(const QString& classname, QObject* object)
         return new SpinnerView(static_cast<Spinner*>(widget));
     // The panel's window class lives in the layer above this one, so it is known by name; a
     // panel view standing alone (snapshots, tests) is a window of its own.
-    if ((classname == QLatin1String("NotchPanel") || classname == QLatin1String("PanelView")) &&
-        widget->isWindow())
-        return new Window(widget);
+    if (classname == QLatin1String("NotchPanel") || classname == QLatin1String("PanelView"))
+        return new WindowView(widget);
     return nullptr;
 }
 
