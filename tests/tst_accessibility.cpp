@@ -186,7 +186,7 @@ public:
         toggle.setProcessEnvironment(environment());
         toggle.start(QStringLiteral(TALLYWICK_BINARY), {});
         toggle.waitForFinished(kWaitMs);
-        if (!waitFor([&] { return node(dump(), QStringLiteral("page tab list")).has_value(); }))
+        if (!waitFor([&] { return panelShows(dump()); }))
             return QStringLiteral("the panel did not open");
         return {};
     }
@@ -222,6 +222,14 @@ public:
     }
 
 private:
+    // A window of the app on screen, whatever role it claims.
+    static bool panelShows(const QList<QJsonObject>& nodes)
+    {
+        return std::any_of(nodes.cbegin(), nodes.cend(), [](const QJsonObject& node) {
+            return node[u"path"].toString().count(u'/') == 1 && strings(node, "states").contains("showing");
+        });
+    }
+
     static QString pythonWithPyatspi()
     {
         // The distribution's python has the distribution's pyatspi; a python of one's own may not.
