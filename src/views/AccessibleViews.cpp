@@ -251,8 +251,8 @@ protected:
     }
 };
 
-// The caption, the spinner and ··· (or ×); the open ··· menu shows among the bar's children,
-// since the menu's own parent is the bar and a popup is no child of the application.
+// The caption, the spinner and ··· (or ×). The open ··· menu shows among the bar's children: Qt
+// lists no popup under the application, so a reader walking down would never meet it.
 class TopBarView : public PaintedView {
 public:
     explicit TopBarView(TopBar* bar)
