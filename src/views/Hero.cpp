@@ -122,6 +122,11 @@ QString Hero::dateLineText() const
            PostFigures::multipleText(multiple);
 }
 
+double Hero::multiple() const
+{
+    return m_focus ? PostFigures::multiple(*m_focus, m_store.median()) : 1.0;
+}
+
 QString Hero::rightHeadingText() const
 {
     return m_focus && m_focus->skipRate ? QStringLiteral("skip rate") : QStringLiteral("reach");

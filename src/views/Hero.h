@@ -32,6 +32,8 @@ public:
     QString valueText() const;
     QString valueUnitText() const;
     QColor statusColour() const;
+    // The shown post's main number over the typical one (1 without a post).
+    double multiple() const;
     // Whether the big number's digits are rolling to a new value.
     bool numberRolling() const { return m_number.rolling(); }
     // (symbol, count) pairs of the engagement line.

@@ -1,6 +1,7 @@
 #include "views/PanelView.h"
 
 #include "desktop/DesktopServices.h"
+#include "views/AccessibleViews.h"
 #include "views/Animation.h"
 #include "views/ErrorOverlay.h"
 #include "views/FadeOverlay.h"
@@ -69,6 +70,7 @@ void PanelView::setHovered(std::optional<Post> post)
     m_hovered = std::move(post);
     m_grid->refresh(m_hovered);
     refreshHero(/*animated=*/false);
+    AccessibleViews::update(this);
 }
 
 void PanelView::onTileLeft(const Post& post)
@@ -142,6 +144,7 @@ void PanelView::refresh(bool animated)
     m_errorOverlay->setMessage(error.value_or(QString()));
     m_errorOverlay->setVisible(error.has_value() && !m_showSettings);
     layOut();
+    AccessibleViews::update(this);
 }
 
 double PanelView::contentHeight() const

@@ -33,6 +33,13 @@ QString multipleText(double multiple)
     return times(multiple) + QStringLiteral(" typical");
 }
 
+QString spokenMultipleText(double multiple)
+{
+    QString number = times(multiple);
+    number.chop(1); // the sign
+    return number + QStringLiteral(" times typical");
+}
+
 QColor dotColor(const Post& post, double median)
 {
     if (!(median > 0))

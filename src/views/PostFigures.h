@@ -17,6 +17,8 @@ double multiple(const Post& post, double median);
 
 // "2.3× typical", "12× typical".
 QString multipleText(double multiple);
+// The same as a screen reader says it: "2.3 times typical".
+QString spokenMultipleText(double multiple);
 // Status dot by main number: green from 1.5×, red under 0.5×, blue between or without a median.
 QColor dotColor(const Post& post, double median);
 // Status dot by skip rate against the median skip rate (lower is better), else dotColor.

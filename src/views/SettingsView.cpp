@@ -127,6 +127,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     // The pasted token, masked
     m_tokenField->setEchoMode(QLineEdit::Password);
     m_tokenField->setPlaceholderText(QStringLiteral("Paste a token"));
+    m_tokenField->setAccessibleName(QStringLiteral("Access token"));
     m_tokenField->setFont(Theme::font(Theme::controlFontSize));
     m_tokenField->setPalette(Theme::darkPalette());
     m_tokenField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "

@@ -23,6 +23,7 @@ public:
 
     double contentHeight() const;
     CapsuleButton* button(Store::Tab tab) const;
+    Store::Tab selectedTab() const { return m_store.tab(); }
 
 Q_SIGNALS:
     void tabClicked(Store::Tab tab);

@@ -87,6 +87,8 @@ TopBar::TopBar(Store& store, QWidget* parent)
             QPoint(m_menuButton->width() - m_menu->sizeHint().width(), m_menuButton->height())));
     });
     connect(m_closeButton, &QAbstractButton::clicked, this, &TopBar::closeRequested);
+    m_menuButton->setAccessibleName(QStringLiteral("More"));
+    m_closeButton->setAccessibleName(QStringLiteral("Close settings"));
     m_closeButton->hide();
     refresh();
 }

@@ -1,0 +1,641 @@
+#include "views/AccessibleViews.h"
+
+#include "desktop/LocaleText.h"
+#include "store/Statistics.h"
+#include "views/CapsuleButton.h"
+#include "views/ErrorOverlay.h"
+#include "views/Hero.h"
+#include "views/PostFigures.h"
+#include "views/PostGrid.h"
+#include "views/Spinner.h"
+#include "views/SummaryBar.h"
+#include "views/TabBar.h"
+#include "views/Tile.h"
+#include "views/TopBar.h"
+
+#include <QAccessibleWidget>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// What a reader was last told about one interface, so that each change is told once. The first
+// look only takes note: the reader asks for the whole object when it meets it.
+class Told {
+public:
+    void tell(QAccessibleInterface* iface)
+    {
+        const QString name = iface->text(QAccessible::Name);
+        const QAccessible::State state = iface->state();
+        if (m_known && name != m_name) {
+            QAccessibleEvent event(iface, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (m_known && state.selected != m_state.selected) {
+            QAccessible::State changed;
+            changed.selected = true;
+            QAccessibleStateChangeEvent event(iface, changed);
+            QAccessible::updateAccessibility(&event);
+            // The AT-SPI bridge turns only these into "selected" changes.
+            QAccessibleEvent selection(iface, state.selected ? QAccessible::SelectionAdd
+                                                             : QAccessible::SelectionRemove);
+            QAccessible::updateAccessibility(&selection);
+        }
+        m_known = true;
+        m_name = name;
+        m_state = state;
+    }
+
+private:
+    bool m_known = false;
+    QString m_name;
+    QAccessible::State m_state;
+};
+
+// Runs `action` on `object` from the event loop: a reader's request arrives inside a D-Bus call,
+// and what it starts may delete the very widget it pressed.
+void later(QObject* object, std::function<void()> action)
+{
+    QMetaObject::invokeMethod(object, std::move(action), Qt::QueuedConnection);
+}
+
+QString plural(const QString& count, qint64 value, const QString& one, const QString& many)
+{
+    return count + u' ' + (value == 1 ? one : many);
+}
+
+// A text a view paints without a widget of its own (the caption, one figure of the summary).
+class PaintedText : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    struct Spec {
+        QAccessible::Role role = QAccessible::StaticText;
+        std::function<QString()> text;
+        std::function<QRect()> rect; // on the screen
+        std::function<bool()> pressable = nullptr;
+        std::function<void()> press = nullptr;
+    };
+
+    PaintedText(QAccessibleInterface* parent, Spec spec)
+        : m_parent(parent)
+        , m_spec(std::move(spec))
+    {
+    }
+
+    void tell() { m_told.tell(this); }
+
+    bool isValid() const override { return m_parent->isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_parent->window(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return m_parent; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? m_spec.text() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return isValid() ? m_spec.rect() : QRect(); }
+    QAccessible::Role role() const override { return pressable() ? QAccessible::Link : m_spec.role; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !isValid() || m_parent->state().invisible;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override
+    {
+        return pressable() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && pressable())
+            m_spec.press();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    bool pressable() const { return m_spec.pressable && isValid() && m_spec.pressable(); }
+
+    QAccessibleInterface* m_parent;
+    Spec m_spec;
+    Told m_told;
+};
+
+// A painted view: its name is its accessible name when one is set, else what it paints.
+class PaintedView : public QAccessibleWidget {
+public:
+    PaintedView(QWidget* widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role)
+    {
+    }
+
+    ~PaintedView() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_textIds))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    virtual void tell()
+    {
+        m_told.tell(this);
+        for (PaintedText* text : std::as_const(m_texts))
+            text->tell();
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !isValid())
+            return QAccessibleWidget::text(t);
+        const QString set = widget()->accessibleName();
+        return set.isEmpty() ? name() : set;
+    }
+
+    // Painted texts first, then the child widgets.
+    int childCount() const override { return int(m_texts.size()) + QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index >= 0 && index < m_texts.size())
+            return m_texts[index];
+        return QAccessibleWidget::child(index - int(m_texts.size()));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (qsizetype i = 0; i < m_texts.size(); ++i) {
+            if (m_texts[i] == child)
+                return int(i);
+        }
+        const int index = QAccessibleWidget::indexOfChild(child);
+        return index < 0 ? index : index + int(m_texts.size());
+    }
+
+protected:
+    virtual QString name() const { return QAccessibleWidget::text(QAccessible::Name); }
+
+    void addText(PaintedText::Spec spec)
+    {
+        auto* text = new PaintedText(this, std::move(spec));
+        m_textIds.append(QAccessible::registerAccessibleInterface(text));
+        m_texts.append(text);
+    }
+
+    // A rectangle in the widget's coordinates, on the screen.
+    QRect onScreen(const QRectF& box) const
+    {
+        const QRect rounded = box.toAlignedRect();
+        return QRect(widget()->mapToGlobal(rounded.topLeft()), rounded.size());
+    }
+
+    QList<PaintedText*> m_texts;
+
+private:
+    QList<QAccessible::Id> m_textIds;
+    Told m_told;
+};
+
+// A view that can be pressed: the press runs from the event loop.
+class PressableView : public PaintedView {
+public:
+    using PaintedView::PaintedView;
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            press();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+protected:
+    virtual void press() = 0;
+};
+
+// A top-level window of the app, named after it. The panel view starts as a window of its own
+// before the panel's window takes it in, and the interface outlives that move.
+class WindowView : public PaintedView {
+public:
+    explicit WindowView(QWidget* widget)
+        : PaintedView(widget, QAccessible::Window)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return isValid() && widget()->isWindow() ? QAccessible::Window : QAccessible::Client;
+    }
+
+protected:
+    QString name() const override
+    {
+        if (!widget()->isWindow())
+            return {};
+        const QString title = widget()->windowTitle();
+        return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    }
+};
+
+// The caption, the spinner and ··· (or ×). The open ··· menu shows among the bar's children: Qt
+// lists no popup under the application, so a reader walking down would never meet it.
+class TopBarView : public PaintedView {
+public:
+    explicit TopBarView(TopBar* bar)
+        : PaintedView(bar, QAccessible::ToolBar)
+    {
+        const QPointer<TopBar> guard(bar);
+        addText({.text = [guard] { return guard ? spokenCaption(guard->captionText()) : QString(); },
+                 .rect = [this, guard] { return guard ? onScreen(guard->captionRect()) : QRect(); },
+                 // The demo caption leads to signing in, as a click on it does; "@name" leads nowhere.
+                 .pressable = [guard] { return guard && !guard->captionText().startsWith(u'@'); },
+                 .press = [guard] { later(guard, [guard] { Q_EMIT guard->settingsRequested(); }); }});
+    }
+
+private:
+    static QString spokenCaption(QString caption)
+    {
+        // The dot between the demo caption's two halves is a pause, not a word.
+        return caption.replace(QStringLiteral(" · "), QStringLiteral(", "));
+    }
+
+    TopBar* bar() const { return static_cast<TopBar*>(widget()); }
+    bool menuOpen() const { return isValid() && bar()->menu()->isVisible(); }
+
+public:
+    int childCount() const override { return PaintedView::childCount() + (menuOpen() ? 1 : 0); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (menuOpen() && index == PaintedView::childCount())
+            return QAccessible::queryAccessibleInterface(bar()->menu());
+        return PaintedView::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (menuOpen() && child && child->object() == bar()->menu())
+            return PaintedView::childCount();
+        return PaintedView::indexOfChild(child);
+    }
+};
+
+// The tabs, "Open", ···, × and the sign-in button: page tabs inside the tab bar, the rest buttons.
+class CapsuleButtonView : public PressableView {
+public:
+    explicit CapsuleButtonView(CapsuleButton* button)
+        : PressableView(button, QAccessible::PushButton)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        if (tabBar())
+            return QAccessible::PageTab;
+        if (menu())
+            return QAccessible::ButtonMenu;
+        return QAccessible::PushButton;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = PressableView::state();
+        if (!isValid())
+            return state;
+        state.pressed = button()->isDown();
+        if (const TabBar* bar = tabBar()) {
+            state.selectable = true;
+            state.selected = bar->button(bar->selectedTab()) == button();
+        }
+        if (const QMenu* popup = menu()) {
+            state.hasPopup = true;
+            state.expandable = true;
+            state.expanded = popup->isVisible();
+            state.collapsed = !popup->isVisible();
+        }
+        return state;
+    }
+
+protected:
+    QString name() const override { return button()->labelText(); }
+    void press() override
+    {
+        later(button(), [button = QPointer(button())] { button->click(); });
+    }
+
+private:
+    CapsuleButton* button() const { return static_cast<CapsuleButton*>(widget()); }
+    const TabBar* tabBar() const { return qobject_cast<const TabBar*>(button()->parentWidget()); }
+    const QMenu* menu() const
+    {
+        const auto* bar = qobject_cast<const TopBar*>(button()->parentWidget());
+        return bar && bar->menuButton() == button() ? bar->menu() : nullptr;
+    }
+};
+
+// The hero as one group whose name reads its numbers in painting order.
+class HeroView : public PaintedView {
+public:
+    explicit HeroView(Hero* hero)
+        : PaintedView(hero, QAccessible::Grouping)
+    {
+    }
+
+protected:
+    QString name() const override
+    {
+        const Hero* hero = static_cast<const Hero*>(widget());
+        const std::optional<Post>& post = hero->focusPost();
+        if (!post)
+            return hero->headingText() + QStringLiteral(", ") + hero->dateLineText();
+        QStringList parts = {
+            hero->headingText(),
+            compact(post->headlineCount()) + u' ' + hero->unitText(),
+            LocaleText::weekdayMonthDay(post->timestamp),
+            PostFigures::spokenMultipleText(hero->multiple()),
+        };
+        // The right column: skip rate or reach, then the engagement counts.
+        if (post->skipRate)
+            parts.append(hero->rightHeadingText() + u' ' + PostFigures::percentText(*post->skipRate) + u' ' +
+                         hero->valueUnitText());
+        else if (post->reach)
+            parts.append(hero->rightHeadingText() + u' ' + compact(*post->reach) + u' ' +
+                         hero->valueUnitText());
+        parts.append(
+            plural(compact(post->likes), post->likes, QStringLiteral("like"), QStringLiteral("likes")));
+        parts.append(plural(compact(post->comments), post->comments, QStringLiteral("comment"),
+                            QStringLiteral("comments")));
+        if (post->saves)
+            parts.append(
+                plural(compact(*post->saves), *post->saves, QStringLiteral("save"), QStringLiteral("saves")));
+        if (post->shares)
+            parts.append(plural(compact(*post->shares), *post->shares, QStringLiteral("share"),
+                                QStringLiteral("shares")));
+        return parts.join(QStringLiteral(", "));
+    }
+};
+
+class TabBarView : public PaintedView {
+public:
+    explicit TabBarView(TabBar* bar)
+        : PaintedView(bar, QAccessible::PageTabList)
+    {
+    }
+};
+
+// The tiles, or the tab's empty message.
+class PostGridView : public PaintedView {
+public:
+    explicit PostGridView(PostGrid* grid)
+        : PaintedView(grid, QAccessible::Grouping)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return isValid() && !grid()->emptyMessage().isEmpty() ? QAccessible::StaticText
+                                                              : QAccessible::Grouping;
+    }
+
+protected:
+    QString name() const override { return grid()->emptyMessage(); }
+
+private:
+    PostGrid* grid() const { return static_cast<PostGrid*>(widget()); }
+};
+
+// One post as a button: what it is, its numbers and its date. Pressing it opens the post, as a
+// click does.
+class TileView : public PressableView {
+public:
+    explicit TileView(Tile* tile)
+        : PressableView(tile, QAccessible::PushButton)
+    {
+    }
+
+protected:
+    QString name() const override
+    {
+        const Tile* tile = static_cast<const Tile*>(widget());
+        const Post& post = tile->post();
+        QStringList parts = {kind(post),
+                             tile->numberText() +
+                                 (post.views ? QStringLiteral(" views") : QStringLiteral(" likes")),
+                             PostFigures::spokenMultipleText(tile->multiple())};
+        if (post.skipRate)
+            parts.append(tile->skipText());
+        parts.append(LocaleText::weekdayMonthDay(post.timestamp));
+        return parts.join(QStringLiteral(", "));
+    }
+
+    void press() override
+    {
+        auto* tile = static_cast<Tile*>(widget());
+        later(tile, [tile = QPointer(tile)] {
+            const Post post = tile->post(); // the receiver may give the tile a new post
+            Q_EMIT tile->clicked(post);
+        });
+    }
+
+private:
+    static QString kind(const Post& post)
+    {
+        if (post.isTrial)
+            return QStringLiteral("trial reel");
+        if (post.mediaType == QLatin1String("VIDEO"))
+            return QStringLiteral("reel");
+        if (post.mediaType == QLatin1String("CAROUSEL_ALBUM"))
+            return QStringLiteral("carousel");
+        if (post.mediaType == QLatin1String("IMAGE"))
+            return QStringLiteral("photo");
+        return QStringLiteral("post");
+    }
+};
+
+// The line under the grid: one text per figure, the age last while there is one.
+class SummaryBarView : public PaintedView {
+public:
+    explicit SummaryBarView(SummaryBar* bar)
+        : PaintedView(bar, QAccessible::StatusBar)
+    {
+        for (int i = 0; i < kFigures; ++i) {
+            const QPointer<SummaryBar> guard(bar);
+            addText({.text = [guard, i] { return guard ? figure(*guard, i) : QString(); },
+                     .rect =
+                         [this, guard, i] {
+                             const QList<SummaryBar::PlacedText> placed =
+                                 guard ? guard->placedTexts() : QList<SummaryBar::PlacedText>();
+                             return i < placed.size() ? onScreen(placed[i].box) : QRect();
+                         }});
+        }
+    }
+
+    int childCount() const override
+    {
+        // Without an update time there is no age.
+        const bool aged = isValid() && !bar()->updatedText().isEmpty();
+        return PaintedView::childCount() - (aged ? 0 : 1);
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index < childCount() ? PaintedView::child(index) : nullptr;
+    }
+
+protected:
+    QString name() const override
+    {
+        QStringList figures;
+        for (int i = 0; i < kFigures; ++i) {
+            if (const QString text = figure(*bar(), i); !text.isEmpty())
+                figures.append(text);
+        }
+        return figures.join(QStringLiteral(", "));
+    }
+
+private:
+    static constexpr int kFigures = 4;
+
+    static QString figure(const SummaryBar& bar, int index)
+    {
+        switch (index) {
+        case 0:
+            return bar.totalText();
+        case 1:
+            return bar.typicalText();
+        case 2:
+            return bar.bestText();
+        default:
+            return bar.updatedText().isEmpty() ? QString() : QStringLiteral("updated ") + bar.updatedText();
+        }
+    }
+
+    SummaryBar* bar() const { return static_cast<SummaryBar*>(widget()); }
+};
+
+// The error over the summary bar, announced when it appears or changes while shown.
+class ErrorOverlayView : public PaintedView {
+public:
+    explicit ErrorOverlayView(ErrorOverlay* overlay)
+        : PaintedView(overlay, QAccessible::AlertMessage)
+    {
+    }
+
+    void tell() override
+    {
+        PaintedView::tell();
+        const QString shown = widget()->isVisible() ? overlay()->message() : QString();
+        if (!shown.isEmpty() && shown != m_announced) {
+            QAccessibleEvent event(this, QAccessible::Alert);
+            QAccessible::updateAccessibility(&event);
+            // AT-SPI readers announce an alert when it starts showing, and the bridge drops the
+            // event above: a new message over an old one shows anew.
+            if (!m_announced.isEmpty()) {
+                QAccessibleEvent shows(this, QAccessible::ObjectShow);
+                QAccessible::updateAccessibility(&shows);
+            }
+        }
+        m_announced = shown;
+    }
+
+protected:
+    QString name() const override { return overlay()->message(); }
+
+private:
+    ErrorOverlay* overlay() const { return static_cast<ErrorOverlay*>(widget()); }
+
+    QString m_announced;
+};
+
+class SpinnerView : public PaintedView {
+public:
+    explicit SpinnerView(Spinner* spinner)
+        : PaintedView(spinner, QAccessible::Animation)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = PaintedView::state();
+        state.busy = true;
+        state.animated = true;
+        return state;
+    }
+
+protected:
+    QString name() const override { return QStringLiteral("Loading"); }
+};
+
+QAccessibleInterface* viewInterface(const QString& classname, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    // The class name is the object's own: a widget being destroyed is a plain QWidget by then.
+    auto* widget = static_cast<QWidget*>(object);
+    if (classname == QLatin1String("Hero"))
+        return new HeroView(static_cast<Hero*>(widget));
+    if (classname == QLatin1String("Tile"))
+        return new TileView(static_cast<Tile*>(widget));
+    if (classname == QLatin1String("CapsuleButton"))
+        return new CapsuleButtonView(static_cast<CapsuleButton*>(widget));
+    if (classname == QLatin1String("TabBar"))
+        return new TabBarView(static_cast<TabBar*>(widget));
+    if (classname == QLatin1String("PostGrid"))
+        return new PostGridView(static_cast<PostGrid*>(widget));
+    if (classname == QLatin1String("TopBar"))
+        return new TopBarView(static_cast<TopBar*>(widget));
+    if (classname == QLatin1String("SummaryBar"))
+        return new SummaryBarView(static_cast<SummaryBar*>(widget));
+    if (classname == QLatin1String("ErrorOverlay"))
+        return new ErrorOverlayView(static_cast<ErrorOverlay*>(widget));
+    if (classname == QLatin1String("Spinner"))
+        return new SpinnerView(static_cast<Spinner*>(widget));
+    // The panel's window class lives in the layer above this one, so it is known by name; a
+    // panel view standing alone (snapshots, tests) is a window of its own.
+    if (classname == QLatin1String("NotchPanel") || classname == QLatin1String("PanelView"))
+        return new WindowView(widget);
+    return nullptr;
+}
+
+} // namespace
+
+namespace AccessibleViews {
+
+void install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&viewInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+namespace {
+// Before any view is made, so that none is described by Qt's plain widget interface first.
+[[maybe_unused]] const bool kInstalledEarly = (install(), true);
+} // namespace
+
+void update(QWidget* root)
+{
+    if (!root || !QAccessible::isActive())
+        return;
+    if (auto* view = dynamic_cast<PaintedView*>(QAccessible::queryAccessibleInterface(root)))
+        view->tell();
+    for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow())
+            update(child);
+    }
+}
+
+} // namespace AccessibleViews

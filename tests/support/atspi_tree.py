@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""Reads an application's accessibility tree over AT-SPI, as a screen reader does.
+
+  atspi_tree.py APP dump            every node: path, role, name, states, actions (JSON lines)
+  atspi_tree.py APP press NAME      presses the node named NAME, then prints the events that
+                                    follow until each of the given kinds was seen (JSON lines)
+                                    or the time runs out
+"""
+import json
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+WAIT_SECONDS = 20
+
+
+def application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def nodes(node, path="0"):
+    yield path, node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from nodes(child, f"{path}/{i}")
+
+
+def describe(path, node):
+    states = sorted(pyatspi.stateToString(s) for s in node.getState().getStates())
+    actions = []
+    try:
+        action = node.queryAction()
+        actions = [action.getName(i) for i in range(action.nActions)]
+    except NotImplementedError:
+        pass
+    parent = node.parent
+    return {"path": path, "role": node.getRoleName(), "name": node.name, "states": states,
+            "actions": actions, "parent": parent.getRoleName() if parent is not None else ""}
+
+
+def dump(app):
+    for path, node in nodes(app):
+        print(json.dumps(describe(path, node)), flush=True)
+
+
+def press(app, name, wanted):
+    target = next((node for _, node in nodes(app) if node.name == name), None)
+    if target is None:
+        print(json.dumps({"error": f"no node named {name}"}), flush=True)
+        return 1
+    seen = []
+    loop = GLib.MainLoop()
+
+    def heard(event):
+        source = event.source
+        seen.append({"type": event.type, "detail": event.detail1,
+                     "role": source.getRoleName() if source is not None else "",
+                     "name": source.name if source is not None else ""})
+        if all(any(e["type"].startswith(kind) for e in seen) for kind in wanted):
+            loop.quit()
+
+    pyatspi.Registry.registerEventListener(
+        heard, "object:state-changed:selected", "object:property-change:accessible-name",
+        "object:state-changed:showing")
+    action = target.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press"))
+    GLib.timeout_add_seconds(WAIT_SECONDS, loop.quit)
+    loop.run()
+    pyatspi.Registry.deregisterEventListener(
+        heard, "object:state-changed:selected", "object:property-change:accessible-name",
+        "object:state-changed:showing")
+    for event in seen:
+        print(json.dumps(event), flush=True)
+    return 0
+
+
+def main():
+    app = application(sys.argv[1])
+    if app is None:
+        print(json.dumps({"error": "the application is not on the bus"}), flush=True)
+        return 1
+    if sys.argv[2] == "dump":
+        dump(app)
+        return 0
+    return press(app, sys.argv[3], sys.argv[4:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

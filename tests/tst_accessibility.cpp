@@ -1,0 +1,655 @@
+// What a screen reader finds in the panel: the interface tree of the real views, walked in
+// process, and the events the views send when what they show changes.
+#include "desktop/DesktopServices.h"
+#include "model/Demo.h"
+#include "panel/NotchContainer.h"
+#include "panel/NotchPanel.h"
+#include "store/Store.h"
+#include "support/FixedClock.h"
+#include "support/TestEnvironment.h"
+#include "support/ViewFixture.h"
+#include "support/XServer.h"
+#include "views/Animation.h"
+#include "views/CapsuleButton.h"
+#include "views/ErrorOverlay.h"
+#include "views/Hero.h"
+#include "views/PanelView.h"
+#include "views/PostGrid.h"
+#include "views/SettingsView.h"
+#include "views/SummaryBar.h"
+#include "views/TabBar.h"
+#include "views/Tile.h"
+#include "views/TopBar.h"
+
+#include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QAccessibleInterface* of(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// Every interface under `root`, each checked to name its parent as the one it was reached from.
+QList<QAccessibleInterface*> walk(QAccessibleInterface* root)
+{
+    QList<QAccessibleInterface*> found{root};
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (!child) {
+            QTest::qFail(
+                qPrintable(
+                    QStringLiteral("child %1 of %2 is missing").arg(i).arg(root->text(QAccessible::Name))),
+                __FILE__, __LINE__);
+            return found;
+        }
+        // An open menu is a popup window: like Qt's own, it names the application as its parent.
+        QAccessibleInterface* up = child->role() == QAccessible::PopupMenu ? root : child->parent();
+        if (up != root || root->indexOfChild(child) != i) {
+            QTest::qFail(qPrintable("the tree does not lead back from " + child->text(QAccessible::Name)),
+                         __FILE__, __LINE__);
+            return found;
+        }
+        found += walk(child);
+    }
+    return found;
+}
+
+QStringList stateNames(QAccessible::State state)
+{
+    QStringList names;
+    const std::pair<bool, const char*> all[] = {
+        {bool(state.selected), "selected"},   {bool(state.selectable), "selectable"},
+        {bool(state.invisible), "invisible"}, {bool(state.hasPopup), "hasPopup"},
+        {bool(state.expanded), "expanded"},   {bool(state.collapsed), "collapsed"},
+        {bool(state.readOnly), "readOnly"},   {bool(state.busy), "busy"},
+        {bool(state.focused), "focused"},     {bool(state.pressed), "pressed"}};
+    for (const auto& [set, name] : all) {
+        if (set)
+            names.append(QString::fromLatin1(name));
+    }
+    return names;
+}
+
+// A panel on the demo posts at a known time, shown offscreen as its own window.
+struct DemoPanel {
+    TestSupport::FixedClock clock;
+    Store store{/*autoload=*/false};
+    PanelView view{store};
+
+    DemoPanel()
+    {
+        store.setPosts(Demo::posts());
+        view.resize(view.sizeHint());
+        view.show();
+    }
+
+    // A node by what the table calls it: "tab trials", "tile 3", "summary 1", …
+    QAccessibleInterface* node(const QString& key)
+    {
+        const QStringList words = key.split(u' ');
+        const int index = words.size() > 1 ? words[1].toInt() : -1;
+        if (key == QLatin1String("window"))
+            return of(&view);
+        if (key == QLatin1String("caption"))
+            return of(view.topBar())->child(0);
+        if (key == QLatin1String("more"))
+            return of(view.topBar()->menuButton());
+        if (key == QLatin1String("hero"))
+            return of(view.hero());
+        if (key == QLatin1String("open"))
+            return of(view.hero()->openButton());
+        if (key == QLatin1String("tabs"))
+            return of(view.tabBar());
+        if (key == QLatin1String("tab posted"))
+            return of(view.tabBar()->button(Store::Tab::posted));
+        if (key == QLatin1String("tab trials"))
+            return of(view.tabBar()->button(Store::Tab::trials));
+        if (key == QLatin1String("grid"))
+            return of(view.grid());
+        if (words[0] == QLatin1String("tile"))
+            return of(view.grid()->tiles().value(index));
+        if (key == QLatin1String("summary"))
+            return of(view.summaryBar());
+        if (words[0] == QLatin1String("summary"))
+            return of(view.summaryBar())->child(index);
+        return nullptr;
+    }
+};
+
+constexpr int kWaitMs = 20000;
+
+// The real app on a private X display with AT-SPI on, read from outside the way Orca reads it:
+// by tests/support/atspi_tree.py over the accessibility bus of the suite's private session bus.
+class AtSpiSession {
+public:
+    ~AtSpiSession()
+    {
+        // The app first, so it leaves the bus in order.
+        for (QProcess* process : {m_app.get(), m_launcher.get()}) {
+            if (!process || process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(5000)) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    // Why the session cannot run here, or empty once the panel is open and on the bus.
+    QString start()
+    {
+        m_python = pythonWithPyatspi();
+        if (m_python.isEmpty())
+            return QStringLiteral(
+                "no python3 with pyatspi (scripts/install-deps.sh installs python3-pyatspi)");
+        QString launcher;
+        for (const char* path :
+             {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"}) {
+            if (QFile::exists(QString::fromLatin1(path)))
+                launcher = QString::fromLatin1(path);
+        }
+        if (launcher.isEmpty())
+            return QStringLiteral("no at-spi-bus-launcher (scripts/install-deps.sh installs at-spi2-core)");
+        if (!m_x.start())
+            return "Xvfb cannot start here: " + m_x.errorString();
+
+        // The accessibility bus; its registry daemon starts on the first request.
+        m_launcher = startProcess(launcher, {QStringLiteral("--launch-immediately")});
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        if (!waitFor([&] { return bus->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(); }))
+            return QStringLiteral("the accessibility bus did not come up");
+
+        // The app, then the same command again, which opens its panel.
+        m_app = startProcess(QStringLiteral(TALLYWICK_BINARY), {});
+        if (!waitFor([&] { return !dump().isEmpty(); }))
+            return QStringLiteral("the app never showed on the accessibility bus");
+        QProcess toggle;
+        toggle.setProcessEnvironment(environment());
+        toggle.start(QStringLiteral(TALLYWICK_BINARY), {});
+        toggle.waitForFinished(kWaitMs);
+        if (!waitFor([&] { return panelShows(dump()); }))
+            return QStringLiteral("the panel did not open");
+        return {};
+    }
+
+    // Every node of the app: path, role, name, states, actions and the parent's role.
+    QList<QJsonObject> dump() const { return run({QStringLiteral("dump")}); }
+
+    // Presses the node called `name` and returns what the reader heard until every kind of
+    // event in `kinds` came.
+    QList<QJsonObject> press(const QString& name, const QStringList& kinds) const
+    {
+        return run(QStringList{QStringLiteral("press"), name} + kinds);
+    }
+
+    // The first node of `role` whose name matches `name` (the whole name).
+    static std::optional<QJsonObject> node(const QList<QJsonObject>& nodes, const QString& role,
+                                           const QString& name = QStringLiteral(".*"))
+    {
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
+        for (const QJsonObject& node : nodes) {
+            if (node[u"role"].toString() == role && pattern.match(node[u"name"].toString()).hasMatch())
+                return node;
+        }
+        return std::nullopt;
+    }
+
+    static QStringList strings(const QJsonObject& node, const char* key)
+    {
+        QStringList list;
+        for (const QJsonValue& value : node[QLatin1String(key)].toArray())
+            list.append(value.toString());
+        return list;
+    }
+
+private:
+    // A window of the app on screen, whatever role it claims.
+    static bool panelShows(const QList<QJsonObject>& nodes)
+    {
+        return std::any_of(nodes.cbegin(), nodes.cend(), [](const QJsonObject& node) {
+            return node[u"path"].toString().count(u'/') == 1 && strings(node, "states").contains("showing");
+        });
+    }
+
+    static QString pythonWithPyatspi()
+    {
+        // The distribution's python has the distribution's pyatspi; a python of one's own may not.
+        for (const QString& python : {QStringLiteral("/usr/bin/python3"),
+                                      QStandardPaths::findExecutable(QStringLiteral("python3"))}) {
+            if (python.isEmpty())
+                continue;
+            QProcess probe;
+            probe.start(python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")});
+            if (probe.waitForFinished(kWaitMs) && probe.exitStatus() == QProcess::NormalExit &&
+                probe.exitCode() == 0)
+                return python;
+        }
+        return {};
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_x.display());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        return environment;
+    }
+
+    std::unique_ptr<QProcess> startProcess(const QString& program, const QStringList& arguments) const
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->start(program, arguments);
+        process->waitForStarted(5000);
+        return process;
+    }
+
+    QList<QJsonObject> run(const QStringList& arguments) const
+    {
+        QProcess reader;
+        reader.setProcessEnvironment(environment());
+        reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        reader.start(m_python,
+                     QStringList{QStringLiteral(TALLYWICK_SOURCE_DIR "/tests/support/atspi_tree.py"),
+                                 QStringLiteral("Tallywick")} +
+                         arguments);
+        // A press waits up to 20 s for its events.
+        if (!reader.waitForFinished(2 * kWaitMs)) {
+            reader.kill();
+            reader.waitForFinished();
+        }
+        QList<QJsonObject> lines;
+        for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            if (!object.isEmpty() && !object.contains(u"error"))
+                lines.append(object);
+        }
+        return lines;
+    }
+
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        QDeadlineTimer deadline(kWaitMs);
+        while (!deadline.hasExpired()) {
+            if (condition())
+                return true;
+            QTest::qWait(200);
+        }
+        return condition();
+    }
+
+    TestSupport::XServer m_x;
+    QString m_python;
+    std::unique_ptr<QProcess> m_launcher;
+    std::unique_ptr<QProcess> m_app;
+};
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TestSupport::requireIsolatedHome();
+        Animations::setInstant(true);
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Tallywick"));
+        DesktopServices::setUrlOpener([this](const QUrl& url) {
+            m_opened.append(url);
+            return true;
+        });
+        // The demo posts' dates as read in one zone.
+        qputenv("TZ", "UTC");
+    }
+
+    void init() { m_opened.clear(); }
+
+    void demoPanelReads_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("states");    // set
+        QTest::addColumn<QStringList>("notStates"); // not set
+        QTest::addColumn<QStringList>("actions");   // offered, among others
+
+        const QString press = QAccessibleActionInterface::pressAction();
+        QTest::newRow("window") << "window" << QAccessible::Window << "Tallywick" << QStringList()
+                                << QStringList{"invisible"} << QStringList();
+        QTest::newRow("caption") << "caption" << QAccessible::Link << "demo data, log in with instagram"
+                                 << QStringList{"readOnly"} << QStringList{"invisible"} << QStringList{press};
+        QTest::newRow("more") << "more" << QAccessible::ButtonMenu << "More"
+                              << QStringList{"hasPopup", "collapsed"} << QStringList{"expanded", "invisible"}
+                              << QStringList{press};
+        QTest::newRow("hero") << "hero" << QAccessible::Grouping
+                              << "latest post, 13K views, Monday, Dec 14, 0.5 times typical, reach 9.3K "
+                                 "accounts, 716 likes, 32 comments, 143 saves, 92 shares"
+                              << QStringList() << QStringList{"invisible"} << QStringList();
+        QTest::newRow("open") << "open" << QAccessible::PushButton << "Open" << QStringList()
+                              << QStringList{"invisible"} << QStringList{press};
+        QTest::newRow("tabs") << "tabs" << QAccessible::PageTabList << "" << QStringList() << QStringList()
+                              << QStringList();
+        QTest::newRow("selected tab")
+            << "tab posted" << QAccessible::PageTab << "posted 8" << QStringList{"selectable", "selected"}
+            << QStringList{"invisible"} << QStringList{press};
+        QTest::newRow("other tab") << "tab trials" << QAccessible::PageTab << "trial reels 4"
+                                   << QStringList{"selectable"} << QStringList{"selected"}
+                                   << QStringList{press};
+        QTest::newRow("grid") << "grid" << QAccessible::Grouping << "" << QStringList()
+                              << QStringList{"invisible"} << QStringList();
+        QTest::newRow("carousel tile")
+            << "tile 0" << QAccessible::PushButton << "carousel, 13K views, 0.5 times typical, Monday, Dec 14"
+            << QStringList() << QStringList{"invisible"} << QStringList{press};
+        QTest::newRow("reel tile") << "tile 3" << QAccessible::PushButton
+                                   << "reel, 156K views, 6.6 times typical, 53% skip, Tuesday, Dec 8"
+                                   << QStringList() << QStringList{"invisible"} << QStringList{press};
+        QTest::newRow("photo tile") << "tile 7" << QAccessible::PushButton
+                                    << "photo, 19K views, 0.8 times typical, Saturday, Nov 28"
+                                    << QStringList() << QStringList{"invisible"} << QStringList{press};
+        QTest::newRow("summary") << "summary" << QAccessible::StatusBar
+                                 << "361K views, 24K typical, 156K best" << QStringList() << QStringList()
+                                 << QStringList();
+        QTest::newRow("total") << "summary 0" << QAccessible::StaticText << "361K views"
+                               << QStringList{"readOnly"} << QStringList() << QStringList();
+        QTest::newRow("best") << "summary 2" << QAccessible::StaticText << "156K best"
+                              << QStringList{"readOnly"} << QStringList() << QStringList();
+    }
+
+    void demoPanelReads()
+    {
+        QFETCH(QString, node);
+        QFETCH(QAccessible::Role, role);
+        QFETCH(QString, name);
+        QFETCH(QStringList, states);
+        QFETCH(QStringList, notStates);
+        QFETCH(QStringList, actions);
+
+        DemoPanel panel;
+        QAccessibleInterface* iface = panel.node(node);
+        QVERIFY(iface);
+        QVERIFY2(walk(of(&panel.view)).contains(iface), "not reachable from the window");
+        QCOMPARE(iface->role(), role);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        const QStringList set = stateNames(iface->state());
+        for (const QString& state : states)
+            QVERIFY2(set.contains(state), qPrintable(state + " missing from " + set.join(u',')));
+        for (const QString& state : notStates)
+            QVERIFY2(!set.contains(state), qPrintable(state + " set"));
+        QAccessibleActionInterface* actionable = iface->actionInterface();
+        const QStringList offered = actionable ? actionable->actionNames() : QStringList();
+        for (const QString& action : actions)
+            QVERIFY2(offered.contains(action), qPrintable(action + " missing from " + offered.join(u',')));
+    }
+
+    void appWindowIsNamed()
+    {
+        NotchPanel window;
+        QAccessibleInterface* iface = of(&window);
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Tallywick"));
+    }
+
+    void tilePressOpensThePost()
+    {
+        DemoPanel panel;
+        const Tile* tile = panel.view.grid()->tiles().at(2);
+        panel.node("tile 2")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(m_opened, QList<QUrl>{*tile->post().permalink});
+    }
+
+    void tabSwitchMovesTheSelection()
+    {
+        DemoPanel panel;
+        QAccessibleInterface* trials = panel.node("tab trials");
+        trials->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(panel.store.tab(), Store::Tab::trials);
+
+        QVERIFY(trials->state().selected);
+        QVERIFY(!panel.node("tab posted")->state().selected);
+        QCOMPARE(
+            panel.node("hero")->text(QAccessible::Name),
+            QStringLiteral("latest trial, 48K views, Wednesday, Dec 16, 2.8 times typical, skip rate 18% "
+                           "swiped in 3s, 2.7K likes, 120 comments, 535 saves, 344 shares"));
+        QCOMPARE(panel.node("tile 1")->text(QAccessible::Name),
+                 QStringLiteral("trial reel, 23K views, 1.4 times typical, 32% skip, Sunday, Dec 13"));
+        QVERIFY(walk(of(&panel.view)).contains(panel.node("tile 3")));
+        QVERIFY(!panel.node("tile 4"));
+    }
+
+    void hoverRenamesTheHero()
+    {
+        DemoPanel panel;
+        panel.view.setHovered(panel.view.grid()->tiles().at(3)->post());
+        QCOMPARE(
+            panel.node("hero")->text(QAccessible::Name),
+            QStringLiteral("this post, 156K views, Tuesday, Dec 8, 6.6 times typical, skip rate 53% swiped "
+                           "in 3s, 8.7K likes, 390 comments, 1.7K saves, 1.1K shares"));
+    }
+
+    void openMenuIsInTheTree()
+    {
+        DemoPanel panel;
+        QAccessibleInterface* more = panel.node("more");
+        QMenu* menu = panel.view.topBar()->menu();
+        QVERIFY(!walk(of(&panel.view)).contains(of(menu)));
+
+        more->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(menu->isVisible());
+        QAccessibleInterface* popup = of(menu);
+        QVERIFY(walk(of(&panel.view)).contains(popup));
+        QCOMPARE(popup->role(), QAccessible::PopupMenu);
+        QStringList items;
+        for (int i = 0; i < popup->childCount(); ++i) {
+            if (popup->child(i)->role() == QAccessible::MenuItem)
+                items.append(popup->child(i)->text(QAccessible::Name));
+        }
+        QCOMPARE(items, (QStringList{"Refresh now", "Settings…", "Quit Tallywick"}));
+        QVERIFY(more->state().expanded);
+
+        menu->close();
+        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(!walk(of(&panel.view)).contains(popup));
+        QVERIFY(more->state().collapsed);
+    }
+
+    void settingsControlsAreNamed()
+    {
+        DemoPanel panel;
+        panel.view.setShowSettings(true);
+        const QList<QAccessibleInterface*> tree = walk(of(&panel.view));
+
+        QAccessibleInterface* close = of(panel.view.topBar()->closeButton());
+        QVERIFY(tree.contains(close));
+        QCOMPARE(close->role(), QAccessible::PushButton);
+        QCOMPARE(close->text(QAccessible::Name), QStringLiteral("Close settings"));
+        QVERIFY(!close->state().invisible);
+        QVERIFY(panel.node("more")->state().invisible);
+
+        QAccessibleInterface* field = of(panel.view.settingsView()->tokenField());
+        QVERIFY(tree.contains(field));
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Access token"));
+
+        close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!panel.view.showSettings());
+    }
+
+    void atSpiReadsThePanel_data()
+    {
+        QTest::addColumn<QString>("role"); // as AT-SPI names it
+        QTest::addColumn<QString>("name"); // a pattern for the whole name
+        QTest::addColumn<QStringList>("states");
+        QTest::addColumn<QStringList>("notStates");
+        QTest::addColumn<QStringList>("actions");
+
+        // The demo posts are dated from now, so dates are left open: a weekday, a day.
+        const QString date = QStringLiteral("[^,]+, [^,]+");
+        QTest::newRow("window") << "frame"
+                                << "Tallywick" << QStringList{"showing"} << QStringList() << QStringList();
+        QTest::newRow("caption") << "link"
+                                 << "demo data, log in with instagram" << QStringList{"showing"}
+                                 << QStringList() << QStringList{"Press"};
+        QTest::newRow("more") << "push button"
+                              << "More" << QStringList{"showing", "collapsed"} << QStringList()
+                              << QStringList{"Press"};
+        QTest::newRow("hero")
+            << "panel"
+            << "latest post, 13K views, " + date +
+                   ", 0\\.5 times typical, reach 9\\.3K accounts, 716 likes, 32 comments, 143 saves, "
+                   "92 shares"
+            << QStringList{"showing"} << QStringList() << QStringList();
+        QTest::newRow("tile") << "push button"
+                              << "carousel, 13K views, 0\\.5 times typical, " + date << QStringList{"showing"}
+                              << QStringList() << QStringList{"Press"};
+        QTest::newRow("reel tile") << "push button"
+                                   << "reel, 156K views, 6\\.6 times typical, 53% skip, " + date
+                                   << QStringList{"showing"} << QStringList() << QStringList{"Press"};
+        QTest::newRow("selected tab") << "page tab"
+                                      << "posted 8" << QStringList{"selectable", "selected", "showing"}
+                                      << QStringList() << QStringList{"Press"};
+        QTest::newRow("other tab") << "page tab"
+                                   << "trial reels 4" << QStringList{"selectable", "showing"}
+                                   << QStringList{"selected"} << QStringList{"Press"};
+        QTest::newRow("summary") << "status bar"
+                                 << "361K views, 24K typical, 156K best, updated .+" << QStringList{"showing"}
+                                 << QStringList() << QStringList();
+    }
+
+    void atSpiReadsThePanel()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, name);
+        QFETCH(QStringList, states);
+        QFETCH(QStringList, notStates);
+        QFETCH(QStringList, actions);
+        AtSpiSession* reader = atSpi();
+        if (!reader)
+            return;
+
+        const std::optional<QJsonObject> found = AtSpiSession::node(reader->dump(), role, name);
+        QVERIFY2(found, qPrintable("no " + role + " named " + name));
+        const QStringList set = AtSpiSession::strings(*found, "states");
+        for (const QString& state : states)
+            QVERIFY2(set.contains(state), qPrintable(state + " missing from " + set.join(u',')));
+        for (const QString& state : notStates)
+            QVERIFY2(!set.contains(state), qPrintable(state + " set"));
+        const QStringList offered = AtSpiSession::strings(*found, "actions");
+        for (const QString& action : actions)
+            QVERIFY2(offered.contains(action), qPrintable(action + " missing"));
+    }
+
+    void atSpiHearsTheTabSwitch()
+    {
+        AtSpiSession* reader = atSpi();
+        if (!reader)
+            return;
+        const QList<QJsonObject> heard =
+            reader->press(QStringLiteral("trial reels 4"),
+                          {"object:state-changed:selected", "object:property-change:accessible-name"});
+        const auto heardOne = [&](const QString& type, const QString& role, const QString& name, int detail) {
+            return std::any_of(heard.cbegin(), heard.cend(), [&](const QJsonObject& event) {
+                return event[u"type"].toString() == type && event[u"role"].toString() == role &&
+                       event[u"name"].toString().startsWith(name) && event[u"detail"].toInt() == detail;
+            });
+        };
+        QVERIFY(heardOne("object:state-changed:selected", "page tab", "trial reels 4", 1));
+        QVERIFY(heardOne("object:property-change:accessible-name", "panel", "latest trial, 48K views, ", 0));
+
+        const QList<QJsonObject> nodes = reader->dump();
+        QVERIFY(AtSpiSession::strings(*AtSpiSession::node(nodes, "page tab", "trial reels 4"), "states")
+                    .contains("selected"));
+        QVERIFY(!AtSpiSession::strings(*AtSpiSession::node(nodes, "page tab", "posted 8"), "states")
+                     .contains("selected"));
+
+        reader->press(QStringLiteral("posted 8"), {"object:state-changed:selected"});
+    }
+
+    void atSpiFindsTheOpenMenu()
+    {
+        AtSpiSession* reader = atSpi();
+        if (!reader)
+            return;
+        reader->press(QStringLiteral("More"), {"object:state-changed:showing"});
+        const QList<QJsonObject> nodes = reader->dump();
+        const std::optional<QJsonObject> menu = AtSpiSession::node(nodes, "popup menu");
+        QVERIFY2(menu, "the open menu is not in the tree");
+        const QString bar = AtSpiSession::node(nodes, "tool bar")->value(u"path").toString();
+        QVERIFY(menu->value(u"path").toString().startsWith(bar + u'/'));
+        QStringList items;
+        for (const QJsonObject& node : nodes) {
+            if (node[u"role"].toString() == "menu item")
+                items.append(node[u"name"].toString());
+        }
+        QCOMPARE(items, (QStringList{"Refresh now", "Settings…", "Quit Tallywick"}));
+    }
+
+    // Last: it leaves a token in the keyring.
+    void errorIsAnAlert()
+    {
+        TestSupport::FixedClock clock;
+        Store store(/*autoload=*/false);
+        store.setPosts(Demo::posts());
+        PanelView view(store);
+        view.resize(view.sizeHint());
+        view.show();
+        QAccessibleInterface* alert = of(view.errorOverlay());
+        QVERIFY(alert->state().invisible);
+
+        TestSupport::signInUnreachable(store);
+        QVERIFY(walk(of(&view)).contains(alert));
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->text(QAccessible::Name), view.errorOverlay()->message());
+        QVERIFY(!alert->text(QAccessible::Name).isEmpty());
+        QVERIFY(!alert->state().invisible);
+    }
+
+    void cleanupTestCase() { m_atSpi.reset(); }
+
+private:
+    // The AT-SPI session, started by the first test that needs it; null after a skip.
+    AtSpiSession* atSpi()
+    {
+        if (!m_atSpiTried) {
+            m_atSpiTried = true;
+            auto session = std::make_unique<AtSpiSession>();
+            m_atSpiProblem = session->start();
+            if (m_atSpiProblem.isEmpty())
+                m_atSpi = std::move(session);
+        }
+        if (!m_atSpi)
+            QTest::qSkip(qPrintable(m_atSpiProblem), __FILE__, __LINE__);
+        return m_atSpi.get();
+    }
+
+    QList<QUrl> m_opened;
+    std::unique_ptr<AtSpiSession> m_atSpi;
+    bool m_atSpiTried = false;
+    QString m_atSpiProblem;
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
