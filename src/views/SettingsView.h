@@ -40,9 +40,14 @@ public:
     QLineEdit* tokenField() const { return m_tokenField; }
     PushButton* saveTokenButton() const { return m_saveToken; }
     Switch* openAtLoginSwitch() const { return m_openAtLogin; }
+    // Every control that can take the focus, in the order Tab visits them (hidden ones too).
+    QList<QWidget*> focusOrder() const;
 
 Q_SIGNALS:
     void done();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
