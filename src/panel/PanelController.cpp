@@ -5,6 +5,7 @@
 #include "store/Store.h"
 #include "views/PanelView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -133,6 +134,15 @@ void PanelController::show()
     container->setOnSize([self](QSize size) {
         if (self)
             self->place(size);
+    });
+    // Once dropped, the content takes the keys: the first Tab lands on its first control.
+    connect(container, &NotchContainer::settled, this, [this, container] {
+        QWidget* content = container->content();
+        if (!m_state.expanded() || !content->isVisible())
+            return;
+        const QWidget* focused = QApplication::focusWidget();
+        if (!focused || !content->isAncestorOf(focused))
+            content->setFocus(Qt::ActiveWindowFocusReason);
     });
     m_window->setContent(container);
     place(container->sizeHint());
