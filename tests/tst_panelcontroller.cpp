@@ -10,14 +10,19 @@
 #include "support/TestEnvironment.h"
 #include "tray/TrayItem.h"
 #include "views/CapsuleButton.h"
+#include "views/LinkButton.h"
 #include "views/PanelView.h"
+#include "views/PushButton.h"
 #include "views/SettingsView.h"
 #include "views/TextSizeChoice.h"
 #include "views/Theme.h"
+#include "views/TopBar.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -45,6 +50,21 @@ bool isClosed(TrayApp& app)
 PanelView* panelView(TrayApp& app)
 {
     return qobject_cast<PanelView*>(app.panel().window()->content()->content());
+}
+
+// A key as the user types it: to whatever has the focus, or to an open menu.
+void press(Qt::Key key)
+{
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+}
+
+// Opens the panel and waits until it has the keys.
+PanelView* openWithKeys(TrayApp& app)
+{
+    app.panel().toggle();
+    if (!QTest::qWaitFor([&] { return isOpen(app) && app.panel().window()->isActiveWindow(); }, kWaitMs))
+        return nullptr;
+    return panelView(app);
 }
 
 QAction* menuAction(TrayApp& app, const QString& text)
@@ -225,6 +245,71 @@ private Q_SLOTS:
         QVERIFY(!panelView(app)->showSettings());
         QVERIFY(!panelView(app)->hovered());
         QCOMPARE(app.store().tab(), Store::Tab::posted);
+    }
+
+    // Once open, the panel has the keys: the first Tab lands on ···.
+    void theOpenPanelTakesTheKeys()
+    {
+        TrayApp app;
+        PanelView* view = openWithKeys(app);
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), view, kWaitMs);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view->topBar()->menuButton());
+    }
+
+    // Escape closes the menu, then the settings, then the panel: one at a time.
+    void escapeClosesOneThingAtATime()
+    {
+        TrayApp app;
+        PanelView* view = openWithKeys(app);
+        QVERIFY(view);
+        QMenu* menu = view->topBar()->menu();
+        press(Qt::Key_Menu);
+        QTRY_VERIFY(menu->isVisible());
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(app.panel().state().expanded());
+
+        view->setShowSettings(true);
+        press(Qt::Key_Escape);
+        QVERIFY(!view->showSettings());
+        QVERIFY(app.panel().state().expanded());
+
+        press(Qt::Key_Escape);
+        QVERIFY(!app.panel().state().expanded());
+        QTRY_VERIFY_WITH_TIMEOUT(isClosed(app), kWaitMs);
+    }
+
+    // A pasted token survives an Escape: the first one only leaves the field.
+    void escapeInTheTokenFieldOnlyLeavesIt()
+    {
+        TrayApp app;
+        PanelView* view = openWithKeys(app);
+        QVERIFY(view);
+        view->setShowSettings(true);
+        SettingsView* settings = view->settingsView();
+        settings->tokenOptionButton()->click();
+        QLineEdit* field = settings->tokenField();
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("IGQVJ pasted"));
+
+        press(Qt::Key_Escape);
+        QVERIFY(app.panel().state().expanded());
+        QCOMPARE(view->settingsView(), settings);
+        QCOMPARE(field->text(), QStringLiteral("IGQVJ pasted"));
+        QCOMPARE(QApplication::focusWidget(), settings->saveTokenButton());
+
+        press(Qt::Key_Escape);
+        QVERIFY(!view->showSettings());
+        QVERIFY(app.panel().state().expanded());
+
+        // An empty field is no reason to stay.
+        view->setShowSettings(true);
+        view->settingsView()->tokenOptionButton()->click();
+        QCOMPARE(QApplication::focusWidget(), view->settingsView()->tokenField());
+        press(Qt::Key_Escape);
+        QVERIFY(!view->showSettings());
     }
 
     void secondToggleCloses()

@@ -437,7 +437,7 @@ private Q_SLOTS:
         // The chosen one again changes nothing; Left steps back one size.
         QTest::mouseClick(choice->button(Theme::TextSize::larger), Qt::LeftButton);
         QCOMPARE(changed.size(), 1);
-        QTest::keyClick(choice, Qt::Key_Left);
+        QTest::keyClick(choice->button(Theme::TextSize::larger), Qt::Key_Left);
         QCOMPARE(changed.size(), 2);
         QCOMPARE(Settings::textSize(), Settings::TextSize::large);
 

@@ -1,11 +1,15 @@
 // The panel as a real X11 window: Xvfb with openbox as the window manager and trayer as the
-// tray, driven by xdotool, checked with screenshots of the root window.
+// tray, driven by xdotool, checked with screenshots of the root window. The app's browser is a
+// stand-in xdg-open that writes down the links it is given.
 #include "model/Demo.h"
 #include "store/Store.h"
 #include "support/TestEnvironment.h"
 #include "views/CapsuleButton.h"
 #include "views/PanelView.h"
+#include "views/PostGrid.h"
+#include "views/Render.h"
 #include "views/TabBar.h"
+#include "views/Tile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +17,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -85,6 +90,12 @@ private Q_SLOTS:
 
         if (!startDisplay(xvfb))
             QSKIP(qPrintable("Xvfb cannot start here: " + m_xvfbErrors));
+        QVERIFY(m_bin.isValid());
+        QFile opener(m_bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + openedPath().toLocal8Bit() + "'\n");
+        opener.close();
+        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
         m_openbox = start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         QVERIFY(waitFor([&] {
@@ -130,6 +141,9 @@ private Q_SLOTS:
         m_contentSize = view.sizeHint();
         const CapsuleButton* trials = view.tabBar()->button(Store::Tab::trials);
         m_trialsTab = QRect(trials->mapTo(&view, QPoint(0, 0)), trials->size());
+        renderWidget(view, 1); // which places the tiles
+        const Tile* third = view.grid()->tiles().at(2);
+        m_thirdTile = QRect(third->mapTo(&view, QPoint(0, 0)), third->size());
     }
 
     void cleanupTestCase()
@@ -264,7 +278,39 @@ private Q_SLOTS:
         QVERIFY(waitFor([&] { return !panel(); }));
     }
 
+    // From the keyboard alone: Tab to the grid, along to the third tile, open its post, close.
+    void keyboardWalk()
+    {
+        clickTrayIcon();
+        const Window window = waitForOpenPanel();
+        // The third tile's ring, along its top edge.
+        const QPoint ring =
+            window.frame.topLeft() + QPoint(12, 28) + QPoint(m_thirdTile.center().x(), m_thirdTile.top());
+        const auto ringShows = [&] { return screenshot().pixelColor(ring).lightness() > 180; };
+        QVERIFY(!ringShows());
+
+        // ···, the two tabs, then the grid; the arrows move along the first row.
+        xdotool({"key", "Tab", "Tab", "Tab", "Tab", "Right", "Right"});
+        QVERIFY2(waitFor(ringShows), "the third tile has no ring");
+        xdotool({"key", "Return"});
+        QVERIFY2(waitFor([&] { return opened() == QStringList{"https://www.instagram.com/"}; }),
+                 qPrintable(opened().join(u' ')));
+
+        xdotool({"key", "Escape"});
+        QVERIFY2(waitFor([&] { return !panel(); }), "the panel stayed open");
+    }
+
 private:
+    QString openedPath() const { return m_bin.filePath(QStringLiteral("opened")); }
+
+    QStringList opened() const
+    {
+        QFile file(openedPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
     bool startDisplay(const QString& xvfb)
     {
         // A display number nobody uses.
@@ -308,6 +354,8 @@ private:
         // trayer is a GTK program: on the test's private session bus its accessibility bridge
         // can stall its start waiting for a bus that never comes.
         environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("PATH"),
+                           m_bin.path() + u':' + environment.value(QStringLiteral("PATH")));
         return environment;
     }
 
@@ -462,6 +510,8 @@ private:
     Window m_trayIcon;
     QSize m_contentSize;
     QRect m_trialsTab;
+    QRect m_thirdTile;
+    QTemporaryDir m_bin; // the stand-in browser and what it was given
 };
 
 QTEST_MAIN(TestWindow)

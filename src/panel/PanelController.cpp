@@ -5,6 +5,7 @@
 #include "store/Store.h"
 #include "views/PanelView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -151,6 +152,15 @@ void PanelController::setContent(PanelView* view)
     container->setOnSize([self](QSize size) {
         if (self)
             self->place(size);
+    });
+    // Once dropped, the content takes the keys: the first Tab lands on its first control.
+    connect(container, &NotchContainer::settled, this, [this, container] {
+        QWidget* content = container->content();
+        if (!m_state.expanded() || !content->isVisible())
+            return;
+        const QWidget* focused = QApplication::focusWidget();
+        if (!focused || !content->isAncestorOf(focused))
+            content->setFocus(Qt::ActiveWindowFocusReason);
     });
     // Queued: the signal comes from a click inside the content it replaces.
     connect(view, &PanelView::textSizeChanged, this, &PanelController::rebuildOpenSettings,

@@ -1,5 +1,7 @@
 #include "views/CapsuleButton.h"
 
+#include "views/FocusRing.h"
+#include "views/Keys.h"
 #include "views/PainterHighQuality.h"
 #include "views/Spinner.h"
 
@@ -29,7 +31,9 @@ CapsuleButton::CapsuleButton(const Theme::CapsuleStyle& style, QWidget* parent)
     , m_st(style)
     , m_background(style.face)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Keys reach it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    FocusRing::setShape(this, style.radius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -136,6 +140,15 @@ void CapsuleButton::placeSpinner()
 bool CapsuleButton::hitButton(const QPoint& pos) const
 {
     return rect().contains(pos);
+}
+
+void CapsuleButton::keyPressEvent(QKeyEvent* event)
+{
+    if (Keys::activates(*event)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void CapsuleButton::paintEvent(QPaintEvent*)

@@ -1,11 +1,19 @@
 #include "views/LinkButton.h"
 
+#include "views/FocusRing.h"
+#include "views/Keys.h"
 #include "views/PainterHighQuality.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
+
+namespace {
+
+constexpr double kLinkRadius = 3; // the focus ring's corners round a bare text
+
+} // namespace
 
 LinkButton::LinkButton(const QString& text, const Theme::LinkStyle& style, QWidget* parent)
     : QAbstractButton(parent)
@@ -14,6 +22,7 @@ LinkButton::LinkButton(const QString& text, const Theme::LinkStyle& style, QWidg
     setText(text);
     setFont(Theme::font(style.fontSize));
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::setShape(this, kLinkRadius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -32,4 +41,13 @@ void LinkButton::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(font());
     painter.setPen(QColor(m_st.text));
     painter.drawText(QPointF(0, (height() - metrics.height()) / 2 + metrics.ascent()), text());
+}
+
+void LinkButton::keyPressEvent(QKeyEvent* event)
+{
+    if (Keys::activates(*event)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }

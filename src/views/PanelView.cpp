@@ -3,17 +3,23 @@
 #include "desktop/DesktopServices.h"
 #include "views/AccessibleViews.h"
 #include "views/Animation.h"
+#include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
 #include "views/FadeOverlay.h"
+#include "views/FocusRing.h"
 #include "views/Hero.h"
 #include "views/PostGrid.h"
 #include "views/SettingsView.h"
 #include "views/SummaryBar.h"
 #include "views/TabBar.h"
 #include "views/Theme.h"
+#include "views/Tile.h"
 #include "views/TopBar.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -27,6 +33,7 @@ PanelView::PanelView(Store& store, QWidget* parent)
     , m_summaryBar(new SummaryBar(store, this))
     , m_errorOverlay(new ErrorOverlay(this))
     , m_gridFade(new FadeOverlay(this))
+    , m_focusRing(new FocusRing(Theme::focusRing, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setPalette(Theme::darkPalette());
@@ -38,6 +45,8 @@ PanelView::PanelView(Store& store, QWidget* parent)
     connect(m_grid, &PostGrid::tileEntered, this, [this](const Post& post) { setHovered(post); });
     connect(m_grid, &PostGrid::tileLeft, this, &PanelView::onTileLeft);
     connect(m_grid, &PostGrid::tileClicked, this, &PanelView::openPost);
+    connect(m_grid, &PostGrid::tileFocused, this, [this](const Post& post) { setHovered(post); });
+    connect(m_grid, &PostGrid::tileFocusLeft, this, &PanelView::onTileFocusLeft);
 
     // Any observable change of the store redraws the panel.
     for (auto signal : {&Store::postsChanged, &Store::usernameChanged, &Store::isLoadingChanged,
@@ -75,9 +84,90 @@ void PanelView::setHovered(std::optional<Post> post)
 
 void PanelView::onTileLeft(const Post& post)
 {
-    // Only the tile that set the hovered post clears it; a record a refresh replaced stays.
+    // Only the tile that set the hovered post clears it; a record a refresh replaced stays. The
+    // tile with the keyboard focus takes over from the pointer.
     if (m_hovered && *m_hovered == post)
-        setHovered(std::nullopt);
+        setHovered(focusedTilePost());
+}
+
+void PanelView::onTileFocusLeft(const Post& post)
+{
+    // The focus left the grid: as when the pointer leaves, unless the pointer is on that tile.
+    if (!m_hovered || *m_hovered != post)
+        return;
+    for (const Tile* tile : m_grid->tiles()) {
+        if (tile->underMouse() && tile->post() == post)
+            return;
+    }
+    setHovered(std::nullopt);
+}
+
+std::optional<Post> PanelView::focusedTilePost() const
+{
+    for (const Tile* tile : m_grid->tiles()) {
+        if (tile->hasFocus())
+            return tile->post();
+    }
+    return std::nullopt;
+}
+
+QList<QWidget*> PanelView::focusStops() const
+{
+    QList<QWidget*> order;
+    if (m_showSettings && m_settings) {
+        order = m_settings->focusOrder();
+        order.prepend(m_topBar->closeButton());
+    } else {
+        order.append(m_topBar->menuButton());
+        for (Store::Tab tab : Store::allTabs())
+            order.append(m_tabBar->button(tab));
+        order.append(m_grid->focusTile());
+        order.append(m_hero->openButton());
+    }
+    order.removeIf([](const QWidget* stop) { return !stop || !stop->isVisible() || !stop->isEnabled(); });
+    return order;
+}
+
+bool PanelView::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> stops = focusStops();
+    if (stops.isEmpty())
+        return false;
+    // Any tile stands for the grid's one stop.
+    QWidget* current = QApplication::focusWidget();
+    if (current && m_grid->isAncestorOf(current))
+        current = m_grid->focusTile();
+    const qsizetype at = stops.indexOf(current);
+    const qsizetype count = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void PanelView::keyPressEvent(QKeyEvent* event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && !m_showSettings) {
+        m_topBar->openMenu();
+        return;
+    }
+    // The settings close first; an Escape left unhandled closes the panel.
+    if (event->key() == Qt::Key_Escape && m_showSettings) {
+        if (!event->isAutoRepeat())
+            setShowSettings(false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PanelView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() != QContextMenuEvent::Keyboard || m_showSettings) {
+        event->ignore();
+        return;
+    }
+    m_topBar->openMenu();
 }
 
 void PanelView::openPost(const Post& post)
@@ -109,6 +199,8 @@ void PanelView::setShowSettings(bool show)
 {
     if (m_showSettings == show)
         return;
+    // The focus, when it is ours, moves to the button that takes the menu's place.
+    const bool hadFocus = focusWidget() != nullptr;
     m_showSettings = show;
     if (show) {
         // A fresh page every showing: empty token field, the login switch read again.
@@ -123,6 +215,8 @@ void PanelView::setShowSettings(bool show)
         m_settings = nullptr;
     }
     refresh();
+    if (hadFocus)
+        (show ? m_topBar->closeButton() : m_topBar->menuButton())->setFocus(Qt::OtherFocusReason);
 }
 
 void PanelView::refreshHero(bool animated)
@@ -213,6 +307,7 @@ void PanelView::layOut()
         m_errorOverlay->place(QPointF(left, y), width);
         m_errorOverlay->raise();
     }
+    m_focusRing->follow();
 
     const QSize measured = sizeHint();
     if (measured != m_measured) {

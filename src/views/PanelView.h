@@ -9,6 +9,7 @@
 
 class ErrorOverlay;
 class FadeOverlay;
+class FocusRing;
 class Hero;
 class PostGrid;
 class SettingsView;
@@ -20,6 +21,9 @@ class TopBar;
 // below the top bar. Its own state is the hovered post and whether the settings are open; the
 // rest it reads from the store and redraws on the store's signals. It paints no background (the
 // container around it does).
+//
+// Tab and Shift+Tab go round its controls in reading order, with the grid as one stop; Escape
+// closes the settings before it reaches the window, and the Menu key or Shift+F10 opens the menu.
 class PanelView : public QWidget {
     Q_OBJECT
 
@@ -48,6 +52,9 @@ public:
     SummaryBar* summaryBar() const { return m_summaryBar; }
     ErrorOverlay* errorOverlay() const { return m_errorOverlay; }
     SettingsView* settingsView() const { return m_settings; }
+    FocusRing* focusRing() const { return m_focusRing; }
+    // The controls Tab visits now, in order.
+    QList<QWidget*> focusStops() const;
 
 Q_SIGNALS:
     // Every length changed: whoever holds the panel builds its content again.
@@ -56,6 +63,9 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Re-reads the store into every row; `animated` for a tab switch.
@@ -64,6 +74,8 @@ private:
     void layOut();
     double contentHeight() const;
     void onTileLeft(const Post& post);
+    void onTileFocusLeft(const Post& post);
+    std::optional<Post> focusedTilePost() const;
     void openPost(const Post& post);
 
     Store& m_store;
@@ -80,4 +92,5 @@ private:
     ErrorOverlay* m_errorOverlay;
     FadeOverlay* m_gridFade; // the previous tab's tiles while a tab switch fades them out
     SettingsView* m_settings = nullptr;
+    FocusRing* m_focusRing;
 };

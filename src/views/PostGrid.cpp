@@ -5,7 +5,10 @@
 #include "views/Theme.h"
 #include "views/Tile.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -39,6 +42,15 @@ QList<Tile*> PostGrid::tiles() const
     return m_tiles;
 }
 
+Tile* PostGrid::focusTile() const
+{
+    for (Tile* tile : m_tiles) {
+        if (tile->post().id == m_focusId)
+            return tile;
+    }
+    return m_tiles.value(0);
+}
+
 QString PostGrid::emptyMessage() const
 {
     return m_posts.isEmpty() ? emptyText(m_store.tab()) : QString();
@@ -50,10 +62,15 @@ void PostGrid::refresh(const std::optional<Post>& hovered)
     const double median = m_store.median();
 
     // Tiles are kept and refilled, so the one under the pointer stays the same widget.
-    while (m_tiles.size() > m_posts.size())
-        delete m_tiles.takeLast();
+    bool lostFocus = false;
+    while (m_tiles.size() > m_posts.size()) {
+        Tile* gone = m_tiles.takeLast();
+        lostFocus = lostFocus || gone->hasFocus();
+        delete gone;
+    }
     while (m_tiles.size() < m_posts.size()) {
         auto* tile = new Tile(this);
+        tile->installEventFilter(this);
         connect(tile, &Tile::entered, this, &PostGrid::tileEntered);
         connect(tile, &Tile::left, this, &PostGrid::tileLeft);
         connect(tile, &Tile::clicked, this, &PostGrid::tileClicked);
@@ -67,6 +84,72 @@ void PostGrid::refresh(const std::optional<Post>& hovered)
     }
     placeTiles();
     update();
+    // Fewer posts than before: the focus stays in the grid, on the last tile.
+    if (lostFocus && !m_tiles.isEmpty())
+        m_tiles.last()->setFocus(Qt::OtherFocusReason);
+}
+
+bool PostGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    const qsizetype index = m_tiles.indexOf(qobject_cast<Tile*>(watched));
+    if (index < 0)
+        return false; // a tile on its way out
+    const Post post = m_tiles[index]->post();
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        m_focusId = post.id;
+        Q_EMIT tileFocused(post);
+        return false;
+    case QEvent::FocusOut: {
+        // A popup or another window takes the keys only for a while.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const QWidget* now = QApplication::focusWidget();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !isAncestorOf(now))
+            Q_EMIT tileFocusLeft(post);
+        return false;
+    }
+    case QEvent::KeyPress:
+        break;
+    default:
+        return false;
+    }
+
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    qsizetype to = index;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        to = index - 1;
+        break;
+    case Qt::Key_Right:
+        to = index + 1;
+        break;
+    case Qt::Key_Up:
+        to = index - columns;
+        break;
+    case Qt::Key_Down:
+        to = index + columns;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = m_tiles.size() - 1;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // A held key opens the post once.
+        if (!key->isAutoRepeat())
+            Q_EMIT tileClicked(post);
+        return true;
+    default:
+        return false;
+    }
+    if (to >= 0 && to < m_tiles.size() && to != index)
+        m_tiles[to]->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 double PostGrid::columnWidth(double width) const

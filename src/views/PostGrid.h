@@ -11,7 +11,8 @@
 class Tile;
 
 // The current tab's posts in rows of four tiles, or the tab's empty message. It does not scroll:
-// every row is laid out and the panel grows with them.
+// every row is laid out and the panel grows with them. From the keyboard the grid is one stop:
+// the arrows, Home and End move the focus between tiles, Return and Space open the focused post.
 class PostGrid : public QWidget {
     Q_OBJECT
 
@@ -26,6 +27,8 @@ public:
     // Height of the grid at a width, from its rows (or the empty message).
     double contentHeight(double width) const;
     QList<Tile*> tiles() const;
+    // The tile the keyboard enters the grid at: the one focused last, else the first.
+    Tile* focusTile() const;
     // The empty message, or nothing while there are posts.
     QString emptyMessage() const;
 
@@ -33,10 +36,14 @@ Q_SIGNALS:
     void tileEntered(const Post& post);
     void tileLeft(const Post& post);
     void tileClicked(const Post& post);
+    void tileFocused(const Post& post);
+    // The focus went from this tile to something outside the grid.
+    void tileFocusLeft(const Post& post);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     double columnWidth(double width) const;
@@ -45,4 +52,5 @@ private:
     Store& m_store;
     QList<Post> m_posts;
     QList<Tile*> m_tiles;
+    QString m_focusId; // the post of the tile focused last
 };

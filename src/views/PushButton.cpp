@@ -1,5 +1,7 @@
 #include "views/PushButton.h"
 
+#include "views/FocusRing.h"
+#include "views/Keys.h"
 #include "views/PainterHighQuality.h"
 #include "views/Theme.h"
 
@@ -15,6 +17,7 @@ PushButton::PushButton(const QString& text, const Theme::PushStyle& style, QWidg
     setText(text);
     setFont(Theme::font(style.fontSize));
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::setShape(this, style.radius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -42,4 +45,13 @@ void PushButton::paintEvent(QPaintEvent*)
     painter.drawText(QPointF((width() - metrics.horizontalAdvance(label)) / 2,
                              (height() - metrics.height()) / 2 + metrics.ascent()),
                      label);
+}
+
+void PushButton::keyPressEvent(QKeyEvent* event)
+{
+    if (Keys::activates(*event)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }

@@ -7,6 +7,7 @@
 #include "signin/SignIn.h"
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
+#include "views/FocusRing.h"
 #include "views/LinkButton.h"
 #include "views/PushButton.h"
 #include "views/Switch.h"
@@ -14,6 +15,7 @@
 #include "views/Theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,6 +29,7 @@ constexpr Theme::Length kSpacing = Theme::scaled(6);
 constexpr Theme::Length kTitleSize = Theme::scaled(7.5);
 constexpr Theme::Length kSmallSize = Theme::scaled(6);
 constexpr Theme::Length kSignedInSize = Theme::scaled(7);
+constexpr double kFieldRadius = 5;
 
 QLabel* textLabel(const QString& text, double size, const QColor& colour, bool wraps, QWidget* parent)
 {
@@ -131,9 +134,11 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     m_tokenField->setFont(Theme::font(Theme::controlFontSize));
     m_tokenField->setPalette(Theme::darkPalette());
     m_tokenField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
-                                               "border-radius: 5px; padding: 2px 5px; }")
+                                               "border-radius: %4px; padding: 2px 5px; }")
                                     .arg(QColor(Theme::controlFace).name(), QColor(Theme::controlText).name(),
-                                         QColor(Theme::fieldBorder).name()));
+                                         QColor(Theme::fieldBorder).name(), QString::number(kFieldRadius)));
+    FocusRing::setShape(m_tokenField, kFieldRadius);
+    m_tokenField->installEventFilter(this);
     page->addWidget(m_tokenField);
     page->addWidget(m_saveToken, 0, Qt::AlignLeft);
 
@@ -188,6 +193,23 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     m_saveToken->setEnabled(false);
     setShowToken(m_store.isDemo() && SignIn::service().isEmpty());
     refresh();
+}
+
+QList<QWidget*> SettingsView::focusOrder() const
+{
+    return {m_signIn,      m_cancel,     m_logInAgain, m_cancelAgain, m_signOut,
+            m_tokenOption, m_tokenField, m_saveToken,  m_openAtLogin, m_textSize->focusStop()};
+}
+
+bool SettingsView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape with a token typed only leaves the field: closing would drop what was pasted.
+    if (watched == m_tokenField && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_tokenField->text().isEmpty()) {
+        focusNextPrevChild(true);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int SettingsView::heightForWidth(int width) const

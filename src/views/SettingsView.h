@@ -46,11 +46,16 @@ public:
     PushButton* saveTokenButton() const { return m_saveToken; }
     Switch* openAtLoginSwitch() const { return m_openAtLogin; }
     TextSizeChoice* textSizeChoice() const { return m_textSize; }
+    // Every control that can take the focus, in the order Tab visits them (hidden ones too).
+    QList<QWidget*> focusOrder() const;
 
 Q_SIGNALS:
     void done();
     // The user chose another text size; it is stored and in use.
     void textSizeChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();

@@ -1,5 +1,7 @@
 #include "views/Switch.h"
 
+#include "views/FocusRing.h"
+#include "views/Keys.h"
 #include "views/PainterHighQuality.h"
 #include "views/Theme.h"
 
@@ -9,6 +11,12 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr double kSwitchRadius = -1; // the focus ring: a capsule round label and track, like the track
+
+} // namespace
+
 Switch::Switch(const QString& text, const Theme::SwitchStyle& style, QWidget* parent)
     : QAbstractButton(parent)
     , m_st(style)
@@ -17,6 +25,7 @@ Switch::Switch(const QString& text, const Theme::SwitchStyle& style, QWidget* pa
     setCheckable(true);
     setFont(Theme::font(style.fontSize));
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::setShape(this, kSwitchRadius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -77,4 +86,13 @@ void Switch::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(m_st.knob));
     painter.drawEllipse(QRectF(x, track.top() + inset, knob, knob));
+}
+
+void Switch::keyPressEvent(QKeyEvent* event)
+{
+    if (Keys::activates(*event)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }

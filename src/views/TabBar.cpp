@@ -3,6 +3,8 @@
 #include "views/CapsuleButton.h"
 #include "views/Theme.h"
 
+#include <QKeyEvent>
+
 #include <cmath>
 
 TabBar::TabBar(Store& store, QWidget* parent)
@@ -13,6 +15,7 @@ TabBar::TabBar(Store& store, QWidget* parent)
     for (Store::Tab tab : tabs) {
         auto* button = new CapsuleButton(Theme::tabs.button, this);
         connect(button, &QAbstractButton::clicked, this, [this, tab] { Q_EMIT tabClicked(tab); });
+        button->installEventFilter(this);
         m_buttons.append(button);
     }
     m_selected = tabs.indexOf(m_store.tab());
@@ -66,6 +69,39 @@ void TabBar::restyle()
         m_buttons[i]->setBackground(Theme::mix(st.faceIdle, st.faceSelected, selected));
     }
     placeButtons();
+}
+
+bool TabBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // The arrows choose the tab beside the focused one, as on a tab strip: focus goes along.
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const qsizetype from = m_buttons.indexOf(qobject_cast<CapsuleButton*>(watched));
+    if (from < 0 || key->modifiers() != Qt::NoModifier)
+        return false;
+    qsizetype to = from;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        to = from - 1;
+        break;
+    case Qt::Key_Right:
+        to = from + 1;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = m_buttons.size() - 1;
+        break;
+    default:
+        return false;
+    }
+    if (to >= 0 && to < m_buttons.size() && to != from) {
+        m_buttons[to]->setFocus(Qt::OtherFocusReason);
+        Q_EMIT tabClicked(Store::allTabs().at(to));
+    }
+    return true;
 }
 
 void TabBar::resizeEvent(QResizeEvent* event)

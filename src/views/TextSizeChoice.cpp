@@ -34,6 +34,7 @@ TextSizeChoice::TextSizeChoice(QWidget* parent)
         auto* button = new CapsuleButton(Theme::tabs.button, this);
         button->setAccessibleName(name(size));
         connect(button, &QAbstractButton::clicked, this, [this, size] { choose(size); });
+        button->installEventFilter(this);
         row->addWidget(button, 0, Qt::AlignVCenter);
         m_buttons.append(button);
     }
@@ -69,21 +70,22 @@ void TextSizeChoice::choose(Theme::TextSize size)
     Q_EMIT picked(size);
 }
 
-void TextSizeChoice::keyPressEvent(QKeyEvent* event)
+bool TextSizeChoice::eventFilter(QObject* watched, QEvent* event)
 {
-    // Left and Right step through the sizes, as on the tab bar.
-    const auto at = std::find(kSizes.begin(), kSizes.end(), m_chosen) - kSizes.begin();
-    const bool forward = (event->key() == Qt::Key_Right) != (layoutDirection() == Qt::RightToLeft);
-    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
-        const auto next = at + (forward ? 1 : -1);
-        if (next >= 0 && next < std::ssize(kSizes)) {
-            choose(kSizes[size_t(next)]);
-            m_buttons[next]->setFocus(Qt::OtherFocusReason);
-        }
-        event->accept();
-        return;
+    // Left and Right step through the sizes, as on the tab bar, instead of leaving the row.
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return QWidget::eventFilter(watched, event);
+    const bool forward = (key == Qt::Key_Right) != (layoutDirection() == Qt::RightToLeft);
+    const auto next =
+        (std::find(kSizes.begin(), kSizes.end(), m_chosen) - kSizes.begin()) + (forward ? 1 : -1);
+    if (next >= 0 && next < std::ssize(kSizes)) {
+        choose(kSizes[size_t(next)]);
+        m_buttons[next]->setFocus(Qt::TabFocusReason);
     }
-    QWidget::keyPressEvent(event);
+    return true;
 }
 
 void TextSizeChoice::restyle()
@@ -94,8 +96,8 @@ void TextSizeChoice::restyle()
         const QFont font =
             Theme::font(st.button.fontSize, isChosen ? Theme::Weight::semibold : Theme::Weight::regular);
         CapsuleButton* button = m_buttons[qsizetype(i)];
-        button->setParts({CapsuleButton::Part::textPart(name(kSizes[i]), font,
-                                                        isChosen ? QColor(st.textSelected) : QColor(st.text))});
+        button->setParts({CapsuleButton::Part::textPart(
+            name(kSizes[i]), font, isChosen ? QColor(st.textSelected) : QColor(st.text))});
         button->setBackground(isChosen ? st.faceSelected : st.faceIdle);
         button->setCheckable(true);
         button->setChecked(isChosen);

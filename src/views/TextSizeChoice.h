@@ -18,13 +18,15 @@ public:
     static QString name(Theme::TextSize size);
     Theme::TextSize chosen() const { return m_chosen; }
     CapsuleButton* button(Theme::TextSize size) const;
+    // The one stop Tab makes here: the chosen size; Left and Right then step through the sizes.
+    CapsuleButton* focusStop() const { return button(m_chosen); }
 
 Q_SIGNALS:
     // The user picked another size.
     void picked(Theme::TextSize size);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void choose(Theme::TextSize size);

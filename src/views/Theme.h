@@ -193,6 +193,14 @@ struct SwitchStyle {
     int durationMs = transitionMs;
 };
 
+// The ring round the control that has keyboard focus, outside its face on the panel's black.
+// Not scaled: the same 2 px ring at any panel scale.
+struct FocusRingStyle {
+    double width = 2;
+    double gap = 1;       // between the control's face and the ring
+    Colour colour = blue; // 7.3:1 against black
+};
+
 // The spoked progress indicator; lengths are fractions of its diameter.
 struct SpinnerStyle {
     Colour colour = white;
@@ -230,6 +238,7 @@ constexpr PushStyle pushButton = {};
 constexpr LinkStyle linkButton = {.fontSize = scaled(6), .text = label};
 constexpr SwitchStyle toggle = {};
 constexpr SpinnerStyle spinner = {};
+constexpr FocusRingStyle focusRing = {};
 
 // The square a symbol is drawn in at a font size: the icons leave about a tenth of their box
 // empty round the shape, so the shape comes out about as tall as the font's digits are wide.

@@ -36,6 +36,8 @@ Tile::Tile(QWidget* parent)
 {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
+    // Only the keyboard focuses a tile (the grid moves it); its ring is the hover ring.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void Tile::setContent(const Post& post, const QImage& image, double multiple, bool isFocused)

@@ -3,6 +3,7 @@
 #include "desktop/DesktopServices.h"
 #include "views/AppMenu.h"
 #include "views/CapsuleButton.h"
+#include "views/FocusRing.h"
 #include "views/PainterHighQuality.h"
 #include "views/Spinner.h"
 #include "views/Theme.h"
@@ -82,10 +83,7 @@ TopBar::TopBar(Store& store, QWidget* parent)
                     .settings = [this] { Q_EMIT settingsRequested(); },
                     .quit = [] { DesktopServices::quit(); }});
 
-    connect(m_menuButton, &QAbstractButton::clicked, this, [this] {
-        m_menu->popup(m_menuButton->mapToGlobal(
-            QPoint(m_menuButton->width() - m_menu->sizeHint().width(), m_menuButton->height())));
-    });
+    connect(m_menuButton, &QAbstractButton::clicked, this, &TopBar::openMenu);
     connect(m_closeButton, &QAbstractButton::clicked, this, &TopBar::closeRequested);
     m_menuButton->setAccessibleName(QStringLiteral("More"));
     m_closeButton->setAccessibleName(QStringLiteral("Close settings"));
@@ -100,6 +98,16 @@ void TopBar::setShowSettings(bool showSettings)
     m_closeButton->setVisible(showSettings);
     if (showSettings)
         m_menu->close();
+}
+
+void TopBar::openMenu()
+{
+    if (m_showSettings || m_menu->isVisible())
+        return;
+    m_menu->popup(m_menuButton->mapToGlobal(
+        QPoint(m_menuButton->width() - m_menu->sizeHint().width(), m_menuButton->height())));
+    if (FocusRing::keyboardInput() && !m_menu->actions().isEmpty())
+        m_menu->setActiveAction(m_menu->actions().constFirst());
 }
 
 QString TopBar::captionText() const

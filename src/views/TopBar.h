@@ -18,6 +18,8 @@ public:
 
     void setShowSettings(bool showSettings);
     void refresh();
+    // Drops the menu under its button; from the keyboard with its first item chosen.
+    void openMenu();
 
     double contentHeight() const;
     QString captionText() const;
