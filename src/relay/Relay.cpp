@@ -9,9 +9,10 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrlQuery>
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroFuture>
 
 Q_LOGGING_CATEGORY(lcRelay, "tallywick.relay", QtInfoMsg)
 
@@ -127,7 +128,11 @@ Relay::Relay(RelayConfig config, Limits limits, QObject* parent)
             });
 }
 
-Relay::~Relay() = default;
+Relay::~Relay()
+{
+    for (const std::shared_ptr<QPromise<bool>>& waiter : m_queue)
+        settleWaiter(waiter, false);
+}
 
 bool Relay::listen()
 {
@@ -213,7 +218,10 @@ QCoro::Task<HttpListener::Answer> Relay::callback(QUrlQuery query)
         co_return failed(QStringLiteral("Instagram didn't send a sign-in code. Please try again."));
 
     const QPointer<Relay> self(this);
-    if (!co_await takeExchangeSlot()) {
+    const bool slot = co_await takeExchangeSlot();
+    if (!self)
+        co_return plainPage(503, kBusy);
+    if (!slot) {
         qCWarning(lcRelay) << "no exchange slot came free; callback answered busy";
         co_return failed(kBusy);
     }
@@ -225,10 +233,9 @@ QCoro::Task<HttpListener::Answer> Relay::callback(QUrlQuery query)
         message = failure.message;
         qCWarning(lcRelay).noquote() << "token exchange failed:" << failure.log;
     }
-    if (self) {
-        --m_running;
-        Q_EMIT exchangeFinished();
-    }
+    if (!self)
+        co_return plainPage(503, kBusy);
+    releaseExchangeSlot();
     if (!token)
         co_return failed(message);
 
@@ -247,26 +254,34 @@ QCoro::Task<bool> Relay::takeExchangeSlot()
     }
     if (m_waiting >= m_limits.waiting)
         co_return false;
+    auto waiter = std::make_shared<QPromise<bool>>();
+    waiter->start();
+    QFuture<bool> granted = waiter->future();
+    m_queue.push_back(waiter);
     ++m_waiting;
-    const QPointer<Relay> self(this);
-    const auto deadline = std::chrono::steady_clock::now() + m_limits.queueTimeout;
-    bool taken = false;
-    while (self) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        const auto freed = co_await qCoro(this, &Relay::exchangeFinished, left);
-        if (!self)
-            co_return false;
-        if (freed && m_running < m_limits.exchanges) {
-            ++m_running;
-            taken = true;
-            break;
-        }
+    QTimer::singleShot(m_limits.queueTimeout, this, [this, waiter] { settleWaiter(waiter, false); });
+    co_return co_await granted;
+}
+
+void Relay::releaseExchangeSlot()
+{
+    while (!m_queue.empty()) {
+        const std::shared_ptr<QPromise<bool>> next = m_queue.front();
+        m_queue.pop_front();
+        if (settleWaiter(next, true))
+            return; // the slot passes on
     }
-    if (self)
-        --m_waiting;
-    co_return taken;
+    --m_running;
+}
+
+bool Relay::settleWaiter(const std::shared_ptr<QPromise<bool>>& waiter, bool granted)
+{
+    if (waiter->future().isFinished())
+        return false;
+    waiter->addResult(granted);
+    waiter->finish();
+    --m_waiting;
+    return true;
 }
 
 QCoro::Task<Relay::Token> Relay::exchange(QString code)
@@ -281,9 +296,10 @@ QCoro::Task<Relay::Token> Relay::exchange(QString code)
     form.addQueryItem(QStringLiteral("redirect_uri"),
                       QString::fromLatin1(QUrl::toPercentEncoding(m_config.redirectUri().toString(QUrl::FullyEncoded))));
     form.addQueryItem(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
+    QByteArray body = form.toString(QUrl::FullyEncoded).toLatin1();
     Http::Response first;
     try {
-        first = co_await Http::post(m_config.tokenUrl, form.toString(QUrl::FullyEncoded).toLatin1(), limits);
+        first = co_await Http::post(m_config.tokenUrl, std::move(body), limits);
     } catch (const TransportError& error) {
         throw transportFailure("code exchange", error);
     }

@@ -9,7 +9,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QPromise>
+
 #include <chrono>
+#include <deque>
+#include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRelay) // tallywick.relay
 
@@ -49,9 +53,6 @@ public:
     // What the browser is sent to: tallywick:callback#<items>, each percent-encoded.
     static QUrl appLink(const QList<QPair<QString, QString>>& items);
 
-Q_SIGNALS:
-    void exchangeFinished();
-
 private:
     struct Token {
         QString token;
@@ -60,12 +61,18 @@ private:
     HttpListener::Answer login(const QUrlQuery& query);
     QCoro::Task<HttpListener::Answer> callback(QUrlQuery query);
     QCoro::Task<Token> exchange(QString code);
+    // A slot for one exchange: at once, or when one ends and it is first in the queue. False
+    // when the queue is full or the wait runs out.
     QCoro::Task<bool> takeExchangeSlot();
+    // Hands the slot to the first callback still waiting, or frees it.
+    void releaseExchangeSlot();
+    bool settleWaiter(const std::shared_ptr<QPromise<bool>>& waiter, bool granted);
 
     RelayConfig m_config;
     Limits m_limits;
     StateTable m_states;
     HttpListener* m_listener = nullptr;
     int m_running = 0;
-    int m_waiting = 0;
+    int m_waiting = 0;                                  // in the queue and not settled
+    std::deque<std::shared_ptr<QPromise<bool>>> m_queue; // oldest first
 };
