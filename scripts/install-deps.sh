@@ -29,6 +29,8 @@ if [ "$purpose" = test ]; then
     libsecret-1-0 dbus dbus-x11 libsecret-tools locales
     # The window test: a real X server, window manager and tray, driven from outside.
     libxcb-shape0-dev xvfb openbox trayer xdotool x11-apps x11-utils
+    # The sign-in relay's end-to-end test drives a real browser.
+    chromium chromium-driver
     # Benchmarks (a second thumbnailer, HTTP/2) and fuzzing.
     libvips-tools nghttp2-proxy openssl clang-15 libfuzzer-15-dev
     # The format check of CI.
