@@ -90,7 +90,8 @@ private Q_SLOTS:
         m_relay.reset();
         Clock::setFixed(std::nullopt);
         const QString log = g_log.join(u'\n');
-        for (const char* secret : {TestSupport::kRelaySecret, TestSupport::kLongLivedToken, "IGshort-", "AQcode-"})
+        for (const char* secret :
+             {TestSupport::kRelaySecret, TestSupport::kLongLivedToken, "IGshort-", "AQcode-"})
             QVERIFY2(!log.contains(QLatin1String(secret)), qPrintable(log));
     }
 
@@ -121,22 +122,24 @@ private Q_SLOTS:
             << kState << 200 << none << kTryAgain;
         QTest::newRow("code exchange echoing the secret")
             << QJsonObject{{"exchange",
-                            answer(500, QJsonObject{{"error_message", "bad client_secret=" +
-                                                                          QLatin1String(TestSupport::kRelaySecret)}})}}
+                            answer(500, QJsonObject{{"error_message",
+                                                     "bad client_secret=" +
+                                                         QLatin1String(TestSupport::kRelaySecret)}})}}
             << kState << 200 << none << kTryAgain;
         QTest::newRow("code exchange without a token")
-            << QJsonObject{{"exchange", answer(200, QJsonObject{{"access_token", "two words"}})}} << kState << 200
-            << none << kTryAgain;
+            << QJsonObject{{"exchange", answer(200, QJsonObject{{"access_token", "two words"}})}} << kState
+            << 200 << none << kTryAgain;
         QTest::newRow("code exchange as a list")
             << QJsonObject{{"exchange", answer(200, QJsonArray{1, 2})}} << kState << 200 << none << kTryAgain;
         QTest::newRow("failed long-lived exchange")
-            << QJsonObject{{"longLived", QJsonObject{{"status", 500}, {"text", "down"}}}} << kState << 200 << none
-            << kTryAgain;
+            << QJsonObject{{"longLived", QJsonObject{{"status", 500}, {"text", "down"}}}} << kState << 200
+            << none << kTryAgain;
         QTest::newRow("slow exchange")
             << QJsonObject{{"exchange", QJsonObject{{"hang", true}}}} << kState << 200 << none
             << "Instagram took too long to answer. Please try again.";
         QTest::newRow("trickling long-lived exchange")
-            << QJsonObject{{"longLived", QJsonObject{{"endless", true}}}} << kState << 200 << none << kTryAgain;
+            << QJsonObject{{"longLived", QJsonObject{{"endless", true}}}} << kState << 200 << none
+            << kTryAgain;
     }
 
     void routes()
@@ -165,7 +168,8 @@ private Q_SLOTS:
         QCOMPARE(items.value("state"), kState);
         QCOMPARE(items.value("token"), token);
         QCOMPARE(items.value("error"), error);
-        QCOMPARE(items.value("ig_user_id"), token.isEmpty() ? QString() : QLatin1String(TestSupport::kRelayUserID));
+        QCOMPARE(items.value("ig_user_id"),
+                 token.isEmpty() ? QString() : QLatin1String(TestSupport::kRelayUserID));
         // The page sends the browser there itself too.
         QVERIFY(reply.body.contains("http-equiv=\"refresh\""));
     }
@@ -175,7 +179,8 @@ private Q_SLOTS:
     void secretStaysServerSide()
     {
         startRelay();
-        const HttpReply login = await(TestSupport::fetch(QUrl(relayUrl().toString() + "/login?state=" + kState)));
+        const HttpReply login =
+            await(TestSupport::fetch(QUrl(relayUrl().toString() + "/login?state=" + kState)));
         QCOMPARE(login.status, 302);
         const QUrl authorize = login.location();
         QCOMPARE(authorize.toString(QUrl::RemoveQuery), m_graph->authorizeURL());
@@ -184,7 +189,8 @@ private Q_SLOTS:
         QCOMPARE(query.queryItemValue("response_type"), QStringLiteral("code"));
         QCOMPARE(query.queryItemValue("scope"),
                  QStringLiteral("instagram_business_basic,instagram_business_manage_insights"));
-        QCOMPARE(query.queryItemValue("redirect_uri", QUrl::FullyDecoded), relayUrl().toString() + "/callback");
+        QCOMPARE(query.queryItemValue("redirect_uri", QUrl::FullyDecoded),
+                 relayUrl().toString() + "/callback");
         QCOMPARE(query.queryItemValue("state"), kState);
         QVERIFY(!login.headers.value("location").contains(TestSupport::kRelaySecret));
 
@@ -194,7 +200,8 @@ private Q_SLOTS:
         const QList<FakeGraph::Request> exchanges = m_graph->requestsEndingWith("/access_token");
         QCOMPARE(exchanges.size(), 2);
         QCOMPARE(exchanges.at(0).host, QStringLiteral("oauth"));
-        QCOMPARE(exchanges.at(0).form.queryItemValue("client_secret"), QLatin1String(TestSupport::kRelaySecret));
+        QCOMPARE(exchanges.at(0).form.queryItemValue("client_secret"),
+                 QLatin1String(TestSupport::kRelaySecret));
         QVERIFY(exchanges.at(0).query.isEmpty());
         QCOMPARE(exchanges.at(1).value("client_secret"), QLatin1String(TestSupport::kRelaySecret));
     }
@@ -224,12 +231,15 @@ private Q_SLOTS:
             replay = callbackUrl(kState, QStringLiteral("AQcode-1"));
         } else {
             if (how != u"unknown")
-                QCOMPARE(await(TestSupport::fetch(QUrl(relayUrl().toString() + "/login?state=" + kState))).status, 302);
+                QCOMPARE(
+                    await(TestSupport::fetch(QUrl(relayUrl().toString() + "/login?state=" + kState))).status,
+                    302);
             if (how == u"expired")
                 Clock::setFixed(start.addSecs(601));
             if (how == u"evicted") {
                 for (const QString& state : {other, other.toUpper().replace('F', 'E')})
-                    QCOMPARE(await(TestSupport::fetch(QUrl(relayUrl().toString() + "/login?state=" + state))).status,
+                    QCOMPARE(await(TestSupport::fetch(QUrl(relayUrl().toString() + "/login?state=" + state)))
+                                 .status,
                              302);
                 QCOMPARE(m_relay->statesHeld(), 2);
             }
@@ -247,7 +257,8 @@ private Q_SLOTS:
     void instagramErrorTextIsCleaned()
     {
         startRelay();
-        QCOMPARE(await(TestSupport::fetch(QUrl(relayUrl().toString() + "/login?state=" + kState))).status, 302);
+        QCOMPARE(await(TestSupport::fetch(QUrl(relayUrl().toString() + "/login?state=" + kState))).status,
+                 302);
         QUrl url = relayUrl();
         url.setPath("/callback");
         url.setQuery("error=server_error&error_description=%3Cscript%3Ex%3C%2Fscript%3E+line%0Abreak" +
@@ -256,7 +267,8 @@ private Q_SLOTS:
         QCOMPARE(reply.status, 200);
         QVERIFY(!reply.body.contains("<script>"));
         const QString error = TestSupport::linkItems(TestSupport::appLinkIn(reply.body)).value("error");
-        QVERIFY2(error.startsWith("Instagram refused the sign-in: <script>x</script> line break"), qPrintable(error));
+        QVERIFY2(error.startsWith("Instagram refused the sign-in: <script>x</script> line break"),
+                 qPrintable(error));
         QVERIFY(error.size() < 250);
         QVERIFY(!error.contains(u'\n'));
     }
@@ -292,7 +304,8 @@ private Q_SLOTS:
         std::vector<QCoro::Task<HttpReply>> flows;
         QStringList states;
         for (int i = 0; i < 8; ++i) {
-            states.append(QStringLiteral("0123ABCD-4567-89EF-0123-4567890000%1").arg(i, 2, 10, QLatin1Char('0')));
+            states.append(
+                QStringLiteral("0123ABCD-4567-89EF-0123-4567890000%1").arg(i, 2, 10, QLatin1Char('0')));
             flows.push_back(TestSupport::signInThrough(relayUrl(), states.last()));
         }
         for (size_t i = 0; i < flows.size(); ++i) {
@@ -317,7 +330,8 @@ private Q_SLOTS:
         QTest::newRow("chunked body") << get + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n" << 413;
         QTest::newRow("POST") << QByteArray("POST /callback HTTP/1.1\r\nHost: x\r\n\r\n") << 405;
         QTest::newRow("absolute target") << QByteArray("GET http://evil/login HTTP/1.1\r\n\r\n") << 400;
-        QTest::newRow("not HTTP") << QByteArrayLiteral("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n") << 400;
+        QTest::newRow("not HTTP") << QByteArrayLiteral("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n")
+                                  << 400;
         QTest::newRow("header without a colon") << get + "nonsense\r\n\r\n" << 400;
         QTest::newRow("unknown path") << QByteArray("GET /../etc/passwd HTTP/1.1\r\n\r\n") << 404;
         QTest::newRow("head never ends") << get << 408;
@@ -351,8 +365,8 @@ private Q_SLOTS:
         const HttpReply refused = await(TestSupport::fetch(QUrl(relayUrl().toString() + "/health")));
         QCOMPARE(refused.status, 503);
         idle.clear();
-        QTRY_COMPARE_WITH_TIMEOUT(await(TestSupport::fetch(QUrl(relayUrl().toString() + "/health"))).status, 200,
-                                  kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(await(TestSupport::fetch(QUrl(relayUrl().toString() + "/health"))).status,
+                                  200, kWaitMs);
     }
 
     void stateForm_data()
@@ -364,7 +378,8 @@ private Q_SLOTS:
         QTest::newRow("one short") << kState.left(35) << false;
         QTest::newRow("hyphen moved") << "0123ABCD4-567-89EF-0123-456789ABCDEF" << false;
         QTest::newRow("not hex") << "0123ABCG-4567-89EF-0123-456789ABCDEF" << false;
-        QTest::newRow("full-width digits") << QString::fromUtf8("０123ABCD-4567-89EF-0123-456789ABCDEF") << false;
+        QTest::newRow("full-width digits")
+            << QString::fromUtf8("０123ABCD-4567-89EF-0123-456789ABCDEF") << false;
         QTest::newRow("empty") << QString() << false;
     }
 
@@ -399,7 +414,8 @@ private Q_SLOTS:
         file.write(QByteArray("# comment\nTALLYWICK_RELAY_APP_ID=42\nTALLYWICK_RELAY_APP_SECRET=") +
                    TestSupport::kRelaySecret + "\nTALLYWICK_RELAY_PUBLIC_URL=https://relay.example.org/tw\n");
         file.close();
-        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(QString::number(mode, 8).toUInt(nullptr, 16))));
+        QVERIFY(QFile::setPermissions(
+            path, QFileDevice::Permissions(QString::number(mode, 8).toUInt(nullptr, 16))));
         const QString used = link ? folder.filePath("link.conf") : path;
         if (link)
             QVERIFY(QFile::link(path, used));

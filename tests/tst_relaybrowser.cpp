@@ -41,7 +41,8 @@ quint16 freePort()
 }
 
 // One WebDriver command; the answer's "value".
-QCoro::Task<QJsonValue> webDriver(QNetworkAccessManager* network, QByteArray method, QUrl url, QJsonObject body)
+QCoro::Task<QJsonValue> webDriver(QNetworkAccessManager* network, QByteArray method, QUrl url,
+                                  QJsonObject body)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -108,7 +109,8 @@ private Q_SLOTS:
                  "chromium and chromium-driver are needed (scripts/install-deps.sh test)");
         QVERIFY(m_profile.isValid());
 
-        QJsonObject scenario = FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json");
+        QJsonObject scenario =
+            FakeGraph::loadScenario(TALLYWICK_SOURCE_DIR "/tools/fakegraph/scenarios/sample-40.json");
         // Only the token the relay hands out opens the account.
         scenario.insert(QStringLiteral("tokens"), QJsonArray{QLatin1String(TestSupport::kLongLivedToken)});
         m_graph = std::make_unique<FakeGraph>(TestSupport::withOAuth(scenario));
@@ -172,7 +174,8 @@ private Q_SLOTS:
         }
         // Its log saw the whole flow, and none of its secrets.
         QVERIFY(m_relayLog.contains("GET /callback 200"));
-        for (const char* secret : {TestSupport::kRelaySecret, TestSupport::kLongLivedToken, "IGshort-", "AQcode-"})
+        for (const char* secret :
+             {TestSupport::kRelaySecret, TestSupport::kLongLivedToken, "IGshort-", "AQcode-"})
             QVERIFY2(!m_relayLog.contains(secret), m_relayLog.constData());
     }
 
@@ -192,9 +195,9 @@ private Q_SLOTS:
                                      .toString()
                                      .startsWith(m_relayUrl.toString() + "/callback"),
                                  kWaitMs);
-        const QJsonObject element =
-            command("POST", "/session/" + m_session + "/element", {{"using", "css selector"}, {"value", "a#return"}})
-                .toObject();
+        const QJsonObject element = command("POST", "/session/" + m_session + "/element",
+                                            {{"using", "css selector"}, {"value", "a#return"}})
+                                        .toObject();
         QVERIFY(!element.isEmpty());
         const QString elementId = element.begin().value().toString();
         const QUrl link(
@@ -205,8 +208,9 @@ private Q_SLOTS:
 
         // A link with another state, as any page could open, is ignored: the sign-in still waits.
         QUrl forged = link;
-        forged.setFragment(link.fragment(QUrl::FullyEncoded).replace(state, "00000000-0000-0000-0000-000000000000"),
-                           QUrl::TolerantMode);
+        forged.setFragment(
+            link.fragment(QUrl::FullyEncoded).replace(state, "00000000-0000-0000-0000-000000000000"),
+            QUrl::TolerantMode);
         openInTallywick(forged);
         QCoreApplication::processEvents();
         QVERIFY(store.isSigningIn());
@@ -215,7 +219,8 @@ private Q_SLOTS:
         openInTallywick(link);
         await(std::move(signingIn), kWaitMs);
         QVERIFY2(!store.errorMessage(), qPrintable(store.errorMessage().value_or(QString())));
-        QCOMPARE(await(Keychain::load()), std::optional<QString>(QLatin1String(TestSupport::kLongLivedToken)));
+        QCOMPARE(await(Keychain::load()),
+                 std::optional<QString>(QLatin1String(TestSupport::kLongLivedToken)));
         QCOMPARE(TestSupport::lookUpKeyringItem(), QByteArray(TestSupport::kLongLivedToken));
         QVERIFY(!store.isDemo());
         QCOMPARE(store.posts().size(), 40);

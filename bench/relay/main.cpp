@@ -85,7 +85,9 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < logins; ++i) {
-            const QString state = QStringLiteral("0123ABCD-4567-89EF-0123-%1").arg(++serial, 12, 16, QLatin1Char('0')).toUpper();
+            const QString state = QStringLiteral("0123ABCD-4567-89EF-0123-%1")
+                                      .arg(++serial, 12, 16, QLatin1Char('0'))
+                                      .toUpper();
             flows.push_back(TestSupport::signInThrough(config.publicUrl, state));
         }
         int tokens = 0;
@@ -97,7 +99,8 @@ int main(int argc, char** argv)
         }
         const qint64 wall = clock.elapsed();
         const auto [rss, peak] = memoryOf(relay.processId());
-        std::printf("%5d  %10d  %6d  %7lld  %9lld  %14lld\n", round, tokens, logins - tokens, wall, rss, peak);
+        std::printf("%5d  %10d  %6d  %7lld  %9lld  %14lld\n", round, tokens, logins - tokens, wall, rss,
+                    peak);
     }
     relay.terminate();
     relay.waitForFinished();

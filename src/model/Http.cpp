@@ -153,14 +153,16 @@ bool isRedirect(int status)
 }
 
 // A GET, or a POST of `form` when one is given.
-QCoro::Task<Fetched> fetch(QNetworkRequest request, Limits limits, std::optional<QByteArray> form = std::nullopt)
+QCoro::Task<Fetched> fetch(QNetworkRequest request, Limits limits,
+                           std::optional<QByteArray> form = std::nullopt)
 {
     if (form)
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
     // The reply finishes inside its own signals (time-out, abort), and this coroutine resumes right
     // there: deleting it at once would pull it from under the emitting code.
     auto reply = std::unique_ptr<QNetworkReply, LaterDeleter>(form ? network().post(request, *form)
-                                                                    : network().get(request));
+                                                                   : network().get(request));
     // The body is taken as it arrives, through a small buffer: the network thread then never runs
     // far ahead, and an endless body is cut off at the cap instead of filling memory.
     reply->setReadBufferSize(kReadChunk);

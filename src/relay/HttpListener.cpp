@@ -15,17 +15,28 @@ constexpr const char* kDone = "tallywickDone";
 QByteArray reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Content Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 413:
+        return "Content Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -91,7 +102,8 @@ void HttpListener::accept()
         auto* timer = new QTimer(socket);
         timer->setObjectName(QStringLiteral("head"));
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, socket, [this, socket] { respond(socket, "GET", plain(408, "too slow")); });
+        connect(timer, &QTimer::timeout, socket,
+                [this, socket] { respond(socket, "GET", plain(408, "too slow")); });
         timer->start(m_limits.headTimeout);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         read(socket);
@@ -122,7 +134,8 @@ void HttpListener::read(QTcpSocket* socket)
 
     const QList<QByteArray> lines = buffer.left(end).split('\n');
     const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.") || !requestLine.at(1).startsWith('/')) {
+    if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.") ||
+        !requestLine.at(1).startsWith('/')) {
         respond(socket, "GET", plain(400, "bad request"));
         return;
     }

@@ -35,9 +35,10 @@ const QString kBusy = QStringLiteral("The sign-in service is busy. Please try ag
 
 HttpListener::Answer plainPage(int status, const QString& text)
 {
-    const QString html = QStringLiteral("<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">"
-                                        "<title>Tallywick sign-in</title></head><body><p>%1</p></body></html>\n")
-                             .arg(text.toHtmlEscaped());
+    const QString html =
+        QStringLiteral("<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+                       "<title>Tallywick sign-in</title></head><body><p>%1</p></body></html>\n")
+            .arg(text.toHtmlEscaped());
     return {status, "text/html; charset=utf-8", html.toUtf8()};
 }
 
@@ -105,8 +106,9 @@ QString failureOf(const Http::Response& response)
 ExchangeFailure transportFailure(const char* step, const TransportError& error)
 {
     const bool slow = error.description == QLatin1String("The request timed out");
-    return {slow ? kTooSlow : kTryAgain,
-            QStringLiteral("%1: %2").arg(QLatin1String(step), Http::redactSecrets(error.description).left(200))};
+    return {
+        slow ? kTooSlow : kTryAgain,
+        QStringLiteral("%1: %2").arg(QLatin1String(step), Http::redactSecrets(error.description).left(200))};
 }
 
 } // namespace
@@ -117,8 +119,8 @@ Relay::Relay(RelayConfig config, Limits limits, QObject* parent)
     , m_limits(limits)
     , m_states(limits.states, limits.stateLifetime)
 {
-    m_listener = new HttpListener([this](HttpListener::Request request) { return handle(std::move(request)); },
-                                  m_limits.http, this);
+    m_listener = new HttpListener(
+        [this](HttpListener::Request request) { return handle(std::move(request)); }, m_limits.http, this);
     connect(m_listener, &HttpListener::answered, this,
             [](const QByteArray& method, const QString& path, int status) {
                 static const QRegularExpression word(QStringLiteral("^[A-Z]{1,10}$"));
@@ -171,14 +173,16 @@ HttpListener::Answer Relay::login(const QUrlQuery& query)
 {
     const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
     if (!StateTable::isWellFormed(state))
-        return plainPage(400, QStringLiteral("This sign-in link isn't valid. Start the sign-in from Tallywick."));
+        return plainPage(400,
+                         QStringLiteral("This sign-in link isn't valid. Start the sign-in from Tallywick."));
     m_states.issue(state, Clock::now());
 
     QUrl authorize = m_config.authorizeUrl;
     QUrlQuery items;
     items.addQueryItem(QStringLiteral("client_id"), m_config.appId);
-    items.addQueryItem(QStringLiteral("redirect_uri"),
-                       QString::fromLatin1(QUrl::toPercentEncoding(m_config.redirectUri().toString(QUrl::FullyEncoded))));
+    items.addQueryItem(
+        QStringLiteral("redirect_uri"),
+        QString::fromLatin1(QUrl::toPercentEncoding(m_config.redirectUri().toString(QUrl::FullyEncoded))));
     items.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
     items.addQueryItem(QStringLiteral("scope"), kScopes);
     items.addQueryItem(QStringLiteral("state"), state);
@@ -207,8 +211,9 @@ QCoro::Task<HttpListener::Answer> Relay::callback(QUrlQuery query)
         if (error == u"access_denied")
             co_return failed(QStringLiteral("Sign-in was cancelled on Instagram."));
         const QString description = shown(formValue(query, QStringLiteral("error_description")));
-        co_return failed(description.isEmpty() ? QStringLiteral("Instagram refused the sign-in.")
-                                               : QStringLiteral("Instagram refused the sign-in: ") + description);
+        co_return failed(description.isEmpty()
+                             ? QStringLiteral("Instagram refused the sign-in.")
+                             : QStringLiteral("Instagram refused the sign-in: ") + description);
     }
     QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
     // Instagram adds "#_" to the redirect; a browser drops it, a pasted link may not.
@@ -291,10 +296,12 @@ QCoro::Task<Relay::Token> Relay::exchange(QString code)
     // The code for a short-lived token, with the secret in the body of a POST.
     QUrlQuery form;
     form.addQueryItem(QStringLiteral("client_id"), m_config.appId);
-    form.addQueryItem(QStringLiteral("client_secret"), QString::fromLatin1(QUrl::toPercentEncoding(m_config.appSecret)));
+    form.addQueryItem(QStringLiteral("client_secret"),
+                      QString::fromLatin1(QUrl::toPercentEncoding(m_config.appSecret)));
     form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
-    form.addQueryItem(QStringLiteral("redirect_uri"),
-                      QString::fromLatin1(QUrl::toPercentEncoding(m_config.redirectUri().toString(QUrl::FullyEncoded))));
+    form.addQueryItem(
+        QStringLiteral("redirect_uri"),
+        QString::fromLatin1(QUrl::toPercentEncoding(m_config.redirectUri().toString(QUrl::FullyEncoded))));
     form.addQueryItem(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
     QByteArray body = form.toString(QUrl::FullyEncoded).toLatin1();
     Http::Response first;
@@ -307,11 +314,13 @@ QCoro::Task<Relay::Token> Relay::exchange(QString code)
         throw ExchangeFailure{kTryAgain, QStringLiteral("code exchange: ") + failureOf(first)};
     QJsonObject answer = QJsonDocument::fromJson(first.body).object();
     // Answered either flat or as the one element of "data".
-    if (const QList<QJsonObject> data = GraphJson::objects(answer.value(QLatin1String("data"))); data.size() == 1)
+    if (const QList<QJsonObject> data = GraphJson::objects(answer.value(QLatin1String("data")));
+        data.size() == 1)
         answer = data.first();
     const QString shortLived = GraphJson::text(answer, QStringLiteral("access_token")).value_or(QString());
     QString userID = GraphJson::text(answer, QStringLiteral("user_id")).value_or(QString());
-    if (const auto number = GraphJson::wholeNumber(answer.value(QLatin1String("user_id"))); number && *number > 0)
+    if (const auto number = GraphJson::wholeNumber(answer.value(QLatin1String("user_id")));
+        number && *number > 0)
         userID = QString::number(*number);
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,32}$"));
     if (!digits.match(userID).hasMatch())
@@ -327,7 +336,8 @@ QCoro::Task<Relay::Token> Relay::exchange(QString code)
     longLived.setPath(path + QStringLiteral("access_token"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("ig_exchange_token"));
-    query.addQueryItem(QStringLiteral("client_secret"), QString::fromLatin1(QUrl::toPercentEncoding(m_config.appSecret)));
+    query.addQueryItem(QStringLiteral("client_secret"),
+                       QString::fromLatin1(QUrl::toPercentEncoding(m_config.appSecret)));
     query.addQueryItem(QStringLiteral("access_token"), shortLived);
     longLived.setQuery(query);
     Http::Response second;
@@ -338,8 +348,9 @@ QCoro::Task<Relay::Token> Relay::exchange(QString code)
     }
     if (second.status != 200)
         throw ExchangeFailure{kTryAgain, QStringLiteral("long-lived exchange: ") + failureOf(second)};
-    const QString token = GraphJson::text(QJsonDocument::fromJson(second.body).object(), QStringLiteral("access_token"))
-                              .value_or(QString());
+    const QString token =
+        GraphJson::text(QJsonDocument::fromJson(second.body).object(), QStringLiteral("access_token"))
+            .value_or(QString());
     if (!isToken(token))
         throw ExchangeFailure{kTryAgain, QStringLiteral("long-lived exchange: no token in the answer")};
     co_return Token{token, userID};

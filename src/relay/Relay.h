@@ -73,6 +73,6 @@ private:
     StateTable m_states;
     HttpListener* m_listener = nullptr;
     int m_running = 0;
-    int m_waiting = 0;                                  // in the queue and not settled
+    int m_waiting = 0;                                   // in the queue and not settled
     std::deque<std::shared_ptr<QPromise<bool>>> m_queue; // oldest first
 };

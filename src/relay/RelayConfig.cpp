@@ -1,8 +1,8 @@
 #include "relay/RelayConfig.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -18,10 +18,10 @@ constexpr qint64 kMaxFileBytes = 64 * 1024;
 const QStringList& keys()
 {
     static const QStringList names{
-        QStringLiteral("TALLYWICK_RELAY_APP_ID"),        QStringLiteral("TALLYWICK_RELAY_APP_SECRET"),
-        QStringLiteral("TALLYWICK_RELAY_PUBLIC_URL"),    QStringLiteral("TALLYWICK_RELAY_LISTEN"),
-        QStringLiteral("TALLYWICK_RELAY_PORT"),          QStringLiteral("TALLYWICK_RELAY_AUTHORIZE_URL"),
-        QStringLiteral("TALLYWICK_RELAY_TOKEN_URL"),     QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"),
+        QStringLiteral("TALLYWICK_RELAY_APP_ID"),     QStringLiteral("TALLYWICK_RELAY_APP_SECRET"),
+        QStringLiteral("TALLYWICK_RELAY_PUBLIC_URL"), QStringLiteral("TALLYWICK_RELAY_LISTEN"),
+        QStringLiteral("TALLYWICK_RELAY_PORT"),       QStringLiteral("TALLYWICK_RELAY_AUTHORIZE_URL"),
+        QStringLiteral("TALLYWICK_RELAY_TOKEN_URL"),  QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"),
         QStringLiteral("TALLYWICK_RELAY_TIMEOUT_MS"),
     };
     return names;
@@ -132,7 +132,8 @@ std::optional<RelayConfig> RelayConfig::fromValues(const QHash<QString, QString>
         return isWebUrl(*target);
     };
     if (!url("TALLYWICK_RELAY_AUTHORIZE_URL", &config.authorizeUrl) ||
-        !url("TALLYWICK_RELAY_TOKEN_URL", &config.tokenUrl) || !url("TALLYWICK_RELAY_GRAPH_URL", &config.graphUrl))
+        !url("TALLYWICK_RELAY_TOKEN_URL", &config.tokenUrl) ||
+        !url("TALLYWICK_RELAY_GRAPH_URL", &config.graphUrl))
         return fail(QStringLiteral("the Instagram addresses must be http(s) URLs"));
 
     if (const QString listen = values.value(QStringLiteral("TALLYWICK_RELAY_LISTEN")); !listen.isEmpty()) {
@@ -146,7 +147,8 @@ std::optional<RelayConfig> RelayConfig::fromValues(const QHash<QString, QString>
             return fail(QStringLiteral("TALLYWICK_RELAY_PORT must be 0 to 65535"));
         config.port = quint16(number);
     }
-    if (const QString timeout = values.value(QStringLiteral("TALLYWICK_RELAY_TIMEOUT_MS")); !timeout.isEmpty()) {
+    if (const QString timeout = values.value(QStringLiteral("TALLYWICK_RELAY_TIMEOUT_MS"));
+        !timeout.isEmpty()) {
         bool ok = false;
         const uint ms = timeout.toUInt(&ok);
         if (!ok || ms < 100 || ms > 120'000)

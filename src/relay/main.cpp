@@ -9,7 +9,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tallywick-relay"));
-    qSetMessagePattern(QStringLiteral("%{if-warning}warning: %{endif}%{if-critical}error: %{endif}%{message}"));
+    qSetMessagePattern(
+        QStringLiteral("%{if-warning}warning: %{endif}%{if-critical}error: %{endif}%{message}"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

@@ -34,7 +34,8 @@ bool parse(const QByteArray& bytes, HttpReply* reply, bool closed)
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines.at(i).indexOf(':');
         if (colon > 0)
-            reply->headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
+            reply->headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                                  lines.at(i).mid(colon + 1).trimmed());
     }
     bool known = false;
     const qsizetype length = reply->headers.value("content-length").toLongLong(&known);
@@ -102,9 +103,9 @@ QCoro::Task<HttpReply> exchangeRaw(quint16 port, QByteArray request, int timeout
 
 QCoro::Task<HttpReply> fetch(QUrl url, int timeoutMs)
 {
-    QByteArray target = url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment |
-                                     QUrl::FullyEncoded)
-                            .toLatin1();
+    QByteArray target =
+        url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment | QUrl::FullyEncoded)
+            .toLatin1();
     if (target.isEmpty())
         target = "/";
     // Built before the co_await: GCC 12 mishandles temporaries inside one.

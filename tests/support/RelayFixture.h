@@ -27,7 +27,7 @@ QJsonObject withOAuth(QJsonObject scenario, const QJsonObject& oauth = {});
 RelayConfig relayConfig(const FakeGraph& graph);
 
 struct HttpReply {
-    int status = 0; // 0: no answer
+    int status = 0;                        // 0: no answer
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
     QUrl location() const { return QUrl(QString::fromLatin1(headers.value("location"))); }

@@ -18,15 +18,17 @@
 
 namespace {
 
-const QStringList kPrefixes{QStringLiteral("instagram"), QStringLiteral("facebook"),
-                            QStringLiteral("images"), QStringLiteral("oauth")};
+const QStringList kPrefixes{QStringLiteral("instagram"), QStringLiteral("facebook"), QStringLiteral("images"),
+                            QStringLiteral("oauth")};
 
 // Instagram Login's parts of a scenario, with their defaults.
 QString oauthText(const QJsonObject& scenario, const char* key, const char* fallback)
 {
-    return scenario.value(QLatin1String("oauth")).toObject().value(QLatin1String(key)).toString(QLatin1String(fallback));
+    return scenario.value(QLatin1String("oauth"))
+        .toObject()
+        .value(QLatin1String(key))
+        .toString(QLatin1String(fallback));
 }
-
 
 QByteArray json(const QJsonObject& object)
 {
@@ -503,18 +505,21 @@ FakeGraph::Answer FakeGraph::oauthAnswer(const Request& request)
         if (oauth.value(QLatin1String("deny")).toBool()) {
             query.addQueryItem(QStringLiteral("error"), QStringLiteral("access_denied"));
             query.addQueryItem(QStringLiteral("error_reason"), QStringLiteral("user_denied"));
-            query.addQueryItem(QStringLiteral("error_description"), QStringLiteral("The+user+denied+your+request."));
+            query.addQueryItem(QStringLiteral("error_description"),
+                               QStringLiteral("The+user+denied+your+request."));
         } else if (request.value(QStringLiteral("response_type")) != QLatin1String("code") ||
                    !scopes.contains(QLatin1String("instagram_business_basic"))) {
             query.addQueryItem(QStringLiteral("error"), QStringLiteral("invalid_request"));
-            query.addQueryItem(QStringLiteral("error_description"), QStringLiteral("Invalid+scope+or+response+type"));
+            query.addQueryItem(QStringLiteral("error_description"),
+                               QStringLiteral("Invalid+scope+or+response+type"));
         } else {
             const QString code = QStringLiteral("AQcode-%1").arg(++m_issued);
             m_codes.insert(code, redirect);
             query.addQueryItem(QStringLiteral("code"), code);
         }
         if (request.query.hasQueryItem(QStringLiteral("state")))
-            query.addQueryItem(QStringLiteral("state"), request.query.queryItemValue(QStringLiteral("state")));
+            query.addQueryItem(QStringLiteral("state"),
+                               request.query.queryItemValue(QStringLiteral("state")));
         back.setQuery(query);
         back.setFragment(QStringLiteral("_"));
         Answer answer{302, "redirecting", "text/plain"};
@@ -533,16 +538,19 @@ FakeGraph::Answer FakeGraph::oauthAnswer(const Request& request)
             return {400, oauthError(QStringLiteral("Invalid platform app"))};
         if (field("grant_type") != QLatin1String("authorization_code") || !m_codes.contains(code) ||
             m_codes.value(code) != field("redirect_uri"))
-            return {400, oauthError(QStringLiteral("Error validating verification code. Please make sure your "
-                                                   "redirect_uri is identical to the one you used in the OAuth "
-                                                   "dialog request"))};
+            return {400,
+                    oauthError(QStringLiteral("Error validating verification code. Please make sure your "
+                                              "redirect_uri is identical to the one you used in the OAuth "
+                                              "dialog request"))};
         m_codes.remove(code);
         const QString token = QStringLiteral("IGshort-%1").arg(m_issued);
         m_shortTokens.append(token);
         // The account id as a bare number, larger than a double holds exactly.
         const QByteArray userId = oauthText(m_scenario, "userId", "17841400000000123").toLatin1();
-        return {200, "{\"access_token\":\"" + token.toLatin1() + "\",\"user_id\":" + userId +
-                         ",\"permissions\":[\"instagram_business_basic\",\"instagram_business_manage_insights\"]}"};
+        return {
+            200,
+            "{\"access_token\":\"" + token.toLatin1() + "\",\"user_id\":" + userId +
+                ",\"permissions\":[\"instagram_business_basic\",\"instagram_business_manage_insights\"]}"};
     }
     return {404, "not found", "text/plain"};
 }
@@ -552,11 +560,13 @@ FakeGraph::Answer FakeGraph::longLivedAnswer(const Request& request) const
     const QJsonObject oauth = m_scenario.value(QLatin1String("oauth")).toObject();
     if (oauth.value(QLatin1String("longLived")).isObject())
         return answerFrom(oauth.value(QLatin1String("longLived")).toObject());
-    if (request.value(QStringLiteral("client_secret")) != oauthText(m_scenario, "clientSecret", "fake-app-secret") ||
+    if (request.value(QStringLiteral("client_secret")) !=
+            oauthText(m_scenario, "clientSecret", "fake-app-secret") ||
         !m_shortTokens.contains(request.value(QStringLiteral("access_token"))))
         return {400, json(graphError(QStringLiteral("Invalid OAuth access token - Cannot parse access token"),
                                      QStringLiteral("OAuthException"), 190))};
-    return {200, json({{QStringLiteral("access_token"), oauthText(m_scenario, "longToken", "IGAAlong-lived-token")},
+    return {200, json({{QStringLiteral("access_token"),
+                        oauthText(m_scenario, "longToken", "IGAAlong-lived-token")},
                        {QStringLiteral("token_type"), QStringLiteral("bearer")},
                        {QStringLiteral("expires_in"), 5184000}})};
 }
