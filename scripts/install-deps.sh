@@ -38,6 +38,8 @@ if [ "$purpose" = test ]; then
     libxcb-shape0-dev xvfb openbox trayer xdotool x11-apps x11-utils
     # The accessibility test reads the panel over AT-SPI, as a screen reader does.
     at-spi2-core python3-pyatspi
+    # The sign-in relay's end-to-end test drives a real browser.
+    chromium chromium-driver
     # Benchmarks (a second thumbnailer, HTTP/2) and fuzzing.
     libvips-tools nghttp2-proxy openssl clang-15 libfuzzer-15-dev
     # The format check of CI.

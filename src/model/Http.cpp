@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QPromise>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
@@ -151,11 +152,17 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-QCoro::Task<Fetched> fetch(QNetworkRequest request, Limits limits)
+// A GET, or a POST of `form` when one is given.
+QCoro::Task<Fetched> fetch(QNetworkRequest request, Limits limits,
+                           std::optional<QByteArray> form = std::nullopt)
 {
+    if (form)
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
     // The reply finishes inside its own signals (time-out, abort), and this coroutine resumes right
     // there: deleting it at once would pull it from under the emitting code.
-    auto reply = std::unique_ptr<QNetworkReply, LaterDeleter>(network().get(request));
+    auto reply = std::unique_ptr<QNetworkReply, LaterDeleter>(form ? network().post(request, *form)
+                                                                   : network().get(request));
     // The body is taken as it arrives, through a small buffer: the network thread then never runs
     // far ahead, and an endless body is cut off at the cap instead of filling memory.
     reply->setReadBufferSize(kReadChunk);
@@ -204,6 +211,13 @@ QCoro::Task<Fetched> fetch(QNetworkRequest request, Limits limits)
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &context,
                      [&, r = reply.get()] { append(r->readAll()); });
+    QTimer deadline;
+    if (limits.timeout.count() > 0) {
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &context,
+                         [&] { refuse(QStringLiteral("The request timed out")); });
+        deadline.start(limits.timeout);
+    }
 
     co_await reply.get();
 
@@ -295,11 +309,11 @@ bool isPublic(const QHostAddress& given)
 QString redactSecrets(QString text)
 {
     static const QRegularExpression secrets(
-        QStringLiteral("((?:access_token|input_token)(?:=|%3D))[^&\\s#\"']*"),
+        QStringLiteral("((?:access_token|input_token|client_secret)(?:=|%3D))[^&\\s#\"']*"),
         QRegularExpression::CaseInsensitiveOption);
     // The same as JSON members, as a page's own token in an answer of /me/accounts.
     static const QRegularExpression members(
-        QStringLiteral("(\"(?:access_token|input_token)\"\\s*:\\s*\")(?:[^\"\\\\]|\\\\.)*\""),
+        QStringLiteral("(\"(?:access_token|input_token|client_secret)\"\\s*:\\s*\")(?:[^\"\\\\]|\\\\.)*\""),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(secrets, QStringLiteral("\\1[redacted]"));
     return text.replace(members, QStringLiteral("\\1[redacted]\""));
@@ -342,6 +356,30 @@ QCoro::Task<Response> get(QUrl url, Limits limits)
         // Relative to the address as it was named, not to the address connected to.
         url = url.resolved(fetched.redirect);
     }
+}
+
+QCoro::Task<Response> post(QUrl url, QByteArray form, Limits limits)
+{
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        throw TransportError(QStringLiteral("Invalid request address"));
+
+    Fetched fetched;
+    if (limits.reach == Reach::Anywhere) {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        fetched = co_await fetch(request, limits, form);
+    } else {
+        const QList<QHostAddress> addresses = co_await checkedAddresses(url, limits.reach);
+        for (const QHostAddress& address : addresses) {
+            fetched = co_await fetch(pinnedTo(url, address), limits, form);
+            if (!fetched.unreached)
+                break;
+        }
+    }
+    if (!fetched.failure.isEmpty())
+        throw TransportError(redactSecrets(fetched.failure));
+    co_return std::move(fetched.response);
 }
 
 } // namespace Http

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 class QHostAddress;
@@ -59,6 +60,9 @@ struct Limits {
     // back when the response (every copy of it) is gone. Must outlive the response.
     ByteBudget* budget = nullptr;
     Reach reach = Reach::Anywhere;
+    // The whole request, answer included; zero leaves only the network's transfer timeout, which
+    // a server that trickles its answer never trips.
+    std::chrono::milliseconds timeout{0};
 };
 
 struct Response {
@@ -72,12 +76,16 @@ struct Response {
 // its budget.
 QCoro::Task<Response> get(QUrl url, qint64 maxBytes);
 QCoro::Task<Response> get(QUrl url, Limits limits);
+// One POST of a form (application/x-www-form-urlencoded), whole body. No redirect is followed:
+// a 3xx comes back as the answer.
+QCoro::Task<Response> post(QUrl url, QByteArray form, Limits limits);
 
 // Not this machine, not a private, link-local, shared or multicast network: an address anyone on
 // the internet would reach too. IPv4 carried in IPv6 counts as that IPv4 address.
 bool isPublic(const QHostAddress& address);
 
-// Hides the values of "access_token" and "input_token" in any text that may hold a URL.
+// Hides the values of "access_token", "input_token" and "client_secret" in any text that may hold
+// a URL.
 QString redactSecrets(QString text);
 
 } // namespace Http

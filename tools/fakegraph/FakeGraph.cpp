@@ -18,8 +18,17 @@
 
 namespace {
 
-const QStringList kPrefixes{QStringLiteral("instagram"), QStringLiteral("facebook"),
-                            QStringLiteral("images")};
+const QStringList kPrefixes{QStringLiteral("instagram"), QStringLiteral("facebook"), QStringLiteral("images"),
+                            QStringLiteral("oauth")};
+
+// Instagram Login's parts of a scenario, with their defaults.
+QString oauthText(const QJsonObject& scenario, const char* key, const char* fallback)
+{
+    return scenario.value(QLatin1String("oauth"))
+        .toObject()
+        .value(QLatin1String(key))
+        .toString(QLatin1String(fallback));
+}
 
 QByteArray json(const QJsonObject& object)
 {
@@ -31,6 +40,14 @@ QJsonObject graphError(const QString& message, const QString& type, int code)
     return {{QStringLiteral("error"), QJsonObject{{QStringLiteral("message"), message},
                                                   {QStringLiteral("type"), type},
                                                   {QStringLiteral("code"), code}}}};
+}
+
+// Instagram Login's error answers, unlike the Graph API's.
+QByteArray oauthError(const QString& message)
+{
+    return json({{QStringLiteral("error_type"), QStringLiteral("OAuthException")},
+                 {QStringLiteral("code"), 400},
+                 {QStringLiteral("error_message"), message}});
 }
 
 QByteArray reasonPhrase(int status)
@@ -160,6 +177,16 @@ QString FakeGraph::facebookURL() const
     return url() + QStringLiteral("/facebook");
 }
 
+QString FakeGraph::authorizeURL() const
+{
+    return url() + QStringLiteral("/oauth/authorize");
+}
+
+QString FakeGraph::tokenURL() const
+{
+    return url() + QStringLiteral("/oauth/access_token");
+}
+
 void FakeGraph::exportEnvironment() const
 {
     qputenv("TALLYWICK_INSTAGRAM_GRAPH_URL", instagramURL().toUtf8());
@@ -222,7 +249,10 @@ qsizetype FakeGraph::requestCount(const QString& host) const
 
 void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&& responder)
 {
-    Request recorded{QString(), request.url().path(QUrl::FullyEncoded), request.query()};
+    Request recorded{QString(), request.url().path(QUrl::FullyEncoded), request.query(),
+                     request.method() == QHttpServerRequest::Method::Post
+                         ? QUrlQuery(QString::fromLatin1(request.body()))
+                         : QUrlQuery()};
     for (const QString& host : kPrefixes) {
         if (recorded.path.startsWith(QLatin1Char('/') + host + QLatin1Char('/'))) {
             recorded.host = host;
@@ -301,6 +331,11 @@ FakeGraph::Answer FakeGraph::answer(const Request& request)
         return image(picture.match(request.path).captured(1));
     if (request.host.isEmpty())
         return {404, "not found", "text/plain"};
+    if (request.host == QLatin1String("oauth"))
+        return oauthAnswer(request);
+    if (request.host == QLatin1String("instagram") && request.path == QLatin1String("/access_token") &&
+        request.value(QStringLiteral("grant_type")) == QLatin1String("ig_exchange_token"))
+        return longLivedAnswer(request);
     return graphAnswer(request);
 }
 
@@ -451,4 +486,87 @@ FakeGraph::Answer FakeGraph::image(const QString& name)
         picture.save(&buffer, "JPG", 90);
     }
     return {200, m_images.value(name), "image/jpeg"};
+}
+
+FakeGraph::Answer FakeGraph::oauthAnswer(const Request& request)
+{
+    const QJsonObject oauth = m_scenario.value(QLatin1String("oauth")).toObject();
+    const QString clientId = oauthText(m_scenario, "clientId", "1234567890");
+    if (request.path == QLatin1String("/authorize")) {
+        const QString redirect = request.value(QStringLiteral("redirect_uri"));
+        const QStringList scopes = request.value(QStringLiteral("scope")).split(QLatin1Char(','));
+        const QString registered = oauth.value(QLatin1String("redirectUri")).toString();
+        // Instagram shows its own error page, and never redirects, to a caller it doesn't know.
+        if (request.value(QStringLiteral("client_id")) != clientId || !QUrl(redirect).isValid() ||
+            QUrl(redirect).isRelative() || (!registered.isEmpty() && redirect != registered))
+            return {400, "Invalid platform app or redirect_uri", "text/html"};
+        QUrl back(redirect);
+        QUrlQuery query(back);
+        if (oauth.value(QLatin1String("deny")).toBool()) {
+            query.addQueryItem(QStringLiteral("error"), QStringLiteral("access_denied"));
+            query.addQueryItem(QStringLiteral("error_reason"), QStringLiteral("user_denied"));
+            query.addQueryItem(QStringLiteral("error_description"),
+                               QStringLiteral("The+user+denied+your+request."));
+        } else if (request.value(QStringLiteral("response_type")) != QLatin1String("code") ||
+                   !scopes.contains(QLatin1String("instagram_business_basic"))) {
+            query.addQueryItem(QStringLiteral("error"), QStringLiteral("invalid_request"));
+            query.addQueryItem(QStringLiteral("error_description"),
+                               QStringLiteral("Invalid+scope+or+response+type"));
+        } else {
+            const QString code = QStringLiteral("AQcode-%1").arg(++m_issued);
+            m_codes.insert(code, redirect);
+            query.addQueryItem(QStringLiteral("code"), code);
+        }
+        if (request.query.hasQueryItem(QStringLiteral("state")))
+            query.addQueryItem(QStringLiteral("state"),
+                               request.query.queryItemValue(QStringLiteral("state")));
+        back.setQuery(query);
+        back.setFragment(QStringLiteral("_"));
+        Answer answer{302, "redirecting", "text/plain"};
+        answer.location = back.toString(QUrl::FullyEncoded).toUtf8();
+        return answer;
+    }
+    if (request.path == QLatin1String("/access_token")) {
+        if (oauth.value(QLatin1String("exchange")).isObject())
+            return answerFrom(oauth.value(QLatin1String("exchange")).toObject());
+        const auto field = [&request](const char* name) {
+            return request.form.queryItemValue(QLatin1String(name), QUrl::FullyDecoded);
+        };
+        const QString code = field("code");
+        if (field("client_id") != clientId ||
+            field("client_secret") != oauthText(m_scenario, "clientSecret", "fake-app-secret"))
+            return {400, oauthError(QStringLiteral("Invalid platform app"))};
+        if (field("grant_type") != QLatin1String("authorization_code") || !m_codes.contains(code) ||
+            m_codes.value(code) != field("redirect_uri"))
+            return {400,
+                    oauthError(QStringLiteral("Error validating verification code. Please make sure your "
+                                              "redirect_uri is identical to the one you used in the OAuth "
+                                              "dialog request"))};
+        m_codes.remove(code);
+        const QString token = QStringLiteral("IGshort-%1").arg(m_issued);
+        m_shortTokens.append(token);
+        // The account id as a bare number, larger than a double holds exactly.
+        const QByteArray userId = oauthText(m_scenario, "userId", "17841400000000123").toLatin1();
+        return {
+            200,
+            "{\"access_token\":\"" + token.toLatin1() + "\",\"user_id\":" + userId +
+                ",\"permissions\":[\"instagram_business_basic\",\"instagram_business_manage_insights\"]}"};
+    }
+    return {404, "not found", "text/plain"};
+}
+
+FakeGraph::Answer FakeGraph::longLivedAnswer(const Request& request) const
+{
+    const QJsonObject oauth = m_scenario.value(QLatin1String("oauth")).toObject();
+    if (oauth.value(QLatin1String("longLived")).isObject())
+        return answerFrom(oauth.value(QLatin1String("longLived")).toObject());
+    if (request.value(QStringLiteral("client_secret")) !=
+            oauthText(m_scenario, "clientSecret", "fake-app-secret") ||
+        !m_shortTokens.contains(request.value(QStringLiteral("access_token"))))
+        return {400, json(graphError(QStringLiteral("Invalid OAuth access token - Cannot parse access token"),
+                                     QStringLiteral("OAuthException"), 190))};
+    return {200, json({{QStringLiteral("access_token"),
+                        oauthText(m_scenario, "longToken", "IGAAlong-lived-token")},
+                       {QStringLiteral("token_type"), QStringLiteral("bearer")},
+                       {QStringLiteral("expires_in"), 5184000}})};
 }

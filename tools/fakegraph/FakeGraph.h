@@ -30,9 +30,10 @@ class FakeGraph : public QObject {
     Q_OBJECT
 public:
     struct Request {
-        QString host;    // "instagram", "facebook" or "images"; empty for any other path
+        QString host;    // "instagram", "facebook", "images" or "oauth"; empty for any other path
         QString path;    // after the host's prefix, percent-encoded as sent, e.g. "/v24.0/me"
         QUrlQuery query; // as sent
+        QUrlQuery form{}; // a POST's form body
         QString value(const QString& name) const { return query.queryItemValue(name, QUrl::FullyDecoded); }
         // The path with its host's prefix, e.g. "/instagram/v24.0/me".
         QString fullPath() const { return QLatin1Char('/') + host + path; }
@@ -52,6 +53,10 @@ public:
     QString url() const;
     QString instagramURL() const;
     QString facebookURL() const;
+    // Instagram Login's two browser-facing and server-facing addresses: the authorisation page
+    // and the code exchange.
+    QString authorizeURL() const;
+    QString tokenURL() const;
     // Points TALLYWICK_INSTAGRAM_GRAPH_URL and TALLYWICK_FACEBOOK_GRAPH_URL at this server.
     void exportEnvironment() const;
 
@@ -121,6 +126,8 @@ private:
     Answer insightsAnswer(const Request& request, const QJsonObject& item) const;
     Answer answerFrom(const QJsonObject& spec) const;
     Answer image(const QString& name);
+    Answer oauthAnswer(const Request& request);
+    Answer longLivedAnswer(const Request& request) const;
     int delayFor(const Request& request) const;
 
     std::unique_ptr<QHttpServer> m_server;
@@ -136,4 +143,9 @@ private:
     std::shared_ptr<qint64> m_endlessBytes = std::make_shared<qint64>(0);
     std::unique_ptr<Faults> m_faults;
     QList<QPair<QString, QString>> m_faulted;
+    // Instagram Login: codes handed out and not yet exchanged, each with the redirect URI it went
+    // to, and the short-lived tokens handed out.
+    QHash<QString, QString> m_codes;
+    QStringList m_shortTokens;
+    int m_issued = 0;
 };

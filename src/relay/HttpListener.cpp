@@ -1,0 +1,209 @@
+#include "relay/HttpListener.h"
+
+#include <QMetaEnum>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+// Per connection, on the socket: the bytes of a head still arriving, and whether it is complete.
+constexpr const char* kPending = "tallywickHead";
+constexpr const char* kDone = "tallywickDone";
+
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 413:
+        return "Content Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+HttpListener::Answer plain(int status, const QByteArray& text)
+{
+    return {status, "text/plain; charset=utf-8", text + '\n'};
+}
+
+} // namespace
+
+HttpListener::HttpListener(Handler handler, Limits limits, QObject* parent)
+    : QObject(parent)
+    , m_handler(std::move(handler))
+    , m_limits(limits)
+    , m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &HttpListener::accept);
+}
+
+HttpListener::~HttpListener() = default;
+
+bool HttpListener::listen(const QHostAddress& address, quint16 port)
+{
+    return m_server->listen(address, port);
+}
+
+quint16 HttpListener::port() const
+{
+    return m_server->serverPort();
+}
+
+QByteArray HttpListener::head(const Answer& answer)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) +
+                      "\r\nContent-Type: " + answer.contentType +
+                      "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                      "\r\nConnection: close"
+                      // Nothing the relay answers is for a cache or another site's frame, and no
+                      // page of it hands its address on.
+                      "\r\nCache-Control: no-store"
+                      "\r\nReferrer-Policy: no-referrer"
+                      "\r\nX-Content-Type-Options: nosniff"
+                      "\r\nX-Frame-Options: DENY"
+                      "\r\nContent-Security-Policy: default-src 'none'; "
+                      "frame-ancestors 'none'; form-action 'none'; base-uri 'none'";
+    for (const auto& [name, value] : answer.headers)
+        head += "\r\n" + name + ": " + value;
+    return head + "\r\n\r\n";
+}
+
+void HttpListener::accept()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        if (m_open >= m_limits.maxConnections) {
+            socket->write(head(plain(503, "busy")) + "busy\n");
+            socket->disconnectFromHost();
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            continue;
+        }
+        ++m_open;
+        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto* timer = new QTimer(socket);
+        timer->setObjectName(QStringLiteral("head"));
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, socket,
+                [this, socket] { respond(socket, "GET", plain(408, "too slow")); });
+        timer->start(m_limits.headTimeout);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        read(socket);
+    }
+}
+
+void HttpListener::read(QTcpSocket* socket)
+{
+    if (socket->property(kDone).toBool()) {
+        socket->readAll(); // the head is complete: whatever follows is dropped
+        return;
+    }
+    QByteArray buffer = socket->property(kPending).toByteArray();
+    buffer += socket->read(m_limits.maxHeadBytes + 4 - buffer.size());
+    qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0 || end > m_limits.maxHeadBytes) {
+        if (buffer.size() > m_limits.maxHeadBytes)
+            respond(socket, "GET", plain(431, "request too large"));
+        else
+            socket->setProperty(kPending, buffer);
+        return;
+    }
+    socket->setProperty(kPending, QVariant());
+    socket->setProperty(kDone, true);
+    socket->readAll();
+    if (auto* timer = socket->findChild<QTimer*>(QStringLiteral("head")))
+        timer->stop();
+
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.") ||
+        !requestLine.at(1).startsWith('/')) {
+        respond(socket, "GET", plain(400, "bad request"));
+        return;
+    }
+    const QByteArray method = requestLine.at(0);
+    if (lines.size() - 1 > m_limits.maxHeaders) {
+        respond(socket, method, plain(431, "too many headers"));
+        return;
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0) {
+            respond(socket, method, plain(400, "bad header"));
+            return;
+        }
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        // No route takes a body, so none is read: a request that brings one is refused whole.
+        if (name == "transfer-encoding" || (name == "content-length" && value != "0")) {
+            respond(socket, method, plain(413, "no request bodies"));
+            return;
+        }
+    }
+    if (method != "GET" && method != "HEAD") {
+        respond(socket, method, {405, "text/plain; charset=utf-8", "GET only\n", {{"Allow", "GET, HEAD"}}});
+        return;
+    }
+    const QUrl url(QString::fromLatin1(requestLine.at(1)), QUrl::StrictMode);
+    if (!url.isValid() || !url.isRelative() || !url.host().isEmpty()) {
+        respond(socket, method, plain(400, "bad request"));
+        return;
+    }
+    serve(socket, {method, url});
+}
+
+QCoro::Task<void> HttpListener::serve(QTcpSocket* socket, Request request)
+{
+    const QPointer<QTcpSocket> guard(socket);
+    const QByteArray method = request.method;
+    const QString path = request.url.path(QUrl::FullyEncoded).left(100);
+    const QPointer<HttpListener> self(this);
+    Answer answer;
+    try {
+        answer = co_await m_handler(std::move(request));
+    } catch (...) {
+        answer = plain(500, "internal error");
+    }
+    if (!self)
+        co_return;
+    Q_EMIT answered(method, path, answer.status);
+    // The client may have gone meanwhile; its answer goes nowhere.
+    if (guard && guard->state() == QAbstractSocket::ConnectedState)
+        send(guard, method, answer);
+}
+
+void HttpListener::respond(QTcpSocket* socket, const QByteArray& method, const Answer& answer)
+{
+    // Refused before any route saw it: the path is not worth logging.
+    Q_EMIT answered(method.left(16), QString(), answer.status);
+    send(socket, method, answer);
+}
+
+void HttpListener::send(QTcpSocket* socket, const QByteArray& method, const Answer& answer)
+{
+    if (auto* timer = socket->findChild<QTimer*>(QStringLiteral("head")))
+        timer->stop();
+    socket->setProperty(kDone, true);
+    socket->setProperty(kPending, QVariant());
+    socket->write(head(answer) + (method == "HEAD" ? QByteArray() : answer.body));
+    socket->disconnectFromHost();
+}

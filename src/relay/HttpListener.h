@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A deliberately small HTTP/1.1 server for the relay: GET and HEAD only, no request bodies, one
+// request per connection. Every bound is its own: the request head's size and header count, the
+// open connections, and the time a client may take to send its head.
+class HttpListener : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QByteArray method; // "GET" or "HEAD"
+        QUrl url;          // path and query as sent, relative
+    };
+    struct Answer {
+        int status = 200;
+        QByteArray contentType = "text/plain; charset=utf-8";
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers{};
+    };
+    using Handler = std::function<QCoro::Task<Answer>(Request)>;
+
+    struct Limits {
+        qsizetype maxHeadBytes = 8 * 1024; // request line and headers together
+        int maxHeaders = 50;
+        int maxConnections = 1024;
+        std::chrono::milliseconds headTimeout{10'000};
+    };
+
+    HttpListener(Handler handler, Limits limits, QObject* parent = nullptr);
+    ~HttpListener() override;
+
+    bool listen(const QHostAddress& address, quint16 port);
+    quint16 port() const;
+    int openConnections() const { return m_open; }
+
+    // The fixed headers every answer carries, beside the answer's own.
+    static QByteArray head(const Answer& answer);
+
+Q_SIGNALS:
+    // One line per request for the log: method, path (never the query; empty for a request refused
+    // before routing) and status.
+    void answered(const QByteArray& method, const QString& path, int status);
+
+private:
+    void accept();
+    void read(QTcpSocket* socket);
+    // Refuses a request that never reached the handler.
+    void respond(QTcpSocket* socket, const QByteArray& method, const Answer& answer);
+    void send(QTcpSocket* socket, const QByteArray& method, const Answer& answer);
+    QCoro::Task<void> serve(QTcpSocket* socket, Request request);
+
+    Handler m_handler;
+    Limits m_limits;
+    QTcpServer* m_server = nullptr;
+    int m_open = 0;
+};

@@ -1,0 +1,357 @@
+#include "relay/Relay.h"
+
+#include "desktop/Clock.h"
+#include "model/APIError.h"
+#include "model/GraphJson.h"
+#include "model/Http.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <QCoro/QCoroFuture>
+
+Q_LOGGING_CATEGORY(lcRelay, "tallywick.relay", QtInfoMsg)
+
+namespace {
+
+const QString kScopes = QStringLiteral("instagram_business_basic,instagram_business_manage_insights");
+constexpr qsizetype kMaxCodeLength = 2048;
+constexpr qsizetype kMaxMessageLength = 200;
+
+// A failed exchange: what the person in the browser is told, and what the log gets. Neither holds
+// the secret, the code or a token.
+struct ExchangeFailure {
+    QString message;
+    QString log;
+};
+
+const QString kTryAgain = QStringLiteral("Instagram didn't accept the sign-in. Please try again.");
+const QString kTooSlow = QStringLiteral("Instagram took too long to answer. Please try again.");
+const QString kBusy = QStringLiteral("The sign-in service is busy. Please try again in a minute.");
+
+HttpListener::Answer plainPage(int status, const QString& text)
+{
+    const QString html =
+        QStringLiteral("<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+                       "<title>Tallywick sign-in</title></head><body><p>%1</p></body></html>\n")
+            .arg(text.toHtmlEscaped());
+    return {status, "text/html; charset=utf-8", html.toUtf8()};
+}
+
+// Sends the browser on to the app at once, with a link for browsers that ask first.
+HttpListener::Answer appPage(const QUrl& link, const QString& text)
+{
+    const QString target = link.toString(QUrl::FullyEncoded).toHtmlEscaped();
+    const QString html =
+        QStringLiteral("<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+                       "<meta name=\"referrer\" content=\"no-referrer\">"
+                       "<meta http-equiv=\"refresh\" content=\"0;url=%1\">"
+                       "<title>Return to Tallywick</title></head><body><p>%2</p>"
+                       "<p><a id=\"return\" href=\"%1\" rel=\"noreferrer\">Return to Tallywick</a></p>"
+                       "</body></html>\n")
+            .arg(target, text.toHtmlEscaped());
+    return {200, "text/html; charset=utf-8", html.toUtf8()};
+}
+
+// A query item's value as a browser sends a form's: "+" is a space.
+QString formValue(const QUrlQuery& query, const QString& name)
+{
+    QString encoded = query.queryItemValue(name, QUrl::FullyEncoded);
+    encoded.replace(u'+', QStringLiteral("%20"));
+    return QUrl::fromPercentEncoding(encoded.toUtf8());
+}
+
+// Text from outside, fit to be shown: printable, on one line, not too long.
+QString shown(const QString& text)
+{
+    QString clean;
+    for (const QChar c : text) {
+        if (clean.size() >= kMaxMessageLength)
+            break;
+        clean += c.isPrint() ? c : u' ';
+    }
+    return clean.simplified();
+}
+
+bool isToken(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_\\-.~|+/=]{1,4096}$"));
+    return form.match(text).hasMatch();
+}
+
+bool isCode(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_\\-.~#]+$"));
+    return text.size() <= kMaxCodeLength && form.match(text).hasMatch();
+}
+
+// Instagram's error answer, named without its text: error texts may echo what was sent.
+QString failureOf(const Http::Response& response)
+{
+    const QJsonObject object = QJsonDocument::fromJson(response.body).object();
+    QString type = GraphJson::text(object, QStringLiteral("error_type")).value_or(QString());
+    if (type.isEmpty())
+        type = GraphJson::text(object.value(QLatin1String("error")).toObject(), QStringLiteral("type"))
+                   .value_or(QString());
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z]{1,40}$"));
+    return QStringLiteral("HTTP %1%2")
+        .arg(response.status)
+        .arg(word.match(type).hasMatch() ? QStringLiteral(", ") + type : QString());
+}
+
+ExchangeFailure transportFailure(const char* step, const TransportError& error)
+{
+    const bool slow = error.description == QLatin1String("The request timed out");
+    return {
+        slow ? kTooSlow : kTryAgain,
+        QStringLiteral("%1: %2").arg(QLatin1String(step), Http::redactSecrets(error.description).left(200))};
+}
+
+} // namespace
+
+Relay::Relay(RelayConfig config, Limits limits, QObject* parent)
+    : QObject(parent)
+    , m_config(std::move(config))
+    , m_limits(limits)
+    , m_states(limits.states, limits.stateLifetime)
+{
+    m_listener = new HttpListener(
+        [this](HttpListener::Request request) { return handle(std::move(request)); }, m_limits.http, this);
+    connect(m_listener, &HttpListener::answered, this,
+            [](const QByteArray& method, const QString& path, int status) {
+                static const QRegularExpression word(QStringLiteral("^[A-Z]{1,10}$"));
+                const QString name = QString::fromLatin1(method);
+                qCInfo(lcRelay).noquote() << (word.match(name).hasMatch() ? name : QStringLiteral("-"))
+                                          << (path.isEmpty() ? QStringLiteral("-") : path) << status;
+            });
+}
+
+Relay::~Relay()
+{
+    for (const std::shared_ptr<QPromise<bool>>& waiter : m_queue)
+        settleWaiter(waiter, false);
+}
+
+bool Relay::listen()
+{
+    return m_listener->listen(m_config.listenAddress, m_config.port);
+}
+
+quint16 Relay::port() const
+{
+    return m_listener->port();
+}
+
+QUrl Relay::appLink(const QList<QPair<QString, QString>>& items)
+{
+    QStringList pairs;
+    for (const auto& [name, value] : items)
+        pairs.append(name + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    QUrl link(QStringLiteral("tallywick:callback"));
+    link.setFragment(pairs.join(u'&'), QUrl::TolerantMode);
+    return link;
+}
+
+QCoro::Task<HttpListener::Answer> Relay::handle(HttpListener::Request request)
+{
+    const QString path = request.url.path(QUrl::FullyEncoded);
+    const QUrlQuery query(request.url);
+    if (path == u"/login")
+        co_return login(query);
+    if (path == u"/callback")
+        co_return co_await callback(query);
+    if (path == u"/health")
+        co_return HttpListener::Answer{200, "text/plain; charset=utf-8", "ok\n"};
+    co_return plainPage(404, QStringLiteral("Not found."));
+}
+
+HttpListener::Answer Relay::login(const QUrlQuery& query)
+{
+    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+    if (!StateTable::isWellFormed(state))
+        return plainPage(400,
+                         QStringLiteral("This sign-in link isn't valid. Start the sign-in from Tallywick."));
+    m_states.issue(state, Clock::now());
+
+    QUrl authorize = m_config.authorizeUrl;
+    QUrlQuery items;
+    items.addQueryItem(QStringLiteral("client_id"), m_config.appId);
+    items.addQueryItem(
+        QStringLiteral("redirect_uri"),
+        QString::fromLatin1(QUrl::toPercentEncoding(m_config.redirectUri().toString(QUrl::FullyEncoded))));
+    items.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
+    items.addQueryItem(QStringLiteral("scope"), kScopes);
+    items.addQueryItem(QStringLiteral("state"), state);
+    authorize.setQuery(items);
+    HttpListener::Answer answer = plainPage(302, QStringLiteral("On to Instagram."));
+    answer.headers.append({"Location", authorize.toString(QUrl::FullyEncoded).toLatin1()});
+    return answer;
+}
+
+QCoro::Task<HttpListener::Answer> Relay::callback(QUrlQuery query)
+{
+    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+    // Only a state this relay handed out, once: anyone can call this address.
+    if (!StateTable::isWellFormed(state) || !m_states.take(state, Clock::now())) {
+        qCInfo(lcRelay) << "callback with an unknown, used or expired state";
+        co_return plainPage(400, QStringLiteral("This sign-in has expired or was already used. "
+                                                "Start the sign-in again from Tallywick."));
+    }
+    const auto failed = [&state](const QString& message) {
+        return appPage(appLink({{QStringLiteral("error"), message}, {QStringLiteral("state"), state}}),
+                       QStringLiteral("Sign-in didn't finish: ") + message);
+    };
+
+    if (const QString error = shown(formValue(query, QStringLiteral("error"))); !error.isEmpty()) {
+        qCInfo(lcRelay).noquote() << "Instagram ended the sign-in with" << error.left(40);
+        if (error == u"access_denied")
+            co_return failed(QStringLiteral("Sign-in was cancelled on Instagram."));
+        const QString description = shown(formValue(query, QStringLiteral("error_description")));
+        co_return failed(description.isEmpty()
+                             ? QStringLiteral("Instagram refused the sign-in.")
+                             : QStringLiteral("Instagram refused the sign-in: ") + description);
+    }
+    QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+    // Instagram adds "#_" to the redirect; a browser drops it, a pasted link may not.
+    if (code.endsWith(QLatin1String("#_")))
+        code.chop(2);
+    if (code.isEmpty() || !isCode(code))
+        co_return failed(QStringLiteral("Instagram didn't send a sign-in code. Please try again."));
+
+    const QPointer<Relay> self(this);
+    const bool slot = co_await takeExchangeSlot();
+    if (!self)
+        co_return plainPage(503, kBusy);
+    if (!slot) {
+        qCWarning(lcRelay) << "no exchange slot came free; callback answered busy";
+        co_return failed(kBusy);
+    }
+    std::optional<Token> token;
+    QString message;
+    try {
+        token = co_await exchange(code);
+    } catch (const ExchangeFailure& failure) {
+        message = failure.message;
+        qCWarning(lcRelay).noquote() << "token exchange failed:" << failure.log;
+    }
+    if (!self)
+        co_return plainPage(503, kBusy);
+    releaseExchangeSlot();
+    if (!token)
+        co_return failed(message);
+
+    QList<QPair<QString, QString>> items{{QStringLiteral("token"), token->token}};
+    if (!token->userID.isEmpty())
+        items.append({QStringLiteral("ig_user_id"), token->userID});
+    items.append({QStringLiteral("state"), state});
+    co_return appPage(appLink(items), QStringLiteral("Signed in. Tallywick opens now."));
+}
+
+QCoro::Task<bool> Relay::takeExchangeSlot()
+{
+    if (m_running < m_limits.exchanges) {
+        ++m_running;
+        co_return true;
+    }
+    if (m_waiting >= m_limits.waiting)
+        co_return false;
+    auto waiter = std::make_shared<QPromise<bool>>();
+    waiter->start();
+    QFuture<bool> granted = waiter->future();
+    m_queue.push_back(waiter);
+    ++m_waiting;
+    QTimer::singleShot(m_limits.queueTimeout, this, [this, waiter] { settleWaiter(waiter, false); });
+    co_return co_await granted;
+}
+
+void Relay::releaseExchangeSlot()
+{
+    while (!m_queue.empty()) {
+        const std::shared_ptr<QPromise<bool>> next = m_queue.front();
+        m_queue.pop_front();
+        if (settleWaiter(next, true))
+            return; // the slot passes on
+    }
+    --m_running;
+}
+
+bool Relay::settleWaiter(const std::shared_ptr<QPromise<bool>>& waiter, bool granted)
+{
+    if (waiter->future().isFinished())
+        return false;
+    waiter->addResult(granted);
+    waiter->finish();
+    --m_waiting;
+    return true;
+}
+
+QCoro::Task<Relay::Token> Relay::exchange(QString code)
+{
+    const Http::Limits limits{m_limits.answerBytes, nullptr, Http::Reach::Anywhere, m_config.exchangeTimeout};
+
+    // The code for a short-lived token, with the secret in the body of a POST.
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("client_id"), m_config.appId);
+    form.addQueryItem(QStringLiteral("client_secret"),
+                      QString::fromLatin1(QUrl::toPercentEncoding(m_config.appSecret)));
+    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
+    form.addQueryItem(
+        QStringLiteral("redirect_uri"),
+        QString::fromLatin1(QUrl::toPercentEncoding(m_config.redirectUri().toString(QUrl::FullyEncoded))));
+    form.addQueryItem(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
+    QByteArray body = form.toString(QUrl::FullyEncoded).toLatin1();
+    Http::Response first;
+    try {
+        first = co_await Http::post(m_config.tokenUrl, std::move(body), limits);
+    } catch (const TransportError& error) {
+        throw transportFailure("code exchange", error);
+    }
+    if (first.status != 200)
+        throw ExchangeFailure{kTryAgain, QStringLiteral("code exchange: ") + failureOf(first)};
+    QJsonObject answer = QJsonDocument::fromJson(first.body).object();
+    // Answered either flat or as the one element of "data".
+    if (const QList<QJsonObject> data = GraphJson::objects(answer.value(QLatin1String("data")));
+        data.size() == 1)
+        answer = data.first();
+    const QString shortLived = GraphJson::text(answer, QStringLiteral("access_token")).value_or(QString());
+    QString userID = GraphJson::text(answer, QStringLiteral("user_id")).value_or(QString());
+    if (const auto number = GraphJson::wholeNumber(answer.value(QLatin1String("user_id")));
+        number && *number > 0)
+        userID = QString::number(*number);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,32}$"));
+    if (!digits.match(userID).hasMatch())
+        userID.clear();
+    if (!isToken(shortLived))
+        throw ExchangeFailure{kTryAgain, QStringLiteral("code exchange: no token in the answer")};
+
+    // The short-lived token for a long-lived one, server to server.
+    QUrl longLived = m_config.graphUrl;
+    QString path = longLived.path();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    longLived.setPath(path + QStringLiteral("access_token"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("ig_exchange_token"));
+    query.addQueryItem(QStringLiteral("client_secret"),
+                       QString::fromLatin1(QUrl::toPercentEncoding(m_config.appSecret)));
+    query.addQueryItem(QStringLiteral("access_token"), shortLived);
+    longLived.setQuery(query);
+    Http::Response second;
+    try {
+        second = co_await Http::get(longLived, limits);
+    } catch (const TransportError& error) {
+        throw transportFailure("long-lived exchange", error);
+    }
+    if (second.status != 200)
+        throw ExchangeFailure{kTryAgain, QStringLiteral("long-lived exchange: ") + failureOf(second)};
+    const QString token =
+        GraphJson::text(QJsonDocument::fromJson(second.body).object(), QStringLiteral("access_token"))
+            .value_or(QString());
+    if (!isToken(token))
+        throw ExchangeFailure{kTryAgain, QStringLiteral("long-lived exchange: no token in the answer")};
+    co_return Token{token, userID};
+}

@@ -1,0 +1,151 @@
+#include "support/RelayFixture.h"
+
+#include "FakeGraph.h"
+
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+#include <QCoro/QCoroAbstractSocket>
+#include <QCoro/QCoroIODevice>
+
+#include <chrono>
+
+namespace TestSupport {
+
+namespace {
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The head and, once it is all there, the body: whole when Content-Length says so.
+bool parse(const QByteArray& bytes, HttpReply* reply, bool closed)
+{
+    const qsizetype end = bytes.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    const QList<QByteArray> lines = bytes.left(end).split('\n');
+    reply->headers.clear();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines.at(i).indexOf(':');
+        if (colon > 0)
+            reply->headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                                  lines.at(i).mid(colon + 1).trimmed());
+    }
+    bool known = false;
+    const qsizetype length = reply->headers.value("content-length").toLongLong(&known);
+    if (!closed && (!known || bytes.size() - end - 4 < length))
+        return false;
+    reply->status = lines.first().split(' ').value(1).toInt();
+    reply->body = bytes.mid(end + 4, known ? length : -1);
+    return true;
+}
+
+} // namespace
+
+QJsonObject withOAuth(QJsonObject scenario, const QJsonObject& oauth)
+{
+    QJsonObject registered{{QStringLiteral("clientId"), QStringLiteral("1234567890")},
+                           {QStringLiteral("clientSecret"), QLatin1String(kRelaySecret)},
+                           {QStringLiteral("userId"), QLatin1String(kRelayUserID)},
+                           {QStringLiteral("longToken"), QLatin1String(kLongLivedToken)}};
+    for (auto it = oauth.begin(); it != oauth.end(); ++it)
+        registered.insert(it.key(), it.value());
+    scenario.insert(QStringLiteral("oauth"), registered);
+    return scenario;
+}
+
+RelayConfig relayConfig(const FakeGraph& graph)
+{
+    const quint16 port = freePort();
+    QString error;
+    std::optional<RelayConfig> config = RelayConfig::fromValues(
+        {{QStringLiteral("TALLYWICK_RELAY_APP_ID"), QStringLiteral("1234567890")},
+         {QStringLiteral("TALLYWICK_RELAY_APP_SECRET"), QLatin1String(kRelaySecret)},
+         {QStringLiteral("TALLYWICK_RELAY_PUBLIC_URL"), QStringLiteral("http://127.0.0.1:%1").arg(port)},
+         {QStringLiteral("TALLYWICK_RELAY_PORT"), QString::number(port)},
+         {QStringLiteral("TALLYWICK_RELAY_AUTHORIZE_URL"), graph.authorizeURL()},
+         {QStringLiteral("TALLYWICK_RELAY_TOKEN_URL"), graph.tokenURL()},
+         {QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"), graph.instagramURL()}},
+        &error);
+    if (!config)
+        qFatal("relay settings refused: %s", qPrintable(error));
+    return *config;
+}
+
+QCoro::Task<HttpReply> exchangeRaw(quint16 port, QByteArray request, int timeoutMs)
+{
+    // This coroutine resumes inside the socket's own signals: the socket must outlive the frame.
+    const auto later = [](QTcpSocket* socket) { socket->deleteLater(); };
+    const std::unique_ptr<QTcpSocket, decltype(later)> socket(new QTcpSocket, later);
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    HttpReply reply;
+    auto waiting = qCoro(socket.get());
+    if (!co_await waiting.waitForConnected(timeoutMs))
+        co_return reply;
+    socket->write(request);
+    QByteArray bytes;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        bytes += socket->readAll();
+        const bool closed = socket->state() != QAbstractSocket::ConnectedState;
+        if (parse(bytes, &reply, closed) || closed)
+            break;
+        co_await waiting.waitForReadyRead(250);
+    }
+    co_return reply;
+}
+
+QCoro::Task<HttpReply> fetch(QUrl url, int timeoutMs)
+{
+    QByteArray target =
+        url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment | QUrl::FullyEncoded)
+            .toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    // Built before the co_await: GCC 12 mishandles temporaries inside one.
+    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const quint16 port = quint16(url.port());
+    HttpReply reply = co_await exchangeRaw(port, std::move(request), timeoutMs);
+    co_return reply;
+}
+
+QUrl appLinkIn(const QByteArray& page)
+{
+    static const QRegularExpression link(QStringLiteral("<a id=\"return\" href=\"([^\"]*)\""));
+    const QRegularExpressionMatch match = link.match(QString::fromUtf8(page));
+    if (!match.hasMatch())
+        return {};
+    QString href = match.captured(1);
+    href.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return QUrl(href, QUrl::StrictMode);
+}
+
+QHash<QString, QString> linkItems(const QUrl& link)
+{
+    QHash<QString, QString> items;
+    const QUrlQuery fragment(link.fragment(QUrl::FullyEncoded));
+    for (const auto& [name, value] : fragment.queryItems(QUrl::FullyDecoded))
+        items.insert(name, value);
+    return items;
+}
+
+QCoro::Task<HttpReply> signInThrough(QUrl relay, QString state)
+{
+    QUrl login = relay;
+    login.setPath(QStringLiteral("/login"));
+    login.setQuery(QStringLiteral("state=") + state);
+    HttpReply reply = co_await fetch(login);
+    for (int hops = 0; hops < 2 && reply.status == 302; ++hops) {
+        QUrl next = reply.location();
+        reply = co_await fetch(std::move(next));
+    }
+    co_return reply;
+}
+
+} // namespace TestSupport
