@@ -1,6 +1,7 @@
 #include "views/CapsuleButton.h"
 
 #include "views/FocusRing.h"
+#include "views/HitArea.h"
 #include "views/Keys.h"
 #include "views/PainterHighQuality.h"
 #include "views/Spinner.h"
@@ -34,6 +35,7 @@ CapsuleButton::CapsuleButton(const Theme::CapsuleStyle& style, QWidget* parent)
     // Keys reach it; a click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     FocusRing::setShape(this, style.radius);
+    HitArea::extend(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

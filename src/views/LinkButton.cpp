@@ -1,6 +1,7 @@
 #include "views/LinkButton.h"
 
 #include "views/FocusRing.h"
+#include "views/HitArea.h"
 #include "views/Keys.h"
 #include "views/PainterHighQuality.h"
 
@@ -23,6 +24,7 @@ LinkButton::LinkButton(const QString& text, const Theme::LinkStyle& style, QWidg
     setFont(Theme::font(style.fontSize));
     setFocusPolicy(Qt::TabFocus);
     FocusRing::setShape(this, kLinkRadius);
+    HitArea::extend(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

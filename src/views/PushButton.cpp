@@ -1,6 +1,7 @@
 #include "views/PushButton.h"
 
 #include "views/FocusRing.h"
+#include "views/HitArea.h"
 #include "views/Keys.h"
 #include "views/PainterHighQuality.h"
 #include "views/Theme.h"
@@ -18,6 +19,7 @@ PushButton::PushButton(const QString& text, const Theme::PushStyle& style, QWidg
     setFont(Theme::font(style.fontSize));
     setFocusPolicy(Qt::TabFocus);
     FocusRing::setShape(this, style.radius);
+    HitArea::extend(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

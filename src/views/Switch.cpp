@@ -1,6 +1,7 @@
 #include "views/Switch.h"
 
 #include "views/FocusRing.h"
+#include "views/HitArea.h"
 #include "views/Keys.h"
 #include "views/PainterHighQuality.h"
 #include "views/Theme.h"
@@ -26,6 +27,7 @@ Switch::Switch(const QString& text, const Theme::SwitchStyle& style, QWidget* pa
     setFont(Theme::font(style.fontSize));
     setFocusPolicy(Qt::TabFocus);
     FocusRing::setShape(this, kSwitchRadius);
+    HitArea::extend(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
