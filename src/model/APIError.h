@@ -23,13 +23,24 @@ private:
 
 // A failure with a message meant for the user.
 struct APIError : TextError {
-    explicit APIError(QString text)
+    // What the Graph API said went wrong, as far as its error codes tell.
+    enum class Kind {
+        other,
+        tokenRefused, // an OAuth error about the token itself: invalid, revoked or expired
+        tokenExpired, // the same, and the token is known to have run out
+        rateLimited,  // too many calls: HTTP 429 or one of the request-limit codes
+        noAccount,    // the token works, but reaches no Instagram account
+    };
+
+    explicit APIError(QString text, Kind kind = Kind::other)
         : TextError(text)
         , message(std::move(text))
+        , kind(kind)
     {
     }
 
     QString message;
+    Kind kind;
 };
 
 // The network itself failed (no connection, time-out, a body too large, an address that is no URL).
