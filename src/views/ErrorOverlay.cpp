@@ -4,6 +4,8 @@
 #include "views/Theme.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -12,6 +14,7 @@ namespace {
 
 constexpr double kFontSize = Theme::scaled(6);
 constexpr double kShift = Theme::scaled(11); // the panel's row spacing: the first line lands in the gap
+constexpr double kCloseSpacing = Theme::scaled(2);
 
 constexpr qsizetype kBriefLength = 240; // about four lines across the panel
 constexpr int kBriefSentences = 2;
@@ -26,7 +29,7 @@ QFont overlayFont()
 ErrorOverlay::ErrorOverlay(QWidget* parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QString ErrorOverlay::brief(const QString& message)
@@ -81,19 +84,38 @@ double ErrorOverlay::lineHeight() const
     return QFontMetricsF(overlayFont()).height();
 }
 
+double ErrorOverlay::wrapWidth(double width) const
+{
+    return std::max(0.0, width - lineHeight() - kCloseSpacing);
+}
+
 double ErrorOverlay::textHeight(double width) const
 {
-    return Theme::wrappedSize(overlayFont(), m_message, width).height();
+    return Theme::wrappedSize(overlayFont(), m_message, wrapWidth(width)).height();
+}
+
+double ErrorOverlay::extraHeight(double width) const
+{
+    return std::max(0.0, textHeight(width) - lineHeight());
+}
+
+QRectF ErrorOverlay::closeRect() const
+{
+    const double line = lineHeight();
+    const double top = height() - std::max(line, textHeight(m_textWidth > 0 ? m_textWidth : width()));
+    return {width() - line, top, line, line};
 }
 
 void ErrorOverlay::place(QPointF barTopLeft, double width)
 {
     m_textWidth = width;
-    // One line would start kShift above the bar; more lines keep that line's bottom and grow up.
+    // One line would start kShift above the bar; more lines keep that line's bottom and grow up,
+    // into the room the panel has made for them.
     const double bottom = barTopLeft.y() - kShift + lineHeight();
     const double top = bottom - std::max(lineHeight(), textHeight(width));
     const int x0 = int(std::round(barTopLeft.x()));
-    const int y0 = int(std::floor(top));
+    // Up, not down: the top is the grid's bottom edge, and the last row's figures end there.
+    const int y0 = int(std::ceil(top - 0.01));
     setGeometry(x0, y0, int(std::ceil(barTopLeft.x() + width)) - x0, int(std::ceil(bottom)) - y0);
 }
 
@@ -102,8 +124,38 @@ void ErrorOverlay::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PainterHighQuality hq(painter);
     painter.setPen(QColor(Theme::errorText));
-    const double textWidth = m_textWidth > 0 ? m_textWidth : width();
+    const double textWidth = wrapWidth(m_textWidth > 0 ? m_textWidth : width());
     // Bottom-aligned: the last line keeps its place whatever the number of lines.
     const double top = height() - Theme::wrappedSize(overlayFont(), m_message, textWidth).height();
     Theme::paintWrapped(painter, overlayFont(), m_message, QPointF(0, top), textWidth);
+
+    // The ×, on the first line at the right
+    const QRectF close = closeRect();
+    Theme::paintSymbol(painter, QStringLiteral("xmark"), close.center(), Theme::symbolBox(kFontSize),
+                       Theme::errorText);
+}
+
+void ErrorOverlay::mousePressEvent(QMouseEvent* event)
+{
+    m_closePressed = event->button() == Qt::LeftButton && closeRect().contains(event->position());
+    // Elsewhere the text is only text: the press belongs to the panel.
+    event->setAccepted(m_closePressed);
+}
+
+void ErrorOverlay::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool tapped = m_closePressed && closeRect().contains(event->position());
+    m_closePressed = false;
+    event->setAccepted(tapped);
+    if (tapped)
+        Q_EMIT dismissRequested();
+}
+
+void ErrorOverlay::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Q_EMIT dismissRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

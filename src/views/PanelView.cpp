@@ -37,6 +37,8 @@ PanelView::PanelView(Store& store, QWidget* parent)
     connect(m_grid, &PostGrid::tileEntered, this, [this](const Post& post) { setHovered(post); });
     connect(m_grid, &PostGrid::tileLeft, this, &PanelView::onTileLeft);
     connect(m_grid, &PostGrid::tileClicked, this, &PanelView::openPost);
+    connect(m_errorOverlay, &ErrorOverlay::dismissRequested, &m_store, &Store::dismissError);
+    connect(&m_store, &Store::errorDismissedChanged, this, [this] { refresh(); });
 
     // Any observable change of the store redraws the panel.
     for (auto signal : {&Store::postsChanged, &Store::usernameChanged, &Store::isLoadingChanged,
@@ -139,7 +141,7 @@ void PanelView::refresh(bool animated)
     m_summaryBar->update();
     const std::optional<QString>& error = m_store.errorMessage();
     m_errorOverlay->setMessage(error.value_or(QString()));
-    m_errorOverlay->setVisible(error.has_value() && !m_showSettings);
+    m_errorOverlay->setVisible(error.has_value() && !m_store.errorDismissed() && !m_showSettings);
     layOut();
 }
 
@@ -151,9 +153,16 @@ double PanelView::contentHeight() const
         height += m_settings->heightForWidth(int(std::round(width)));
     } else {
         height += Theme::heroHeight + Theme::stackSpacing + m_tabBar->contentHeight() + Theme::stackSpacing +
-                  m_grid->contentHeight(width) + Theme::stackSpacing + m_summaryBar->contentHeight();
+                  m_grid->contentHeight(width) + Theme::stackSpacing + errorRoom() +
+                  m_summaryBar->contentHeight();
     }
     return height + Theme::paddingBottom;
+}
+
+double PanelView::errorRoom() const
+{
+    // The first line fits in the gap above the bar; the others push the bar down.
+    return m_errorOverlay->isVisibleTo(this) ? m_errorOverlay->extraHeight(Theme::contentWidth) : 0;
 }
 
 QSize PanelView::sizeHint() const
@@ -204,7 +213,7 @@ void PanelView::layOut()
         y += m_tabBar->contentHeight() + Theme::stackSpacing;
         const double gridHeight = m_grid->contentHeight(width);
         place(m_grid, y, gridHeight);
-        y += gridHeight + Theme::stackSpacing;
+        y += gridHeight + Theme::stackSpacing + errorRoom();
         place(m_summaryBar, y, m_summaryBar->contentHeight());
         m_errorOverlay->place(QPointF(left, y), width);
         m_errorOverlay->raise();

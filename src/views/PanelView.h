@@ -59,6 +59,8 @@ private:
     void refreshHero(bool animated);
     void layOut();
     double contentHeight() const;
+    // Below the grid for the lines of an error past its first.
+    double errorRoom() const;
     void onTileLeft(const Post& post);
     void openPost(const Post& post);
 
