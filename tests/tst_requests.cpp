@@ -274,7 +274,12 @@ private Q_SLOTS:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const QString refused = QStringLiteral("http://127.0.0.1:%1/v24.0/me").arg(closed.serverPort());
         closed.close();
-        QVERIFY_THROWS_EXCEPTION(TransportError, await(get(refused, {})));
+        try {
+            await(get(refused, {}));
+            QFAIL("the request should have failed");
+        } catch (const TransportError& error) {
+            QVERIFY(error.noAnswer); // the network's failure, told apart from a refused answer
+        }
 
         QCOMPARE(await(attempt(QStringLiteral("instagram /me"), refused, {})), std::nullopt);
         const QStringList entries = logEntries();
@@ -386,7 +391,12 @@ private Q_SLOTS:
         QJsonObject huge = route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject());
         huge.remove(QStringLiteral("body"));
         huge.insert(QStringLiteral("bodyBytes"), 17 * 1024 * 1024);
-        QVERIFY_THROWS_EXCEPTION(TransportError, await(get(serve(huge), {})));
+        try {
+            await(get(serve(huge), {}));
+            QFAIL("the request should have failed");
+        } catch (const TransportError& error) {
+            QVERIFY(!error.noAnswer); // an answer came, and was refused here
+        }
 
         huge.insert(QStringLiteral("bodyBytes"), 16 * 1024 * 1024); // exactly the limit still arrives
         QCOMPARE(await(get(serve(huge), {})), QJsonObject());

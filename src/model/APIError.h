@@ -46,11 +46,15 @@ struct APIError : TextError {
 // The network itself failed (no connection, time-out, a body too large, an address that is no URL).
 // The description never carries a token.
 struct TransportError : TextError {
-    explicit TransportError(QString text)
+    explicit TransportError(QString text, bool noAnswer = false)
         : TextError(text)
         , description(std::move(text))
+        , noAnswer(noAnswer)
     {
     }
 
     QString description;
+    // No answer came: no network, the host unknown or unreachable, the connection refused or
+    // broken off, a time-out. Not so for an answer refused here (too large, an address refused).
+    bool noAnswer;
 };

@@ -111,7 +111,8 @@ QCoro::Task<Resolution> resolveAccount(QString token, std::optional<QString> rem
                        APIError::Kind::rateLimited);
     if (outcomes.unanswered > 0)
         throw TransportError(QStringLiteral("No answer to %1 of the account probes; the last: %2")
-                                 .arg(QString::number(outcomes.unanswered), outcomes.lastUnanswered));
+                                 .arg(QString::number(outcomes.unanswered), outcomes.lastUnanswered),
+                             true);
     if (outcomes.answered > 0 && outcomes.tokenRefusals == outcomes.answered)
         throw APIError(QStringLiteral("Every Graph API host refused the token"),
                        outcomes.tokenExpired ? APIError::Kind::tokenExpired : APIError::Kind::tokenRefused);

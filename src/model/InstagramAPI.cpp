@@ -136,7 +136,7 @@ QCoro::Task<QJsonObject> get(QString address, Parameters parameters)
     try {
         response = co_await Http::get(url, kMaxBodyBytes);
     } catch (const TransportError& error) {
-        throw TransportError(hideSecrets(error.description, parameters));
+        throw TransportError(hideSecrets(error.description, parameters), error.noAnswer);
     }
 
     co_return readAnswer(response.status, response.body, parameters);
@@ -178,8 +178,7 @@ QCoro::Task<std::optional<QJsonObject>> attempt(QString label, QString address, 
         counted.rateLimited |= error.kind == APIError::Kind::rateLimited;
         DiagnosticLog::write(QStringLiteral("FAIL ") + label + QStringLiteral(": ") + error.message);
     } catch (const TransportError& error) {
-        // An address that could not be formed (a hostile id) is no sign of the network.
-        if (!address.isEmpty()) {
+        if (error.noAnswer) {
             ++counted.unanswered;
             counted.lastUnanswered = error.description;
         }

@@ -210,7 +210,7 @@ QString describe(const std::exception& error)
 
 QString Store::failureMessage(const std::exception& error)
 {
-    if (dynamic_cast<const TransportError*>(&error))
+    if (const auto* transport = dynamic_cast<const TransportError*>(&error); transport && transport->noAnswer)
         return QStringLiteral(
             "Can't reach Instagram. Check your connection; Tallywick tries again in 15 minutes.");
     const auto* api = dynamic_cast<const APIError*>(&error);
