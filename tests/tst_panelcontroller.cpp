@@ -23,8 +23,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -198,6 +200,28 @@ private Q_SLOTS:
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QCOMPARE(panel.geometry(), proposed);
+    }
+
+    // Every toggle logs a line, but at debug level: nothing on stderr unless asked for.
+    void theToggleLineIsDebugOnly()
+    {
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { messages.append(text); });
+        const auto restore = qScopeGuard([previous] {
+            qInstallMessageHandler(previous);
+            QLoggingCategory::setFilterRules(QString());
+        });
+        TrayApp app;
+        app.panel().toggle();
+        app.panel().toggle();
+        QVERIFY2(!messages.contains(QStringLiteral("panel toggle requested")),
+                 qPrintable(messages.join('\n')));
+
+        QLoggingCategory::setFilterRules(QStringLiteral("tallywick.panel.debug=true"));
+        app.panel().toggle();
+        QVERIFY(messages.contains(QStringLiteral("panel toggle requested")));
     }
 
     void opensAtTheTopCentre()

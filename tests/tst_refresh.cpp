@@ -20,9 +20,12 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using TestSupport::await;
 
@@ -62,6 +65,35 @@ QJsonObject newestPostsScenario(qsizetype count)
     return scenario;
 }
 
+// The sample account, with every media request failing with this Graph API error.
+QJsonObject failingMediaScenario(int status, const QJsonObject& error)
+{
+    QJsonObject scenario = sampleScenario();
+    QJsonObject media = scenario.value("media").toObject();
+    const QJsonObject failure{{"status", status}, {"body", QJsonObject{{"error", error}}}};
+    media.insert("placementFieldsAnswer", failure);
+    media.insert("basicFieldsAnswer", failure);
+    scenario.insert("media", media);
+    return scenario;
+}
+
+const QString kUnreachable =
+    QStringLiteral("Can't reach Instagram. Check your connection; Tallywick tries again in 15 "
+                   "minutes.");
+
+// Every Graph API request goes to a closed port on this machine: no answer at all.
+void pointAtClosedPort()
+{
+    qputenv("TALLYWICK_INSTAGRAM_GRAPH_URL", "http://127.0.0.1:9/instagram");
+    qputenv("TALLYWICK_FACEBOOK_GRAPH_URL", "http://127.0.0.1:9/facebook");
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QSettings settings()
 {
     return QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick"));
@@ -84,6 +116,7 @@ private Q_SLOTS:
 
     void init()
     {
+        m_server->exportEnvironment();
         m_server->setScenario(sampleScenario());
         m_server->setDelay(-1);
         m_server->release();
@@ -673,6 +706,241 @@ private Q_SLOTS:
         QCOMPARE(await(Keychain::load()), stored);
         if (exitCode == 1)
             QVERIFY2(said.contains(keyring ? "Nothing was stored" : "keyring"), said.constData());
+    }
+
+    // Why a refresh found nothing, told apart: no answer at all, the token refused everywhere, a
+    // request limit, or an account the token does not reach. The log keeps each probe's answer.
+    void failureCausesAreToldApart_data()
+    {
+        QTest::addColumn<QJsonObject>("scenario");
+        QTest::addColumn<bool>("unreachable");
+        QTest::addColumn<QString>("shown");
+        QJsonObject otherToken = sampleScenario();
+        otherToken.insert("tokens", QJsonArray{"IGAAsomeone-else"});
+        QJsonObject limited = sampleScenario();
+        limited.insert("routes",
+                       QJsonArray{TestSupport::route(
+                           "instagram", "/v24.0/me",
+                           QJsonObject{{"error", QJsonObject{{"message", "Application request limit reached"},
+                                                             {"type", "OAuthException"},
+                                                             {"code", 4}}}},
+                           400)});
+        const QJsonObject noAccount{
+            {"routes", QJsonArray{TestSupport::route("instagram", "/v24.0/me", QJsonObject{{"id", "1"}})}}};
+        QTest::newRow("no answer") << sampleScenario() << true << kUnreachable;
+        QTest::newRow("token refused")
+            << otherToken << false << "Instagram no longer accepts your sign-in. Log in again from Settings.";
+        QTest::newRow("rate limit")
+            << limited << false << "Instagram asked Tallywick to slow down. It tries again in 15 minutes.";
+        QTest::newRow("no account")
+            << noAccount << false
+            << "Couldn't find your Instagram account with this token. Details are in " +
+                   DiagnosticLog::pathForUser() + ".";
+    }
+    void failureCausesAreToldApart()
+    {
+        QFETCH(QJsonObject, scenario);
+        QFETCH(bool, unreachable);
+        QFETCH(QString, shown);
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        await(store.refresh());
+        QCOMPARE(store.posts().size(), 40);
+
+        m_server->setScenario(scenario);
+        if (unreachable)
+            pointAtClosedPort();
+        await(store.refresh());
+        QCOMPARE(store.errorMessage(), std::optional(shown));
+        QCOMPARE(store.posts().size(), 40);
+        QVERIFY(!store.isLoading());
+        const QStringList log = TestSupport::logEntries();
+        QVERIFY(!log.filter(QRegularExpression("^(OK  |FAIL) instagram /me: ")).isEmpty());
+        QVERIFY2(log.last().startsWith("refresh failed: "), qPrintable(log.last()));
+    }
+
+    // The same kinds when the account was found and the media list fails.
+    void graphErrorsSayWhatHappened_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("error");
+        QTest::addColumn<QString>("shown");
+        const QString refused = "Instagram no longer accepts your sign-in. Log in again from Settings.";
+        const QString expired = "Your Instagram sign-in has expired. Log in again from Settings.";
+        const QString slowDown = "Instagram asked Tallywick to slow down. It tries again in 15 minutes.";
+        const auto graphError = [](const QString& message, int code, std::optional<int> subcode = {}) {
+            QJsonObject error{{"message", message}, {"type", "OAuthException"}, {"code", code}};
+            if (subcode)
+                error.insert("error_subcode", *subcode);
+            return error;
+        };
+        QTest::newRow("invalid token") << 400 << graphError("Invalid OAuth access token", 190) << refused;
+        QTest::newRow("expired by subcode")
+            << 400 << graphError("Error validating access token: the session is invalid", 190, 463)
+            << expired;
+        QTest::newRow("session expired")
+            << 400 << graphError("Session has expired on Friday", 190) << expired;
+        QTest::newRow("password changed")
+            << 400 << graphError("Error validating access token: password changed", 190, 460) << refused;
+        QTest::newRow("app limit") << 400 << graphError("(#4) Application request limit reached", 4)
+                                   << slowDown;
+        QTest::newRow("user limit") << 400 << graphError("(#17) User request limit reached", 17) << slowDown;
+        QTest::newRow("business limit") << 400 << graphError("Too many calls", 80002) << slowDown;
+        QTest::newRow("429 alone") << 429 << QJsonObject{{"message", "Slow down"}} << slowDown;
+        QTest::newRow("permission is no sign-in")
+            << 400 << graphError("(#10) Permission denied", 10) << "(#10) Permission denied";
+    }
+    void graphErrorsSayWhatHappened()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, error);
+        QFETCH(QString, shown);
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        m_server->setScenario(failingMediaScenario(status, error));
+        await(store.refresh());
+        QCOMPARE(store.errorMessage(), std::optional(shown));
+        // The message is the kind; the log has the server's own words.
+        QVERIFY(TestSupport::logEntries().contains("refresh failed: " + error.value("message").toString()));
+    }
+
+    // Put away, the error stays put away until the next failure, even one with the same text.
+    void aDismissedErrorComesBackWithTheNextFailure()
+    {
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        pointAtClosedPort();
+        await(store.refresh());
+        QCOMPARE(store.errorMessage(), std::optional(kUnreachable));
+        QVERIFY(!store.errorDismissed());
+        store.dismissError();
+        QVERIFY(store.errorDismissed());
+        QCOMPARE(store.errorMessage(), std::optional(kUnreachable)); // settings still show it
+
+        QSignalSpy dismissed(&store, &Store::errorDismissedChanged);
+        await(store.refresh());
+        QCOMPARE(store.errorMessage(), std::optional(kUnreachable));
+        QVERIFY(!store.errorDismissed());
+        QCOMPARE(dismissed.count(), 1);
+
+        // Nothing to put away once a refresh succeeded.
+        m_server->exportEnvironment();
+        await(store.refresh());
+        QVERIFY(!store.errorMessage());
+        store.dismissError();
+        QVERIFY(!store.errorDismissed());
+    }
+
+    // At start the last refresh is on show (posts, pictures from the cache, its time) before the
+    // Graph API has answered anything; the refresh replaces it.
+    void startShowsTheLastSnapshotAtOnce_data()
+    {
+        QTest::addColumn<bool>("unreachable");
+        QTest::newRow("slow network") << false;
+        QTest::newRow("no network") << true;
+    }
+    void startShowsTheLastSnapshotAtOnce()
+    {
+        QFETCH(bool, unreachable);
+        QVERIFY(await(Keychain::save(kToken)));
+        QHash<QString, QImage> pictures;
+        {
+            Store earlier(false);
+            await(earlier.refresh());
+            QCOMPARE(earlier.posts().size(), 40);
+            pictures = earlier.thumbs();
+        }
+        QVERIFY(!pictures.isEmpty());
+        const std::optional<SnapshotContent> saved = readSnapshot(fileBytes(snapshotPath()));
+        QVERIFY(saved);
+        m_server->clearRequests();
+
+        if (unreachable)
+            pointAtClosedPort();
+        else
+            m_server->hold();
+        Store store(true);
+        QTRY_COMPARE(store.posts().size(), 40);
+        QCOMPARE(store.posts(), saved->posts);
+        QCOMPARE(store.username(), QString("tallywick.demo"));
+        QCOMPARE(store.lastUpdated(), std::optional(saved->updated));
+        QCOMPARE(QSet<QString>(store.thumbs().keyBegin(), store.thumbs().keyEnd()),
+                 QSet<QString>(pictures.keyBegin(), pictures.keyEnd()));
+        QVERIFY(!store.isDemo());
+        QVERIFY(!store.errorMessage());
+        // Not one request for a picture: those come from the cache.
+        for (const FakeGraph::Request& request : m_server->requests())
+            QVERIFY2(request.host != "images", qPrintable(request.path));
+
+        if (unreachable) {
+            QTRY_COMPARE(store.errorMessage(), std::optional(kUnreachable));
+            QCOMPARE(store.posts(), saved->posts);
+            QCOMPARE(store.lastUpdated(), std::optional(saved->updated));
+        } else {
+            QTRY_VERIFY(m_server->heldCount() > 0); // every answer waits at the gate till now
+            m_server->release();
+            QTRY_VERIFY(!store.isLoading());
+            QVERIFY(!store.errorMessage());
+            QVERIFY(store.lastUpdated() > saved->updated);
+        }
+    }
+
+    // Signed out, the start shows the demo, never the account that was signed in last.
+    void startWithoutATokenShowsNoSnapshot()
+    {
+        QVERIFY(await(Keychain::save(kToken)));
+        {
+            Store earlier(false);
+            await(earlier.refresh());
+        }
+        QVERIFY(QFile::exists(snapshotPath()));
+        QVERIFY(await(Keychain::remove()));
+        Store store(true);
+        QStringList names;
+        connect(&store, &Store::usernameChanged, this, [&] { names.append(store.username()); });
+        QTRY_VERIFY(store.lastUpdated());
+        QCOMPARE(names, QStringList{"demo"});
+        QVERIFY(store.isDemo());
+    }
+
+    // What is not a snapshot as the app writes it shows nothing and holds nothing up.
+    void startIgnoresAForeignSnapshot_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("not JSON") << QByteArray("{\"username\":\"x\",") << false;
+        QTest::newRow("a post without its date")
+            << QByteArray(R"({"username":"x","updated":1,"posts":[{"id":"1","isTrial":false,"likes":3}]})")
+            << false;
+        QTest::newRow("a caption that is no text")
+            << QByteArray(R"({"username":"x","updated":1,"posts":[{"id":"1","isTrial":false,"likes":3,)"
+                          R"("timestamp":1,"caption":7}]})")
+            << false;
+        QTest::newRow("a pipe") << QByteArray() << true;
+    }
+    void startIgnoresAForeignSnapshot()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, fifo);
+        QVERIFY(await(Keychain::save(kToken)));
+        QFile::remove(snapshotPath());
+        // A pipe is no file to the cache folder's cleaning between tests.
+        const auto removeAfter = qScopeGuard([] { QFile::remove(snapshotPath()); });
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(snapshotPath()).constData(), 0600), 0);
+        } else {
+            QFile file(snapshotPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        m_server->hold();
+        Store store(true);
+        QSignalSpy posts(&store, &Store::postsChanged);
+        QTRY_VERIFY(m_server->heldCount() > 0); // on to the network: the snapshot step is over
+        QCOMPARE(posts.count(), 0);
+        QVERIFY(store.username().isEmpty());
+        m_server->release();
+        QTRY_COMPARE(store.posts().size(), 40);
     }
 
     // A keyring that does not answer (a stopped daemon) is no sign-out either; the message says

@@ -27,6 +27,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(APIError::Kind)
+
 using namespace InstagramAPI;
 using TestSupport::await;
 using TestSupport::logEntries;
@@ -114,6 +116,46 @@ private Q_SLOTS:
             QCOMPARE(failure.message, error);
         }
         QVERIFY(logEntries().isEmpty()); // get itself never logs
+    }
+
+    // What an error answer says went wrong, from its status and Graph API codes; the message
+    // stays the server's own.
+    void errorKinds_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<APIError::Kind>("kind");
+        const auto graph = [](const QByteArray& members) {
+            return R"({"error":{"message":"m",)" + members + "}}";
+        };
+        QTest::newRow("invalid token")
+            << 400 << graph(R"("type":"OAuthException","code":190)") << APIError::Kind::tokenRefused;
+        QTest::newRow("session invalid") << 400 << graph(R"("code":102)") << APIError::Kind::tokenRefused;
+        QTest::newRow("expired subcode")
+            << 400 << graph(R"("code":190,"error_subcode":463)") << APIError::Kind::tokenExpired;
+        QTest::newRow("code as text is no code") << 400 << graph(R"("code":"190")") << APIError::Kind::other;
+        QTest::newRow("OAuthException alone")
+            << 400 << graph(R"("type":"OAuthException","code":100)") << APIError::Kind::other;
+        QTest::newRow("app limit") << 400 << graph(R"("code":4)") << APIError::Kind::rateLimited;
+        QTest::newRow("user limit") << 400 << graph(R"("code":17)") << APIError::Kind::rateLimited;
+        QTest::newRow("page limit") << 400 << graph(R"("code":32)") << APIError::Kind::rateLimited;
+        QTest::newRow("hourly limit") << 400 << graph(R"("code":613)") << APIError::Kind::rateLimited;
+        QTest::newRow("business limit") << 400 << graph(R"("code":80004)") << APIError::Kind::rateLimited;
+        QTest::newRow("429 without a body") << 429 << QByteArray() << APIError::Kind::rateLimited;
+        QTest::newRow("500") << 500 << QByteArray("<html>") << APIError::Kind::other;
+    }
+
+    void errorKinds()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(APIError::Kind, kind);
+        try {
+            readAnswer(status, body, {});
+            QFAIL("the answer should have failed");
+        } catch (const APIError& error) {
+            QCOMPARE(error.kind, kind);
+        }
     }
 
     void parametersAreQueryComponents()
@@ -232,7 +274,12 @@ private Q_SLOTS:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const QString refused = QStringLiteral("http://127.0.0.1:%1/v24.0/me").arg(closed.serverPort());
         closed.close();
-        QVERIFY_THROWS_EXCEPTION(TransportError, await(get(refused, {})));
+        try {
+            await(get(refused, {}));
+            QFAIL("the request should have failed");
+        } catch (const TransportError& error) {
+            QVERIFY(error.noAnswer); // the network's failure, told apart from a refused answer
+        }
 
         QCOMPARE(await(attempt(QStringLiteral("instagram /me"), refused, {})), std::nullopt);
         const QStringList entries = logEntries();
@@ -344,7 +391,12 @@ private Q_SLOTS:
         QJsonObject huge = route(QStringLiteral("instagram"), QStringLiteral("/v24.0/case"), QJsonObject());
         huge.remove(QStringLiteral("body"));
         huge.insert(QStringLiteral("bodyBytes"), 17 * 1024 * 1024);
-        QVERIFY_THROWS_EXCEPTION(TransportError, await(get(serve(huge), {})));
+        try {
+            await(get(serve(huge), {}));
+            QFAIL("the request should have failed");
+        } catch (const TransportError& error) {
+            QVERIFY(!error.noAnswer); // an answer came, and was refused here
+        }
 
         huge.insert(QStringLiteral("bodyBytes"), 16 * 1024 * 1024); // exactly the limit still arrives
         QCOMPARE(await(get(serve(huge), {})), QJsonObject());

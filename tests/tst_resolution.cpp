@@ -313,11 +313,13 @@ private Q_SLOTS:
         Http::network().setTransferTimeout(300);
         auto restore = qScopeGuard([] { Http::network().setTransferTimeout(60'000); });
 
+        // A probe without an answer makes it a failure of the network.
         try {
             resolve(kToken);
             QFAIL("resolution should fail");
-        } catch (const APIError& error) {
-            QVERIFY(!error.message.contains(kToken));
+        } catch (const TransportError& error) {
+            QVERIFY(error.noAnswer);
+            QVERIFY(!error.description.contains(kToken));
         }
         QFile file(DiagnosticLog::path());
         QVERIFY(file.open(QIODevice::ReadOnly));

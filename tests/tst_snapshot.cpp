@@ -301,6 +301,95 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QCOMPARE(readSnapshotHeadline(bytes), std::nullopt);
     }
+    // What the app shows at start is what the last refresh wrote, post for post.
+    void theWholeSnapshotReadsBack_data()
+    {
+        QTest::addColumn<QList<Post>>("posts");
+        QTest::addColumn<std::optional<qint64>>("followers");
+        Post full = makePost(QStringLiteral("17901"), 9'007'199'254'740'993);
+        full.reach = 120;
+        full.saves = 4;
+        full.shares = 2;
+        full.skipRate = 34.5;
+        full.isTrial = true;
+        full.caption = QStringLiteral("ümlaut \u202e and 😀");
+        QTest::newRow("forty") << somePosts(40) << std::optional<qint64>(1234);
+        QTest::newRow("every field") << QList<Post>{full, makePost("17902", std::nullopt)}
+                                     << std::optional<qint64>();
+        QTest::newRow("no posts") << QList<Post>{} << std::optional<qint64>(0);
+    }
+
+    void theWholeSnapshotReadsBack()
+    {
+        QFETCH(QList<Post>, posts);
+        QFETCH(std::optional<qint64>, followers);
+        const TestSupport::FixedClock clock;
+        QVERIFY(saveSnapshot(QStringLiteral("studio.k\u00f6ln"), posts, followers));
+        const std::optional<SnapshotContent> read = readSnapshot(readSnapshot());
+        QVERIFY(read);
+        QCOMPARE(read->username, QStringLiteral("studio.k\u00f6ln"));
+        QCOMPARE(read->updated, clock.time());
+        QCOMPARE(read->posts, posts);
+        QCOMPARE(read->followers, followers);
+    }
+
+    // Stricter than the headline: every post must read, with its date; a link that is no URL is
+    // left out rather than followed.
+    void theWholeSnapshotRefusesWhatItCannotShow_data()
+    {
+        QTest::addColumn<QByteArray>("post");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("sound") << QByteArray(R"({"id":"1","isTrial":false,"likes":3,"timestamp":1})") << true;
+        QTest::newRow("no date") << QByteArray(R"({"id":"1","isTrial":false,"likes":3})") << false;
+        QTest::newRow("date beyond any calendar")
+            << QByteArray(R"({"id":"1","isTrial":false,"likes":3,"timestamp":1e300})") << false;
+        QTest::newRow("id a number") << QByteArray(R"({"id":1,"isTrial":false,"likes":3,"timestamp":1})")
+                                     << false;
+        QTest::newRow("comments as text")
+            << QByteArray(R"({"id":"1","isTrial":false,"likes":3,"timestamp":1,"comments":"2"})") << false;
+        QTest::newRow("skip rate as text")
+            << QByteArray(R"({"id":"1","isTrial":false,"likes":3,"timestamp":1,"skipRate":"5"})") << false;
+        QTest::newRow("link a number")
+            << QByteArray(R"({"id":"1","isTrial":false,"likes":3,"timestamp":1,"permalink":5})") << false;
+        QTest::newRow("link no URL")
+            << QByteArray(R"({"id":"1","isTrial":false,"likes":3,"timestamp":1,"permalink":"%zz"})") << true;
+    }
+
+    void theWholeSnapshotRefusesWhatItCannotShow()
+    {
+        QFETCH(QByteArray, post);
+        QFETCH(bool, read);
+        const QByteArray bytes = R"({"username":"a","updated":800000000,"posts":[)" + post + "]}";
+        const std::optional<SnapshotContent> content = readSnapshot(bytes);
+        QCOMPARE(content.has_value(), read);
+        if (content)
+            QVERIFY(!content->posts.first().permalink);
+        // Followers, when there, are a whole number.
+        QVERIFY(!readSnapshot(R"({"username":"a","updated":1,"posts":[],"followers":"12"})"));
+    }
+
+    // A pipe at the name is not waited on; a file larger than any snapshot is not read whole.
+    void theFileIsReadWithoutWaiting()
+    {
+        QVERIFY(QDir().mkpath(Paths::cacheFolder()));
+        QFile::remove(snapshotPath());
+        QCOMPARE(::mkfifo(QFile::encodeName(snapshotPath()).constData(), 0600), 0);
+        const SnapshotFile pipe = readSnapshotFile(snapshotPath());
+        QVERIFY(!pipe.bytes);
+        QVERIFY(pipe.problem.contains(QStringLiteral("not a regular file")));
+        QFile::remove(snapshotPath());
+
+        QVERIFY(!readSnapshotFile(snapshotPath()).bytes); // none yet
+        QFile big(snapshotPath());
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(3 * maxSnapshotBytes));
+        big.close();
+        const SnapshotFile read = readSnapshotFile(snapshotPath());
+        QVERIFY(read.bytes);
+        QVERIFY(read.bytes->size() > maxSnapshotBytes);
+        QVERIFY(read.bytes->size() < 2 * maxSnapshotBytes);
+        QVERIFY(!readSnapshot(*read.bytes));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSnapshot)

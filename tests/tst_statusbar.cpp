@@ -188,6 +188,12 @@ private Q_SLOTS:
         QTest::newRow("json, empty posted tab")
             << Bytes(snapshot(kTrial)) << true << R"({"text":"","tooltip":"@studio.koeln · updated 5m ago"})"
             << false;
+        QTest::newRow("json, right after a refresh")
+            << Bytes(snapshot(kReel, 0)) << true
+            << R"({"text":"12K","tooltip":"@studio.koeln · updated now"})" << false;
+        QTest::newRow("json, from a clock ahead")
+            << Bytes(snapshot(kReel, -2)) << true
+            << R"({"text":"12K","tooltip":"@studio.koeln · updated now"})" << false;
         QTest::newRow("json, stale after half an hour")
             << Bytes(snapshot(kReel, 31)) << true
             << R"({"class":"stale","text":"12K","tooltip":"@studio.koeln · updated 31m ago"})" << false;

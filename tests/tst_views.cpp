@@ -40,6 +40,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 #include <limits>
 
@@ -577,6 +578,92 @@ private Q_SLOTS:
         QCOMPARE(LocaleText::relative(now.addSecs(-secondsAgo), now), text);
     }
 
+    // Now, or a moment ahead of the clock, reads as the present in the locale's own words; a
+    // past time never reads as a negative number.
+    void relativeTimeIsNeverAheadOrNegative_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<qint64>("msecsAgo");
+        QTest::addColumn<QString>("text");
+        const QLocale en(QLocale::English, QLocale::UnitedStates);
+        const QLocale de(QLocale::German, QLocale::Germany);
+        const QLocale fr(QLocale::French, QLocale::France);
+        const QLocale ja(QLocale::Japanese, QLocale::Japan);
+        QTest::newRow("en now") << en << qint64(0) << "now";
+        QTest::newRow("en ahead") << en << qint64(-3000) << "now";
+        QTest::newRow("en under a second") << en << qint64(999) << "now";
+        QTest::newRow("en 3s") << en << qint64(3000) << "3s ago";
+        QTest::newRow("de now") << de << qint64(0) << "jetzt";
+        QTest::newRow("de ahead") << de << qint64(-90'000) << "jetzt";
+        QTest::newRow("de 5m") << de << qint64(5 * 60'000) << "vor 5 m";
+        QTest::newRow("fr now") << fr << qint64(0) << "maintenant";
+        QTest::newRow("fr 3s") << fr << qint64(3000) << u"il y a 3\u00A0s"_s;
+        QTest::newRow("fr 5m") << fr << qint64(5 * 60'000) << u"il y a 5\u00A0min"_s;
+        QTest::newRow("ja now") << ja << qint64(0) << u"今"_s;
+        QTest::newRow("ja ahead") << ja << qint64(-3000) << u"今"_s;
+        QTest::newRow("ja 2h") << ja << qint64(2 * 3'600'000) << u"2時間前"_s;
+    }
+
+    void relativeTimeIsNeverAheadOrNegative()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(qint64, msecsAgo);
+        QFETCH(QString, text);
+        QLocale::setDefault(locale);
+        const auto restore =
+            qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
+        const QString shown = LocaleText::relative(now.addMSecs(-msecsAgo), now);
+        QCOMPARE(shown, text);
+    }
+
+    // Right after a refresh the bar says so, not "in 0s".
+    void theAgeRightAfterARefresh()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const TestSupport::FixedClock clock;
+        Store store(false);
+        store.setPosts(Demo::posts());
+        store.setLastUpdated(clock.time());
+        PanelView view(store);
+        QCOMPARE(view.summaryBar()->updatedText(), QStringLiteral("now"));
+    }
+
+    // Under Arabic the date keeps its own direction and the line the panel's: date first, the
+    // multiple after it, each whole, in one digit system.
+    void aRightToLeftDateLine()
+    {
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        const auto restore =
+            qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        Store store(false);
+        store.setPosts({viewPost("a", 1, 3000), viewPost("b", 1, 1000)});
+        PanelView view(store);
+        view.resize(view.sizeHint());
+        const QString line = view.hero()->dateLineText();
+        const QString date = LocaleText::weekdayMonthDay(store.posts().first().timestamp);
+        QVERIFY2(date.contains(QChar(0x0627)), qPrintable(date)); // in Arabic script
+        for (const QChar c : line)
+            QVERIFY2(c < QChar(0x0660) || c > QChar(0x0669), qPrintable(line)); // no Arabic-Indic digits
+
+        // Laid out as the hero draws it, the date stands left of the multiple, and "1.5×" reads
+        // left to right in one piece.
+        QTextLayout layout(line, Theme::font(Theme::scaled(7.5)));
+        layout.beginLayout();
+        QTextLine text = layout.createLine();
+        text.setLineWidth(10'000);
+        layout.endLayout();
+        const qsizetype multiple = line.indexOf(QStringLiteral("1.5×"));
+        QVERIFY(multiple > 0);
+        const double multipleLeft = text.cursorToX(int(multiple));
+        QVERIFY2(text.cursorToX(int(line.indexOf(date))) < multipleLeft, qPrintable(line));
+        QVERIFY(text.cursorToX(int(multiple + 3)) > text.cursorToX(int(multiple)));
+
+        const QImage image = renderWidget(view, 2);
+        if (!qEnvironmentVariableIsEmpty("TALLYWICK_PNG_DIR"))
+            image.save(qEnvironmentVariable("TALLYWICK_PNG_DIR") + "/rtl-date-line.png");
+    }
+
     void dateLineFollowsTheLocale_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -601,7 +688,8 @@ private Q_SLOTS:
         Store store(false);
         store.setPosts({viewPost("a", 1, 3000), viewPost("b", 1, 1000)});
         PanelView view(store);
-        QCOMPARE(view.hero()->dateLineText(), QStringLiteral("Monday, Jan 5 · 1.5× typical"));
+        QCOMPARE(view.hero()->dateLineText(),
+                 QStringLiteral("\u200E\u2068Monday, Jan 5\u2069 · \u20681.5× typical\u2069"));
         QCOMPARE(view.hero()->unitText(), QStringLiteral("views"));
     }
 
@@ -759,7 +847,7 @@ private Q_SLOTS:
             QCOMPARE(tile->multiple(), 1.0);
             QCOMPARE(tile->badgeText(), QString());
         }
-        QVERIFY(view.hero()->dateLineText().endsWith(QStringLiteral(" · 1.0× typical")));
+        QVERIFY(view.hero()->dateLineText().contains(QStringLiteral(" · \u20681.0× typical")));
         QCOMPARE(view.hero()->statusColour(), QColor(Theme::blue));
     }
 
@@ -1022,6 +1110,25 @@ private Q_SLOTS:
         QCOMPARE(view.topBar()->captionText(), QStringLiteral("demo data · log in with instagram"));
         QTest::mouseClick(view.topBar(), Qt::LeftButton, {}, view.topBar()->captionRect().center().toPoint());
         QVERIFY(view.showSettings());
+    }
+
+    // A sign-in waiting for the browser shows on the panel too, not only in the settings.
+    void aWaitingSignInShowsInTheCaption()
+    {
+        qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
+        Store store(false);
+        store.setPosts(Demo::posts());
+        PanelView view(store);
+        view.resize(view.sizeHint());
+        const QString demo = view.topBar()->captionText();
+        store.signIn(); // the browser never answers
+        QTRY_VERIFY(store.isSigningIn());
+        QCOMPARE(view.topBar()->captionText(), QStringLiteral("waiting for Instagram…"));
+        QVERIFY(renderWidget(view, 2).width() > 0);
+        store.cancelSignIn();
+        QTRY_VERIFY(!store.isSigningIn());
+        QCOMPARE(view.topBar()->captionText(), demo);
+        qunsetenv("TALLYWICK_RELAY_URL");
     }
 
     void theAccountCaptionDoesNothing()
@@ -1379,44 +1486,119 @@ private Q_SLOTS:
         QVERIFY(view->sizeHint().height() < grid);
     }
 
-    void aLongErrorGrowsUpwardsOverTheGrid()
+    // A message of several lines makes room for itself below the grid: no tile's numbers are
+    // covered, the bar moves down and comes back up when the message goes.
+    void aLongErrorNeverCoversTheTiles_data()
     {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line") << "Instagram returned HTTP 500" << 1;
+        QTest::newRow("two lines")
+            << "Can't reach Instagram. Check your connection; Tallywick tries again in 15 "
+               "minutes, and again after that if it has to."
+            << 2;
+        QTest::newRow("a few lines") << QStringLiteral("Invalid parameter value ").repeated(4'200) << 4;
+    }
+
+    void aLongErrorNeverCoversTheTiles()
+    {
+        QFETCH(QString, message);
+        QFETCH(int, lines);
         Store store(false);
         store.setPosts(Demo::posts());
         PanelView view(store);
         view.resize(view.sizeHint());
         const QSize before = view.sizeHint();
         const QRect gridBefore = view.grid()->geometry();
+        const QRect barBefore = view.summaryBar()->geometry();
         QVERIFY(!view.errorOverlay()->isVisibleTo(&view));
 
-        TestSupport::signInUnreachable(store);
-        const QString message = *store.errorMessage();
-        QCOMPARE(view.errorOverlay()->message(), message);
-        QVERIFY(view.errorOverlay()->isVisibleTo(&view));
-        // No room taken: same size, the grid where it was.
-        QCOMPARE(view.sizeHint(), before);
-        QCOMPARE(view.grid()->geometry(), gridBefore);
+        FakeGraph graph(QJsonObject{
+            {"routes",
+             QJsonArray{TestSupport::route("instagram", "/v24.0/me", QJsonObject{{"username", "viewer"}}),
+                        TestSupport::route("instagram", "/v24.0/me/media",
+                                           QJsonObject{{"error", QJsonObject{{"message", message}}}},
+                                           400)}}});
+        QVERIFY(TestSupport::serve(graph));
+        QVERIFY(TestSupport::await(Keychain::save(QStringLiteral("EAAviewtest"))));
+        TestSupport::await(store.refresh());
+        const ErrorOverlay& overlay = *view.errorOverlay();
+        QVERIFY(overlay.isVisibleTo(&view));
+        QVERIFY(overlay.textHeight(Theme::contentWidth) > (lines - 0.5) * overlay.lineHeight());
+        QVERIFY(overlay.textHeight(Theme::contentWidth) < (lines + 0.5) * overlay.lineHeight());
 
-        // Several lines: the last sits in the gap above the bar, the rest reach over the grid.
-        const QRect overlay = view.errorOverlay()->geometry();
+        // The grid stays; the bar moves down by the lines past the first.
+        QCOMPARE(view.grid()->geometry(), gridBefore);
         const QRect bar = view.summaryBar()->geometry();
-        QVERIFY(view.errorOverlay()->textHeight(Theme::contentWidth) >
-                1.5 * view.errorOverlay()->lineHeight());
-        QVERIFY(overlay.bottom() < bar.top());
-        QVERIFY(overlay.top() < view.grid()->geometry().bottom());
-        QVERIFY(overlay.width() <= bar.width() + 1);
+        QVERIFY(std::abs(bar.top() - barBefore.top() - overlay.extraHeight(Theme::contentWidth)) <= 1);
+        QVERIFY(std::abs(view.sizeHint().height() - before.height() -
+                         overlay.extraHeight(Theme::contentWidth)) <= 1);
+        // Below every tile, above the bar, no wider than it.
+        const QRect box = overlay.geometry();
+        for (const Tile* tile : view.grid()->tiles())
+            QVERIFY2(!QRect(tile->mapTo(&view, QPoint(0, 0)), tile->size()).intersects(box),
+                     qPrintable(QStringLiteral("tile %1+%2, overlay from %3")
+                                    .arg(tile->mapTo(&view, QPoint(0, 0)).y())
+                                    .arg(tile->height())
+                                    .arg(box.top())));
+        QVERIFY(box.bottom() < bar.top());
+        QVERIFY(box.width() <= bar.width() + 1);
 
         // Red text in the gap between the grid and the bar.
         const QImage image = renderWidget(view, 2);
         bool red = false;
-        const double gapTop = view.grid()->geometry().bottom() + 1;
-        for (double y = gapTop; y < bar.top() && !red; y += 0.5) {
+        for (double y = gridBefore.bottom() + 1; y < bar.top() && !red; y += 0.5) {
             for (double x = bar.left(); x < bar.right() && !red; x += 0.5) {
                 const QColor pixel = pixelAt(image, QPointF(x, y));
                 red = pixel.alpha() > 200 && pixel.red() > 200 && pixel.green() < 120;
             }
         }
         QVERIFY(red);
+        if (!qEnvironmentVariableIsEmpty("TALLYWICK_PNG_DIR"))
+            image.save(qEnvironmentVariable("TALLYWICK_PNG_DIR") + "/error-" + QTest::currentDataTag() +
+                       ".png");
+
+        // Put away, the room goes with it.
+        store.dismissError();
+        QVERIFY(!overlay.isVisibleTo(&view));
+        QCOMPARE(view.sizeHint(), before);
+        QCOMPARE(view.summaryBar()->geometry(), barBefore);
+    }
+
+    // The × and Escape put the message away; the next failure brings it back, even the same one.
+    void theErrorIsDismissed_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("×") << false;
+        QTest::newRow("Escape") << true;
+    }
+
+    void theErrorIsDismissed()
+    {
+        QFETCH(bool, byKey);
+        Store store(false);
+        store.setPosts(Demo::posts());
+        TestSupport::signInUnreachable(store);
+        ShownPanel panel(store);
+        ErrorOverlay& overlay = *panel.view.errorOverlay();
+        QVERIFY(overlay.isVisible());
+        const QString message = overlay.message();
+        if (byKey) {
+            overlay.closeButton()->setFocus();
+            QTRY_VERIFY(overlay.closeButton()->hasFocus());
+            QTest::keyClick(overlay.closeButton(), Qt::Key_Escape);
+        } else {
+            // The text is no target: a click there leaves the message.
+            QTest::mouseClick(&overlay, Qt::LeftButton, {}, QPoint(2, overlay.height() - 2));
+            QVERIFY(overlay.isVisible());
+            QTest::mouseClick(overlay.closeButton(), Qt::LeftButton);
+        }
+        QVERIFY(!overlay.isVisible());
+        QVERIFY(store.errorDismissed());
+
+        TestSupport::await(store.refresh());
+        QCOMPARE(overlay.message(), message);
+        QVERIFY(overlay.isVisible());
     }
 
     void errorsAreCutToASentenceOrTwo_data()
@@ -1484,8 +1666,8 @@ private Q_SLOTS:
         QVERIFY(overlay.message().size() <= 241);
         QVERIFY(overlay.textHeight(Theme::contentWidth) <= 5 * overlay.lineHeight());
         const QList<Tile*> tiles = view.grid()->tiles();
-        QVERIFY(overlay.geometry().top() >
-                tiles[tiles.size() - 5]->mapTo(&view, QPoint(0, 0)).y() + tiles.first()->height());
+        QVERIFY(overlay.geometry().top() >=
+                tiles.last()->mapTo(&view, QPoint(0, 0)).y() + tiles.last()->height());
 
         view.setShowSettings(true);
         QCOMPARE(view.settingsView()->errorLabel()->text(), overlay.message());

@@ -10,12 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cerrno>
 #include <cstdio>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Headline {
 
@@ -26,49 +21,6 @@ QString markupEscaped(QString text)
     return text.replace(u'&', QStringLiteral("&amp;"))
         .replace(u'<', QStringLiteral("&lt;"))
         .replace(u'>', QStringLiteral("&gt;"));
-}
-
-struct SnapshotFile {
-    std::optional<QByteArray> bytes; // none: no snapshot yet, or it could not be read
-    QString problem;
-};
-
-SnapshotFile readSnapshotFile(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    const QString shown = Paths::forUser(path);
-    // Opening a FIFO for reading waits for a writer unless told not to.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT)
-            return {};
-        return {std::nullopt,
-                QStringLiteral("tallywick: can't read %1: %2").arg(shown, qt_error_string(error))};
-    }
-    SnapshotFile file;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        file.problem = QStringLiteral("tallywick: %1 is not a regular file, so it is not read").arg(shown);
-    } else {
-        QByteArray bytes;
-        char buffer[65536];
-        while (bytes.size() <= maxSnapshotBytes) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got <= 0) {
-                if (got < 0)
-                    file.problem =
-                        QStringLiteral("tallywick: can't read %1: %2").arg(shown, qt_error_string(errno));
-                break;
-            }
-            bytes.append(buffer, got);
-        }
-        if (file.problem.isEmpty())
-            file.bytes = bytes;
-    }
-    ::close(fd);
-    return file;
 }
 
 } // namespace

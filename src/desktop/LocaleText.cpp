@@ -13,15 +13,24 @@
 
 namespace {
 
-// The locale Qt reads from the environment; Qt's "C" is plain English.
+// The locale Qt reads from the environment; Qt's "C" is plain English. Digits 0-9 whatever the
+// locale's own: the panel's counts never change theirs.
 icu::Locale userLocale()
 {
     const QString tag = QLocale().bcp47Name();
     if (tag.isEmpty() || tag == u"C")
         return icu::Locale("en_US");
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = icu::Locale::forLanguageTag(tag.toStdString(), status);
-    return U_FAILURE(status) ? icu::Locale("en_US") : locale;
+    icu::Locale locale = icu::Locale::forLanguageTag(tag.toStdString(), status);
+    if (U_FAILURE(status))
+        return icu::Locale("en_US");
+    locale.setKeywordValue("numbers", "latn", status);
+    return locale;
+}
+
+bool readsNegative(const icu::UnicodeString& text)
+{
+    return text.indexOf(char16_t(u'-')) >= 0 || text.indexOf(char16_t(u'\u2212')) >= 0;
 }
 
 QString toQString(const icu::UnicodeString& text)
@@ -59,14 +68,34 @@ QString relative(const QDateTime& then, const QDateTime& now)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale = userLocale();
+    std::unique_ptr<icu::RelativeDateTimeFormatter> formatter =
+        std::make_unique<icu::RelativeDateTimeFormatter>(locale, nullptr, UDAT_STYLE_NARROW,
+                                                         UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status))
+        return {};
+
+    // A moment that has not passed yet is the present: never "in 0s", nor a time to come.
+    if (then.msecsTo(now) < 1000) {
+        icu::UnicodeString text;
+        formatter->format(UDAT_DIRECTION_PLAIN, UDAT_ABSOLUTE_NOW, text, status);
+        return U_FAILURE(status) ? QString() : toQString(text);
+    }
+    {
+        icu::UnicodeString sample;
+        formatter->formatNumeric(-1, UDAT_REL_UNIT_SECOND, sample, status);
+        if (U_SUCCESS(status) && readsNegative(sample))
+            formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
+                locale, nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
+        if (U_FAILURE(status))
+            return {};
+    }
 
     // The largest calendar unit in which the two moments differ, counted in the user's calendar.
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
     if (U_FAILURE(status))
         return {};
-    const bool past = then <= now;
-    calendar->setTime(toUDate(past ? then : now), status);
-    const UDate target = toUDate(past ? now : then);
+    calendar->setTime(toUDate(then), status);
+    const UDate target = toUDate(now);
     struct Step {
         UCalendarDateFields field;
         URelativeDateTimeUnit unit;
@@ -90,15 +119,24 @@ QString relative(const QDateTime& then, const QDateTime& now)
         }
     }
 
-    icu::RelativeDateTimeFormatter formatter(locale, nullptr, UDAT_STYLE_NARROW, UDISPCTX_CAPITALIZATION_NONE,
-                                             status);
-    if (U_FAILURE(status))
-        return {};
     icu::UnicodeString text;
-    formatter.formatNumeric(past && amount != 0 ? -double(amount) : double(amount), unit, text, status);
+    formatter->formatNumeric(-double(amount), unit, text, status);
     if (U_FAILURE(status))
         return {};
     return toQString(text);
+}
+
+QString isolatedLine(const QStringList& parts, const QString& separator, Qt::LayoutDirection direction)
+{
+    constexpr char16_t firstStrongIsolate = u'\u2068';
+    constexpr char16_t popIsolate = u'\u2069';
+    QString line(direction == Qt::RightToLeft ? u'\u200F' : u'\u200E');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        line += QChar(firstStrongIsolate) + parts[i] + QChar(popIsolate);
+    }
+    return line;
 }
 
 } // namespace LocaleText

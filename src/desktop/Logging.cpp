@@ -1,6 +1,7 @@
 #include "desktop/Logging.h"
 
-Q_LOGGING_CATEGORY(lcApp, "tallywick.app")
-Q_LOGGING_CATEGORY(lcStore, "tallywick.store")
-Q_LOGGING_CATEGORY(lcKeychain, "tallywick.keychain")
-Q_LOGGING_CATEGORY(lcSignIn, "tallywick.signin")
+// Debug lines only when QT_LOGGING_RULES asks for them.
+Q_LOGGING_CATEGORY(lcApp, "tallywick.app", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcStore, "tallywick.store", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcKeychain, "tallywick.keychain", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSignIn, "tallywick.signin", QtInfoMsg)

@@ -59,13 +59,14 @@ QCoro::Task<Resolution> resolveAccount(QString token, std::optional<QString> rem
     // One arg() call: a "%2" among the token's first characters must stay text.
     DiagnosticLog::write(QStringLiteral("--- resolving account (token type %1..., length %2)")
                              .arg(token.left(3), QString::number(token.size())));
+    ProbeOutcomes outcomes;
     const QString fields = QStringLiteral("fields");
     const QString accessToken = QStringLiteral("access_token");
 
     // 1. A token of the Instagram API.
     const Parameters instagramMe{{accessToken, token}, {fields, QStringLiteral("user_id,username")}};
     if (auto me = co_await attempt(QStringLiteral("instagram /me"), instagramRoot() + QStringLiteral("/me"),
-                                   instagramMe);
+                                   instagramMe, &outcomes);
         me && me->contains(QLatin1String("username")))
         co_return {IGAccount{instagramRoot(), QStringLiteral("me"), usernameIn(*me), token}, std::nullopt};
 
@@ -74,7 +75,7 @@ QCoro::Task<Resolution> resolveAccount(QString token, std::optional<QString> rem
                            {fields, QStringLiteral("name,instagram_business_account{id,username}")},
                            {QStringLiteral("limit"), QStringLiteral("100")}};
     if (auto answer = co_await attempt(QStringLiteral("facebook /me/accounts"),
-                                       facebookRoot() + QStringLiteral("/me/accounts"), pages)) {
+                                       facebookRoot() + QStringLiteral("/me/accounts"), pages, &outcomes)) {
         if (auto account = linkedAccountIn(*answer, facebookRoot(), token))
             co_return {*account, std::nullopt};
     }
@@ -82,11 +83,12 @@ QCoro::Task<Resolution> resolveAccount(QString token, std::optional<QString> rem
     // 3 and 4. Accounts the token was granted for, and the one that worked before.
     const Parameters debug{{accessToken, token}, {QStringLiteral("input_token"), token}};
     const auto granted = co_await attempt(QStringLiteral("facebook /debug_token"),
-                                          facebookRoot() + QStringLiteral("/debug_token"), debug);
+                                          facebookRoot() + QStringLiteral("/debug_token"), debug, &outcomes);
     const Parameters candidate{{accessToken, token}, {fields, QStringLiteral("id,username")}};
     for (const QString& id : candidateIDs(granted, remembered)) {
         const QString address = endpoint(facebookRoot(), {id});
-        const auto account = co_await attempt(QStringLiteral("facebook /") + id, address, candidate);
+        const auto account =
+            co_await attempt(QStringLiteral("facebook /") + id, address, candidate, &outcomes);
         if (auto username = account ? GraphJson::text(*account, QStringLiteral("username")) : std::nullopt)
             co_return {IGAccount{facebookRoot(), id, *username, token}, id};
     }
@@ -94,7 +96,7 @@ QCoro::Task<Resolution> resolveAccount(QString token, std::optional<QString> rem
     // 5. A token issued for the Instagram account itself on the Facebook host.
     const Parameters facebookMe{{accessToken, token}, {fields, QStringLiteral("id,username,name")}};
     if (auto me = co_await attempt(QStringLiteral("facebook /me"), facebookRoot() + QStringLiteral("/me"),
-                                   facebookMe)) {
+                                   facebookMe, &outcomes)) {
         if (auto account = facebookMeAccountIn(*me, facebookRoot(), token))
             co_return {*account, std::nullopt};
     }
@@ -102,9 +104,21 @@ QCoro::Task<Resolution> resolveAccount(QString token, std::optional<QString> rem
     // 6. Only for the log: what the token may do.
     const Parameters permissions{{accessToken, token}};
     co_await attempt(QStringLiteral("facebook /me/permissions"),
-                     facebookRoot() + QStringLiteral("/me/permissions"), permissions);
+                     facebookRoot() + QStringLiteral("/me/permissions"), permissions, &outcomes);
+    // Why nothing was found: the log holds each probe's own answer.
+    if (outcomes.rateLimited)
+        throw APIError(QStringLiteral("Instagram limited the requests of account resolution"),
+                       APIError::Kind::rateLimited);
+    if (outcomes.unanswered > 0)
+        throw TransportError(QStringLiteral("No answer to %1 of the account probes; the last: %2")
+                                 .arg(QString::number(outcomes.unanswered), outcomes.lastUnanswered),
+                             true);
+    if (outcomes.answered > 0 && outcomes.tokenRefusals == outcomes.answered)
+        throw APIError(QStringLiteral("Every Graph API host refused the token"),
+                       outcomes.tokenExpired ? APIError::Kind::tokenExpired : APIError::Kind::tokenRefused);
     throw APIError(QStringLiteral("Couldn't find your Instagram account with this token. Details are in ") +
-                   DiagnosticLog::pathForUser() + QLatin1Char('.'));
+                       DiagnosticLog::pathForUser() + QLatin1Char('.'),
+                   APIError::Kind::noAccount);
 }
 
 } // namespace InstagramAPI

@@ -66,7 +66,19 @@ std::optional<IGAccount> facebookMeAccountIn(const QJsonObject& answer, const QS
 
 // One GET; the decoded object, or APIError / TransportError.
 QCoro::Task<QJsonObject> get(QString address, Parameters parameters);
-// A probe whose failure is expected: none and one "FAIL " log line instead of an error.
-QCoro::Task<std::optional<QJsonObject>> attempt(QString label, QString address, Parameters parameters);
+
+// How a run of probes went, so that a search that found nothing can say why.
+struct ProbeOutcomes {
+    int answered = 0;          // the server answered, with an object or with an error
+    int unanswered = 0;        // no answer: no network, host unreachable, time-out
+    int tokenRefusals = 0;     // answers refusing the token (OAuth errors)
+    bool tokenExpired = false; // one of them said the token had run out
+    bool rateLimited = false;
+    QString lastUnanswered; // the transport's own words for the last of those
+};
+// A probe whose failure is expected: none and one "FAIL " log line instead of an error. Counted
+// in `outcomes` when given.
+QCoro::Task<std::optional<QJsonObject>> attempt(QString label, QString address, Parameters parameters,
+                                                ProbeOutcomes* outcomes = nullptr);
 
 } // namespace InstagramAPI

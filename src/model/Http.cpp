@@ -42,6 +42,7 @@ struct Fetched {
     QUrl redirect;          // a redirect's target as sent, perhaps relative
     QString failure;        // empty when an HTTP response arrived in full
     bool unreached = false; // no connection was made at all: another address may do
+    bool noAnswer = false;  // the failure is the network's, not a refusal of what came
 };
 
 QString refusedAddress()
@@ -112,7 +113,7 @@ QCoro::Task<QList<QHostAddress>> checkedAddresses(QUrl url, Reach reach)
         const QHostInfo info = co_await lookUp(host);
         addresses = info.addresses();
         if (info.error() != QHostInfo::NoError || addresses.isEmpty())
-            throw TransportError(QStringLiteral("Host %1 not found").arg(host));
+            throw TransportError(QStringLiteral("Host %1 not found").arg(host), true);
     }
     for (const QHostAddress& address : std::as_const(addresses)) {
         const bool allowed =
@@ -240,6 +241,7 @@ QCoro::Task<Fetched> fetch(QNetworkRequest request, Limits limits,
                               : reply->errorString();
         fetched.unreached = !status.isValid() && (error == QNetworkReply::ConnectionRefusedError ||
                                                   error == QNetworkReply::UnknownNetworkError);
+        fetched.noAnswer = true;
         co_return fetched;
     }
     if (!append(reply->readAll())) {
@@ -334,7 +336,7 @@ QCoro::Task<Response> get(QUrl url, Limits limits)
     if (limits.reach == Reach::Anywhere) {
         Fetched fetched = co_await fetch(QNetworkRequest(url), limits);
         if (!fetched.failure.isEmpty())
-            throw TransportError(redactSecrets(fetched.failure));
+            throw TransportError(redactSecrets(fetched.failure), fetched.noAnswer);
         co_return std::move(fetched.response);
     }
 
@@ -348,7 +350,7 @@ QCoro::Task<Response> get(QUrl url, Limits limits)
                 break;
         }
         if (!fetched.failure.isEmpty())
-            throw TransportError(redactSecrets(fetched.failure));
+            throw TransportError(redactSecrets(fetched.failure), fetched.noAnswer);
         if (!isRedirect(fetched.response.status) || fetched.redirect.isEmpty())
             co_return std::move(fetched.response);
         if (redirects == kMaxRedirects)

@@ -58,6 +58,24 @@ QString hideSecrets(QString text, const Parameters& parameters)
     return text;
 }
 
+// Graph API error codes: 190 and 102 speak of the token or session, the others of call limits
+// (app, user, page, hourly, and the business use case limits from 80001 on).
+APIError::Kind kindOf(int status, const QJsonObject& error, const QString& message)
+{
+    const std::optional<qint64> code = GraphJson::wholeNumber(error.value(QLatin1String("code")));
+    const std::optional<qint64> subcode = GraphJson::wholeNumber(error.value(QLatin1String("error_subcode")));
+    const bool limitCode = code && (*code == 4 || *code == 17 || *code == 32 || *code == 613 ||
+                                    (*code >= 80001 && *code <= 80014));
+    if (status == 429 || limitCode)
+        return APIError::Kind::rateLimited;
+    if (code && (*code == 190 || *code == 102)) {
+        const bool expired =
+            subcode == 463 || message.contains(QLatin1String("expired"), Qt::CaseInsensitive);
+        return expired ? APIError::Kind::tokenExpired : APIError::Kind::tokenRefused;
+    }
+    return APIError::Kind::other;
+}
+
 QString render(const QJsonObject& object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -118,7 +136,7 @@ QCoro::Task<QJsonObject> get(QString address, Parameters parameters)
     try {
         response = co_await Http::get(url, kMaxBodyBytes);
     } catch (const TransportError& error) {
-        throw TransportError(hideSecrets(error.description, parameters));
+        throw TransportError(hideSecrets(error.description, parameters), error.noAnswer);
     }
 
     co_return readAnswer(response.status, response.body, parameters);
@@ -129,26 +147,41 @@ QJsonObject readAnswer(int status, const QByteArray& body, const Parameters& par
     const QJsonObject object = QJsonDocument::fromJson(body).object();
     if (const QJsonValue error = object.value(QLatin1String("error")); error.isObject()) {
         const auto message = GraphJson::text(error.toObject(), QStringLiteral("message"));
-        throw APIError(
-            hideSecrets(message.value_or(QStringLiteral("Instagram returned an error")), parameters));
+        const QString text =
+            hideSecrets(message.value_or(QStringLiteral("Instagram returned an error")), parameters);
+        throw APIError(text, kindOf(status, error.toObject(), text));
     }
     if (status >= 400)
-        throw APIError(QStringLiteral("Instagram returned HTTP ") + QString::number(status));
+        throw APIError(QStringLiteral("Instagram returned HTTP ") + QString::number(status),
+                       kindOf(status, {}, {}));
     return object;
 }
 
-QCoro::Task<std::optional<QJsonObject>> attempt(QString label, QString address, Parameters parameters)
+QCoro::Task<std::optional<QJsonObject>> attempt(QString label, QString address, Parameters parameters,
+                                                ProbeOutcomes* outcomes)
 {
+    ProbeOutcomes ignored;
+    ProbeOutcomes& counted = outcomes ? *outcomes : ignored;
     try {
         const QJsonObject object = co_await get(address, parameters);
+        ++counted.answered;
         QJsonObject shown = object;
         shown.remove(QLatin1String("paging"));
         DiagnosticLog::write(QStringLiteral("OK   ") + label + QStringLiteral(": ") +
                              hideSecrets(render(shown), parameters));
         co_return object;
     } catch (const APIError& error) {
+        ++counted.answered;
+        if (error.kind == APIError::Kind::tokenRefused || error.kind == APIError::Kind::tokenExpired)
+            ++counted.tokenRefusals;
+        counted.tokenExpired |= error.kind == APIError::Kind::tokenExpired;
+        counted.rateLimited |= error.kind == APIError::Kind::rateLimited;
         DiagnosticLog::write(QStringLiteral("FAIL ") + label + QStringLiteral(": ") + error.message);
     } catch (const TransportError& error) {
+        if (error.noAnswer) {
+            ++counted.unanswered;
+            counted.lastUnanswered = error.description;
+        }
         DiagnosticLog::write(QStringLiteral("FAIL ") + label + QStringLiteral(": ") + error.description);
     } catch (const std::exception& error) {
         DiagnosticLog::write(QStringLiteral("FAIL ") + label + QStringLiteral(": ") +

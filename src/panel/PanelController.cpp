@@ -18,7 +18,8 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPanel, "tallywick.panel")
+// Debug lines only when asked for (QT_LOGGING_RULES), as every toggle writes one.
+Q_LOGGING_CATEGORY(lcPanel, "tallywick.panel", QtInfoMsg)
 
 // A tray click within this time of a close by deactivation is the click that closed it.
 constexpr qint64 kSameClickMs = 300;

@@ -38,3 +38,22 @@ struct SnapshotHeadline {
 // None for anything that is not a whole snapshot as the app writes it: the file may have been cut
 // short or written by someone else.
 std::optional<SnapshotHeadline> readSnapshotHeadline(const QByteArray& bytes);
+
+// The whole snapshot, for showing the last refresh at start. Stricter than the headline: every
+// post must read, with its date. Other posts than the app would write may still pass (a stray
+// link becomes none), so nothing read here is trusted further than showing it.
+struct SnapshotContent {
+    QString username;
+    QDateTime updated;
+    QList<Post> posts;
+    std::optional<qint64> followers;
+};
+std::optional<SnapshotContent> readSnapshot(const QByteArray& bytes);
+
+struct SnapshotFile {
+    std::optional<QByteArray> bytes; // none: no snapshot yet, or it could not be read
+    QString problem;                 // why it could not be read, for the user; empty when it could
+};
+// Reads at most a byte past maxSnapshotBytes of a regular file without waiting: a pipe or a device
+// at the name would keep the reader waiting.
+SnapshotFile readSnapshotFile(const QString& path);

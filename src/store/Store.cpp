@@ -46,6 +46,7 @@ Store::Store(bool autoload, QObject* parent)
 {
     if (!autoload)
         return;
+    m_startsFromSnapshot = true;
 
     // Both actions hold the store weakly: a released store is never refreshed.
     QPointer<Store> self(this);
@@ -105,6 +106,13 @@ void Store::setIsLoading(bool loading)
 void Store::setErrorMessage(std::optional<QString> message)
 {
     assign(m_errorMessage, std::move(message), &Store::errorMessageChanged);
+    // Also when the text is the same as before: it is another failure.
+    assign(m_errorDismissed, false, &Store::errorDismissedChanged);
+}
+void Store::dismissError()
+{
+    if (m_errorMessage)
+        assign(m_errorDismissed, true, &Store::errorDismissedChanged);
 }
 void Store::setIsDemo(bool demo)
 {
@@ -141,6 +149,34 @@ void Store::showDemo()
     setLastUpdated(Clock::now());
 }
 
+QCoro::Task<bool> Store::showLastSnapshot(quint64 run)
+{
+    QPointer<Store> self(this);
+    const SnapshotFile file = readSnapshotFile(snapshotPath());
+    std::optional<SnapshotContent> snapshot = file.bytes ? readSnapshot(*file.bytes) : std::nullopt;
+    if (!snapshot) {
+        if (file.bytes || !file.problem.isEmpty())
+            qCInfo(lcStore) << "the last snapshot is not shown at start:"
+                            << (file.problem.isEmpty() ? QStringLiteral("unreadable") : file.problem);
+        co_return false;
+    }
+    if (snapshot->posts.size() > postCount)
+        snapshot->posts.resize(postCount);
+    // Only the cache: the pictures' addresses wait for the refresh.
+    QList<Post> cacheOnly = snapshot->posts;
+    for (Post& post : cacheOnly)
+        post.thumbURL.reset();
+    QHash<QString, QImage> thumbs = co_await Thumbnails::load(cacheOnly);
+    // Anything published meanwhile (demo, a newer refresh) is newer than the file.
+    if (!self || m_publishedRefresh > run || !m_posts.isEmpty())
+        co_return false;
+    setThumbs(std::move(thumbs));
+    setPosts(std::move(snapshot->posts));
+    setUsername(snapshot->username);
+    setLastUpdated(snapshot->updated);
+    co_return true;
+}
+
 QString Store::userMessage(const QString& failure)
 {
     const QString lower = failure.toLower();
@@ -171,6 +207,26 @@ QString describe(const std::exception& error)
 }
 
 } // namespace
+
+QString Store::failureMessage(const std::exception& error)
+{
+    if (const auto* transport = dynamic_cast<const TransportError*>(&error); transport && transport->noAnswer)
+        return QStringLiteral(
+            "Can't reach Instagram. Check your connection; Tallywick tries again in 15 minutes.");
+    const auto* api = dynamic_cast<const APIError*>(&error);
+    switch (api ? api->kind : APIError::Kind::other) {
+    case APIError::Kind::rateLimited:
+        return QStringLiteral("Instagram asked Tallywick to slow down. It tries again in 15 minutes.");
+    case APIError::Kind::tokenExpired:
+        return QStringLiteral("Your Instagram sign-in has expired. Log in again from Settings.");
+    case APIError::Kind::tokenRefused:
+        return QStringLiteral("Instagram no longer accepts your sign-in. Log in again from Settings.");
+    case APIError::Kind::noAccount:
+    case APIError::Kind::other:
+        break;
+    }
+    return userMessage(describe(error));
+}
 
 QCoro::Task<bool> Store::abandoned(QPointer<Store> self, quint64 run, QString started, QString inUse)
 {
@@ -263,6 +319,11 @@ QCoro::Task<bool> Store::runOnce()
     setIsDemo(false);
     m_loadingRefresh = run;
     setIsLoading(true);
+    if (std::exchange(m_startsFromSnapshot, false)) {
+        co_await showLastSnapshot(run);
+        if (!self)
+            co_return false;
+    }
     // Cheap enough for every step: a run for a token this store has just replaced is cut short.
     const auto replaced = [&] {
         if (!self)
@@ -284,6 +345,7 @@ QCoro::Task<bool> Store::runOnce()
     std::optional<QString> learnedID;
     QList<Post> posts;
     std::optional<QString> failure;
+    QString failureDetail;
     // Started as soon as their addresses are known, alongside the insights; what they bring counts
     // only once the posts have their numbers and the run is still the one to publish.
     std::optional<QCoro::Task<QHash<QString, QImage>>> thumbnails;
@@ -302,7 +364,8 @@ QCoro::Task<bool> Store::runOnce()
         followerCount.emplace(InstagramAPI::followers(account));
         posts = co_await InstagramAPI::withNumbers(account, posts);
     } catch (const std::exception& error) {
-        failure = describe(error);
+        failure = failureMessage(error);
+        failureDetail = describe(error);
     }
 
     // The token may change at any suspension (sign-out, pasted token, sign-in, --with-token): the
@@ -313,7 +376,9 @@ QCoro::Task<bool> Store::runOnce()
     if (learnedID)
         Settings::setIgUserID(*learnedID);
     if (failure) {
-        setErrorMessage(userMessage(*failure));
+        // The message says what kind of failure; the log keeps its own words.
+        DiagnosticLog::write(QStringLiteral("refresh failed: ") + failureDetail);
+        setErrorMessage(*failure);
         finishLoading(run);
         co_return true;
     }

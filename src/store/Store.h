@@ -28,6 +28,7 @@ class Store : public QObject {
     Q_PROPERTY(QString username READ username NOTIFY usernameChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool errorDismissed READ errorDismissed NOTIFY errorDismissedChanged)
     Q_PROPERTY(std::optional<QDateTime> lastUpdated READ lastUpdated NOTIFY lastUpdatedChanged)
     Q_PROPERTY(bool isDemo READ isDemo NOTIFY isDemoChanged)
     Q_PROPERTY(bool isSigningIn READ isSigningIn NOTIFY isSigningInChanged)
@@ -56,6 +57,9 @@ public:
     const QString& username() const { return m_username; }
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    // The user put the panel's error away; every failure reported after that shows again.
+    bool errorDismissed() const { return m_errorDismissed; }
+    void dismissError();
     const std::optional<QDateTime>& lastUpdated() const { return m_lastUpdated; }
     bool isDemo() const { return m_isDemo; }
     bool isSigningIn() const { return m_isSigningIn; }
@@ -96,12 +100,16 @@ public:
 
     // What the user reads after a failed refresh, from the failure's own text.
     static QString userMessage(const QString& failure);
+    // The same for a failure of the Graph API client: what went wrong in the user's terms (no
+    // network, the sign-in refused, a request limit), else userMessage of its text.
+    static QString failureMessage(const std::exception& error);
 
 Q_SIGNALS:
     void postsChanged();
     void usernameChanged();
     void isLoadingChanged();
     void errorMessageChanged();
+    void errorDismissedChanged();
     void lastUpdatedChanged();
     void isDemoChanged();
     void isSigningInChanged();
@@ -120,6 +128,9 @@ private:
     }
 
     void showDemo();
+    // Shows what the last successful refresh saved, with its pictures from the cache, while the
+    // first refresh with a token is on its way. False when nothing could be shown.
+    QCoro::Task<bool> showLastSnapshot(quint64 run);
     // Runs what is queued until nothing is.
     QCoro::Task<void> runQueued();
     // One run of the refresh cycle. False when it was dropped because the token changed.
@@ -144,6 +155,7 @@ private:
     QString m_username;
     bool m_isLoading = false;
     std::optional<QString> m_errorMessage;
+    bool m_errorDismissed = false;
     std::optional<QDateTime> m_lastUpdated;
     bool m_isDemo = true;
     bool m_isSigningIn = false;
@@ -158,4 +170,5 @@ private:
     bool m_running = false;                   // a run of the refresh cycle is on its way
     std::unique_ptr<QPromise<void>> m_queued; // ends with the next run, for all who asked for it
     quint64 m_tokenChanges = 0;               // counts the tokens stored or removed by this store
+    bool m_startsFromSnapshot = false;        // the next run with a token first shows the snapshot
 };

@@ -1,9 +1,13 @@
 #include "views/ErrorOverlay.h"
 
+#include "views/CapsuleButton.h"
+
 #include "views/PainterHighQuality.h"
 #include "views/Theme.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -11,7 +15,9 @@
 namespace {
 
 constexpr Theme::Length kFontSize = Theme::scaled(6);
-constexpr Theme::Length kShift = Theme::scaled(11); // the panel's row spacing: the first line lands in the gap
+constexpr Theme::Length kShift =
+    Theme::scaled(11); // the panel's row spacing: the first line lands in the gap
+constexpr Theme::Length kCloseSpacing = Theme::scaled(2);
 
 constexpr qsizetype kBriefLength = 240; // about four lines across the panel
 constexpr int kBriefSentences = 2;
@@ -21,12 +27,30 @@ QFont overlayFont()
     return Theme::font(kFontSize);
 }
 
+// The × as a borderless symbol button a line high.
+const Theme::CapsuleStyle& closeStyle()
+{
+    static const Theme::CapsuleStyle style = [] {
+        const double padding = (QFontMetricsF(overlayFont()).height() - Theme::symbolBox(kFontSize)) / 2;
+        return Theme::CapsuleStyle{.paddingH = Theme::Length::fromCurrent(padding),
+                                   .paddingV = Theme::Length::fromCurrent(padding),
+                                   .fontSize = kFontSize,
+                                   .foreground = Theme::errorText};
+    }();
+    return style;
+}
+
 } // namespace
 
 ErrorOverlay::ErrorOverlay(QWidget* parent)
     : QWidget(parent)
+    , m_close(new CapsuleButton(closeStyle(), this))
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const Theme::CapsuleStyle& st = closeStyle();
+    m_close->setParts({CapsuleButton::Part::symbolPart(QStringLiteral("xmark"), Theme::symbolBox(st.fontSize),
+                                                       st.foreground)});
+    m_close->setAccessibleName(QStringLiteral("Dismiss error"));
+    connect(m_close, &QAbstractButton::clicked, this, &ErrorOverlay::dismissRequested);
 }
 
 QString ErrorOverlay::brief(const QString& message)
@@ -81,19 +105,38 @@ double ErrorOverlay::lineHeight() const
     return QFontMetricsF(overlayFont()).height();
 }
 
+double ErrorOverlay::wrapWidth(double width) const
+{
+    return std::max(0.0, width - lineHeight() - kCloseSpacing);
+}
+
 double ErrorOverlay::textHeight(double width) const
 {
-    return Theme::wrappedSize(overlayFont(), m_message, width).height();
+    return Theme::wrappedSize(overlayFont(), m_message, wrapWidth(width)).height();
+}
+
+double ErrorOverlay::extraHeight(double width) const
+{
+    return std::max(0.0, textHeight(width) - lineHeight());
+}
+
+QRectF ErrorOverlay::closeRect() const
+{
+    const double line = lineHeight();
+    const double top = height() - std::max(line, textHeight(m_textWidth > 0 ? m_textWidth : width()));
+    return {width() - line, top, line, line};
 }
 
 void ErrorOverlay::place(QPointF barTopLeft, double width)
 {
     m_textWidth = width;
-    // One line would start kShift above the bar; more lines keep that line's bottom and grow up.
+    // One line would start kShift above the bar; more lines keep that line's bottom and grow up,
+    // into the room the panel has made for them.
     const double bottom = barTopLeft.y() - kShift + lineHeight();
     const double top = bottom - std::max(lineHeight(), textHeight(width));
     const int x0 = int(std::round(barTopLeft.x()));
-    const int y0 = int(std::floor(top));
+    // Up, not down: the top is the grid's bottom edge, and the last row's figures end there.
+    const int y0 = int(std::ceil(top - 0.01));
     setGeometry(x0, y0, int(std::ceil(barTopLeft.x() + width)) - x0, int(std::ceil(bottom)) - y0);
 }
 
@@ -102,8 +145,24 @@ void ErrorOverlay::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PainterHighQuality hq(painter);
     painter.setPen(QColor(Theme::errorText));
-    const double textWidth = m_textWidth > 0 ? m_textWidth : width();
+    const double textWidth = wrapWidth(m_textWidth > 0 ? m_textWidth : width());
     // Bottom-aligned: the last line keeps its place whatever the number of lines.
     const double top = height() - Theme::wrappedSize(overlayFont(), m_message, textWidth).height();
     Theme::paintWrapped(painter, overlayFont(), m_message, QPointF(0, top), textWidth);
+}
+
+void ErrorOverlay::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_close->setGeometry(closeRect().toAlignedRect());
+}
+
+void ErrorOverlay::keyPressEvent(QKeyEvent* event)
+{
+    // The × passes Escape on to here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Q_EMIT dismissRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -3,9 +3,11 @@
 #include <QString>
 #include <QWidget>
 
-// The last error in red over the summary bar. It takes no room in the layout: its last line sits
-// in the gap above the bar and longer messages grow upwards over the grid. The pointer goes
-// through it to the tiles below.
+class CapsuleButton;
+
+// The last error in red over the summary bar, with a × that puts it away (Escape too, when it has
+// the focus). Its first line sits in the gap above the bar; the panel makes room below the grid
+// for more lines, so that no line covers a tile's numbers.
 class ErrorOverlay : public QWidget {
     Q_OBJECT
 
@@ -27,12 +29,26 @@ public:
     void place(QPointF barTopLeft, double width);
 
     double lineHeight() const;
+    // For a bar of that width: the lines' height, and the room the lines past the first need.
     double textHeight(double width) const;
+    double extraHeight(double width) const;
+    // Where the × sits, in the overlay's coordinates: a square the height of a line, on the first.
+    QRectF closeRect() const;
+    CapsuleButton* closeButton() const { return m_close; }
+
+Q_SIGNALS:
+    void dismissRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The text's width beside the × for a bar of `width`.
+    double wrapWidth(double width) const;
+
+    CapsuleButton* m_close;
     QString m_message;
     double m_textWidth = 0;
 };

@@ -118,8 +118,11 @@ QString Hero::dateLineText() const
         return m_store.tab() == Store::Tab::trials ? QStringLiteral("no trial reels found")
                                                    : QStringLiteral("no posts yet");
     const double multiple = PostFigures::multiple(*m_focus, m_store.median());
-    return LocaleText::weekdayMonthDay(m_focus->timestamp) + QStringLiteral(" · ") +
-           PostFigures::multipleText(multiple);
+    // The date is in the user's script and the multiple in English: each keeps its direction,
+    // the line the panel's.
+    return LocaleText::isolatedLine(
+        {LocaleText::weekdayMonthDay(m_focus->timestamp), PostFigures::multipleText(multiple)},
+        QStringLiteral(" · "), layoutDirection());
 }
 
 double Hero::multiple() const

@@ -47,6 +47,8 @@ PanelView::PanelView(Store& store, QWidget* parent)
     connect(m_grid, &PostGrid::tileClicked, this, &PanelView::openPost);
     connect(m_grid, &PostGrid::tileFocused, this, [this](const Post& post) { setHovered(post); });
     connect(m_grid, &PostGrid::tileFocusLeft, this, &PanelView::onTileFocusLeft);
+    connect(m_errorOverlay, &ErrorOverlay::dismissRequested, &m_store, &Store::dismissError);
+    connect(&m_store, &Store::errorDismissedChanged, this, [this] { refresh(); });
 
     // Any observable change of the store redraws the panel.
     for (auto signal : {&Store::postsChanged, &Store::usernameChanged, &Store::isLoadingChanged,
@@ -123,6 +125,7 @@ QList<QWidget*> PanelView::focusStops() const
             order.append(m_tabBar->button(tab));
         order.append(m_grid->focusTile());
         order.append(m_hero->openButton());
+        order.append(m_errorOverlay->closeButton());
     }
     order.removeIf([](const QWidget* stop) { return !stop || !stop->isVisible() || !stop->isEnabled(); });
     return order;
@@ -236,7 +239,7 @@ void PanelView::refresh(bool animated)
     m_summaryBar->update();
     const std::optional<QString>& error = m_store.errorMessage();
     m_errorOverlay->setMessage(error.value_or(QString()));
-    m_errorOverlay->setVisible(error.has_value() && !m_showSettings);
+    m_errorOverlay->setVisible(error.has_value() && !m_store.errorDismissed() && !m_showSettings);
     layOut();
     AccessibleViews::update(this);
 }
@@ -249,9 +252,16 @@ double PanelView::contentHeight() const
         height += m_settings->heightForWidth(int(std::round(width)));
     } else {
         height += Theme::heroHeight + Theme::stackSpacing + m_tabBar->contentHeight() + Theme::stackSpacing +
-                  m_grid->contentHeight(width) + Theme::stackSpacing + m_summaryBar->contentHeight();
+                  m_grid->contentHeight(width) + Theme::stackSpacing + errorRoom() +
+                  m_summaryBar->contentHeight();
     }
     return height + Theme::paddingBottom;
+}
+
+double PanelView::errorRoom() const
+{
+    // The first line fits in the gap above the bar; the others push the bar down.
+    return m_errorOverlay->isVisibleTo(this) ? m_errorOverlay->extraHeight(Theme::contentWidth) : 0;
 }
 
 QSize PanelView::sizeHint() const
@@ -302,7 +312,7 @@ void PanelView::layOut()
         y += m_tabBar->contentHeight() + Theme::stackSpacing;
         const double gridHeight = m_grid->contentHeight(width);
         place(m_grid, y, gridHeight);
-        y += gridHeight + Theme::stackSpacing;
+        y += gridHeight + Theme::stackSpacing + errorRoom();
         place(m_summaryBar, y, m_summaryBar->contentHeight());
         m_errorOverlay->place(QPointF(left, y), width);
         m_errorOverlay->raise();

@@ -73,6 +73,8 @@ private:
     void refreshHero(bool animated);
     void layOut();
     double contentHeight() const;
+    // Below the grid for the lines of an error past its first.
+    double errorRoom() const;
     void onTileLeft(const Post& post);
     void onTileFocusLeft(const Post& post);
     std::optional<Post> focusedTilePost() const;

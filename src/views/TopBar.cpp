@@ -112,6 +112,8 @@ void TopBar::openMenu()
 
 QString TopBar::captionText() const
 {
+    if (m_store.isSigningIn())
+        return QStringLiteral("waiting for Instagram…");
     if (m_store.isDemo())
         return QStringLiteral("demo data · log in with instagram");
     return u'@' + m_store.username();

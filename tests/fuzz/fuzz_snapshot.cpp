@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     readSnapshotHeadline(bytes);
+    readSnapshot(bytes);
     const QJsonDocument input = QJsonDocument::fromJson(bytes);
     QList<QJsonObject> items;
     if (input.isObject())
@@ -54,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(snapshot.value(QLatin1String("posts")).toArray() == written);
     FUZZ_CHECK(snapshot.value(QLatin1String("username")).toString() == username);
     FUZZ_CHECK(snapshot.value(QLatin1String("followers")).toInteger() == posts.size());
+
+    // What the app shows at start.
+    const std::optional<SnapshotContent> content = readSnapshot(saved);
+    FUZZ_CHECK(content && content->username == username && content->posts.size() == posts.size());
 
     // What a status bar reads back: the newest post that is not a trial reel.
     const std::optional<SnapshotHeadline> headline = readSnapshotHeadline(saved);
