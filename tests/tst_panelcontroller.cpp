@@ -6,9 +6,14 @@
 #include "panel/PanelController.h"
 #include "store/Store.h"
 #include "support/Events.h"
+#include "support/Posts.h"
 #include "support/TestEnvironment.h"
 #include "tray/TrayItem.h"
 #include "views/PanelView.h"
+#include "views/PostGrid.h"
+#include "views/SummaryBar.h"
+#include "views/TabBar.h"
+#include "views/TopBar.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -52,6 +57,8 @@ QAction* menuAction(TrayApp& app, const QString& text)
 
 } // namespace
 
+Q_DECLARE_METATYPE(NotchShape::Edge)
+
 class TestPanelController : public QObject {
     Q_OBJECT
 
@@ -83,26 +90,200 @@ private Q_SLOTS:
     {
         QTest::addColumn<QSizeF>("size");
         QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<NotchShape::Edge>("edge");
         QTest::addColumn<QRect>("frame");
 
+        const auto top = NotchShape::Edge::top;
+        const QRect whole(0, 0, 1280, 800);
         QTest::newRow("centred, 4 above the top")
-            << QSizeF(388, 448) << QRect(0, 0, 1280, 800) << QRect(446, -4, 388, 448);
+            << QSizeF(388, 448) << whole << whole << top << QRect(446, -4, 388, 448);
         QTest::newRow("fractional size rounds up")
-            << QSizeF(387.2, 447.01) << QRect(0, 0, 1280, 800) << QRect(446, -4, 388, 448);
+            << QSizeF(387.2, 447.01) << whole << whole << top << QRect(446, -4, 388, 448);
         QTest::newRow("half point rounds away from zero")
-            << QSizeF(389, 448) << QRect(0, 0, 1280, 800) << QRect(446, -4, 389, 448);
+            << QSizeF(389, 448) << whole << whole << top << QRect(446, -4, 389, 448);
         QTest::newRow("left of the primary screen")
-            << QSizeF(389, 448) << QRect(-1280, 0, 1280, 800) << QRect(-835, -4, 389, 448);
-        QTest::newRow("screen lower down")
-            << QSizeF(388, 448) << QRect(0, 300, 1920, 1080) << QRect(766, 296, 388, 448);
+            << QSizeF(389, 448) << QRect(-1280, 0, 1280, 800) << QRect(-1280, 0, 1280, 800) << top
+            << QRect(-835, -4, 389, 448);
+        QTest::newRow("screen lower down") << QSizeF(388, 448) << QRect(0, 300, 1920, 1080)
+                                           << QRect(0, 300, 1920, 1080) << top << QRect(766, 296, 388, 448);
+        QTest::newRow("a bar at the bottom does not move it")
+            << QSizeF(388, 448) << whole << QRect(0, 0, 1280, 760) << top << QRect(446, -4, 388, 448);
+
+        // From the bottom: the bottom edge on the available area's, centred on the screen.
+        const auto bottom = NotchShape::Edge::bottom;
+        QTest::newRow("from a bottom bar of 40")
+            << QSizeF(388, 448) << whole << QRect(0, 0, 1280, 760) << bottom << QRect(446, 312, 388, 448);
+        QTest::newRow("from the bottom, no bar")
+            << QSizeF(388, 448) << whole << whole << bottom << QRect(446, 352, 388, 448);
+        QTest::newRow("from the bottom, dock on the left")
+            << QSizeF(388, 448) << whole << QRect(64, 0, 1216, 760) << bottom << QRect(446, 312, 388, 448);
+        QTest::newRow("from the bottom of a second screen")
+            << QSizeF(388, 448) << QRect(1280, 200, 1920, 1080) << QRect(1280, 200, 1920, 1044) << bottom
+            << QRect(2046, 796, 388, 448);
     }
 
     void panelFrame()
     {
         QFETCH(QSizeF, size);
         QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(NotchShape::Edge, edge);
         QFETCH(QRect, frame);
-        QCOMPARE(PanelController::panelFrame(size, screen), frame);
+        QCOMPARE(PanelController::panelFrame(size, screen, available, edge), frame);
+    }
+
+    void edge_data()
+    {
+        QTest::addColumn<QRect>("tray");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<NotchShape::Edge>("edge");
+
+        const auto top = NotchShape::Edge::top;
+        const auto bottom = NotchShape::Edge::bottom;
+        const QRect screen(0, 0, 1280, 800);
+        const QRect barAtTop(0, 28, 1280, 772);
+        const QRect barAtBottom(0, 0, 1280, 760);
+        QTest::newRow("icon in a top bar") << QRect(1240, 2, 24, 24) << screen << barAtTop << top;
+        QTest::newRow("icon in a bottom bar") << QRect(1240, 768, 24, 24) << screen << barAtBottom << bottom;
+        QTest::newRow("icon just above the middle") << QRect(0, 387, 24, 24) << screen << screen << top;
+        QTest::newRow("icon just below the middle") << QRect(0, 390, 24, 24) << screen << screen << bottom;
+        QTest::newRow("icon at the bottom of a screen lower down")
+            << QRect(3000, 1250, 24, 24) << QRect(1280, 200, 1920, 1080) << QRect(1280, 200, 1920, 1044)
+            << bottom;
+        QTest::newRow("icon in the top half of a screen lower down")
+            << QRect(3000, 300, 24, 24) << QRect(1280, 200, 1920, 1080) << QRect(1280, 200, 1920, 1044)
+            << top;
+        // The tray does not say where it is: the bars do.
+        QTest::newRow("unknown, a bar at the bottom") << QRect() << screen << barAtBottom << bottom;
+        QTest::newRow("unknown, a bar at the top") << QRect() << screen << barAtTop << top;
+        QTest::newRow("unknown, bars at both edges") << QRect() << screen << QRect(0, 27, 1280, 733) << top;
+        QTest::newRow("unknown, no bar") << QRect() << screen << screen << top;
+        QTest::newRow("icon on another screen, a bar at the bottom")
+            << QRect(-100, 10, 24, 24) << screen << barAtBottom << bottom;
+    }
+
+    void edge()
+    {
+        QFETCH(QRect, tray);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(NotchShape::Edge, edge);
+        QCOMPARE(PanelController::edgeFor(tray, screen, available), edge);
+    }
+
+    void maximumHeight_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<NotchShape::Edge>("edge");
+        QTest::addColumn<int>("height");
+
+        const auto top = NotchShape::Edge::top;
+        const auto bottom = NotchShape::Edge::bottom;
+        // From the top the window starts 4 above the screen and reaches the available bottom.
+        QTest::newRow("960 x 540, top bar") << QRect(0, 0, 960, 540) << QRect(0, 27, 960, 513) << top << 544;
+        QTest::newRow("1024 x 600, bottom bar, from the top")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 560) << top << 564;
+        QTest::newRow("1024 x 600, bottom bar")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 560) << bottom << 560;
+        QTest::newRow("from the bottom under a top bar")
+            << QRect(0, 0, 960, 540) << QRect(0, 27, 960, 473) << bottom << 473;
+        QTest::newRow("portrait 600 x 1024")
+            << QRect(0, 0, 600, 1024) << QRect(0, 0, 600, 1024) << top << 1028;
+        QTest::newRow("screen lower down")
+            << QRect(1280, 200, 1920, 1080) << QRect(1280, 230, 1920, 1050) << top << 1084;
+    }
+
+    void maximumHeight()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(NotchShape::Edge, edge);
+        QFETCH(int, height);
+        QCOMPARE(PanelController::maximumHeight(screen, available, edge), height);
+    }
+
+    // The whole panel on screens of every shape, the tray's icon at either edge: the window stays
+    // inside the available area (but for the top band over the top bar), and when the rows of
+    // tiles do not fit the grid scrolls while the summary bar stays in sight.
+    void staysInsideTheAvailableArea_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("tray");
+        QTest::addColumn<NotchShape::Edge>("edge");
+        QTest::addColumn<bool>("scrolls");
+
+        const auto top = NotchShape::Edge::top;
+        const auto bottom = NotchShape::Edge::bottom;
+        QTest::newRow("960 x 540, top bar")
+            << QRect(0, 0, 960, 540) << QRect(0, 27, 960, 513) << QRect(930, 2, 22, 22) << top << true;
+        QTest::newRow("1024 x 600, bottom bar")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 560) << QRect(990, 570, 22, 22) << bottom << false;
+        QTest::newRow("1024 x 600, top and bottom bars, tray at the bottom")
+            << QRect(0, 0, 1024, 600) << QRect(0, 27, 1024, 533) << QRect(990, 570, 22, 22) << bottom << true;
+        QTest::newRow("1024 x 600, top and bottom bars, tray at the top")
+            << QRect(0, 0, 1024, 600) << QRect(0, 27, 1024, 533) << QRect(990, 2, 22, 22) << top << false;
+        QTest::newRow("1024 x 600, tray unknown, bottom bar")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 560) << QRect() << bottom << false;
+        QTest::newRow("portrait 600 x 1024, top bar")
+            << QRect(0, 0, 600, 1024) << QRect(0, 32, 600, 992) << QRect(570, 4, 22, 22) << top << false;
+        QTest::newRow("portrait 600 x 1024, bottom bar")
+            << QRect(0, 0, 600, 1024) << QRect(0, 0, 600, 976) << QRect(570, 990, 22, 22) << bottom << false;
+        QTest::newRow("1280 x 800, bottom bar") << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 760)
+                                                << QRect(1240, 770, 22, 22) << bottom << false;
+    }
+
+    void staysInsideTheAvailableArea()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QRect, tray);
+        QFETCH(NotchShape::Edge, edge);
+        QFETCH(bool, scrolls);
+
+        // As many posts as a refresh keeps: three rows of tiles.
+        Store store(/*autoload=*/false);
+        store.setPosts(TestSupport::manyPosts(16));
+        PanelController controller(store, [tray] { return tray; });
+        controller.setAreaSource([=](QScreen*) { return PanelController::ScreenArea{screen, available}; });
+        controller.show();
+        const auto open = [&] {
+            return controller.window()->isVisible() && controller.state().expanded() &&
+                   !controller.window()->content()->isAnimating();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(open(), kWaitMs);
+
+        NotchPanel* window = controller.window();
+        NotchContainer* container = window->content();
+        QCOMPARE(container->edge(), edge);
+        const QRect frame = window->geometry();
+        QCOMPARE(frame, PanelController::panelFrame(container->sizeHint(), screen, available, edge));
+        QVERIFY2(frame.bottom() <= available.bottom(), qPrintable(QStringLiteral("%1").arg(frame.bottom())));
+        if (edge == NotchShape::Edge::top) {
+            QCOMPARE(frame.top(), screen.top() - 4);
+            QCOMPARE(container->topInset(), PanelController::topInset(screen, available));
+        } else {
+            QCOMPARE(frame.bottom(), available.bottom());
+            QVERIFY(frame.top() >= available.top());
+            QCOMPARE(container->topInset(), PanelController::bottomInset);
+        }
+
+        auto* view = qobject_cast<PanelView*>(container->content());
+        QVERIFY(view);
+        QCOMPARE(view->grid()->maximumScroll() > 0, scrolls);
+        // Every row but the grid shows whole, inside the window.
+        for (QWidget* row :
+             {static_cast<QWidget*>(view->topBar()), static_cast<QWidget*>(view->tabBar()),
+              static_cast<QWidget*>(view->grid()), static_cast<QWidget*>(view->summaryBar())}) {
+            const QRect inWindow(row->mapTo(window, QPoint(0, 0)), row->size());
+            QVERIFY2(window->rect().contains(inWindow), row->metaObject()->className());
+        }
+        // The summary bar sits above the band, the outline under all of it.
+        const QRect bar(view->summaryBar()->mapTo(window, QPoint(0, 0)), view->summaryBar()->size());
+        QVERIFY(container->outline().contains(QRectF(bar)));
     }
 
     void platformChoice_data()

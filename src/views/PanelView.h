@@ -11,6 +11,7 @@ class ErrorOverlay;
 class FadeOverlay;
 class Hero;
 class PostGrid;
+class ScrollIndicator;
 class SettingsView;
 class SummaryBar;
 class TabBar;
@@ -19,7 +20,8 @@ class TopBar;
 // The whole content of the panel: top bar, hero, tabs, grid and summary bar, or the settings page
 // below the top bar. Its own state is the hovered post and whether the settings are open; the
 // rest it reads from the store and redraws on the store's signals. It paints no background (the
-// container around it does).
+// container around it does). Given a maximum height (a short screen), the grid shows fewer rows
+// and scrolls, while the rows above and below it stay.
 class PanelView : public QWidget {
     Q_OBJECT
 
@@ -27,7 +29,7 @@ public:
     explicit PanelView(Store& store, QWidget* parent = nullptr);
     ~PanelView() override;
 
-    // The content's own measured size: 364 wide, as tall as its rows.
+    // The content's own measured size: 364 wide, as tall as its rows or its maximum height.
     QSize sizeHint() const override;
 
     const std::optional<Post>& hovered() const { return m_hovered; }
@@ -46,6 +48,7 @@ public:
     TabBar* tabBar() const { return m_tabBar; }
     PostGrid* grid() const { return m_grid; }
     SummaryBar* summaryBar() const { return m_summaryBar; }
+    ScrollIndicator* scrollIndicator() const { return m_scrollIndicator; }
     ErrorOverlay* errorOverlay() const { return m_errorOverlay; }
     SettingsView* settingsView() const { return m_settings; }
 
@@ -59,6 +62,8 @@ private:
     void refreshHero(bool animated);
     void layOut();
     double contentHeight() const;
+    // The grid's share of the height: all its rows, or what a maximum height leaves them.
+    double gridHeight() const;
     void onTileLeft(const Post& post);
     void openPost(const Post& post);
 
@@ -72,6 +77,7 @@ private:
     Hero* m_hero;
     TabBar* m_tabBar;
     PostGrid* m_grid;
+    ScrollIndicator* m_scrollIndicator;
     SummaryBar* m_summaryBar;
     ErrorOverlay* m_errorOverlay;
     FadeOverlay* m_gridFade; // the previous tab's tiles while a tab switch fades them out

@@ -5,8 +5,14 @@
 #include "views/Theme.h"
 #include "views/Tile.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -32,6 +38,24 @@ PostGrid::PostGrid(Store& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
 {
+    // Wherever the focus is in the panel: the panel window itself often holds it. A hidden grid
+    // (the settings page) takes no shortcut.
+    for (const auto& [key, pages] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, pages] {
+            // A page keeps one row in sight, so the eye finds its place.
+            const double page = std::max(rowHeight(width()), height() - rowHeight(width()));
+            scrollTo(m_scroll + pages * int(std::round(page)));
+        });
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* widget = now; widget && widget != this; widget = widget->parentWidget()) {
+            if (const auto index = m_tiles.indexOf(widget); index >= 0) {
+                ensureVisible(index);
+                return;
+            }
+        }
+    });
 }
 
 QList<Tile*> PostGrid::tiles() const
@@ -65,6 +89,11 @@ void PostGrid::refresh(const std::optional<Post>& hovered)
         m_tiles[i]->setContent(post, m_store.thumbs().value(post.id), PostFigures::multiple(post, median),
                                hovered && *hovered == post);
     }
+    const int scroll = std::clamp(m_scroll, 0, maximumScroll());
+    if (scroll != m_scroll) {
+        m_scroll = scroll;
+        Q_EMIT scrolled();
+    }
     placeTiles();
     update();
 }
@@ -72,6 +101,51 @@ void PostGrid::refresh(const std::optional<Post>& hovered)
 double PostGrid::columnWidth(double width) const
 {
     return std::max(kMinColumn, (width - (columns - 1) * kGap) / columns);
+}
+
+double PostGrid::rowHeight(double width) const
+{
+    return columnWidth(width) / Tile::aspectRatio + kGap;
+}
+
+int PostGrid::maximumScroll() const
+{
+    return std::max(0, int(std::ceil(contentHeight(width()))) - height());
+}
+
+void PostGrid::scrollTo(int offset)
+{
+    offset = std::clamp(offset, 0, maximumScroll());
+    if (offset == m_scroll)
+        return;
+    m_scroll = offset;
+    placeTiles();
+    Q_EMIT scrolled();
+}
+
+void PostGrid::ensureVisible(qsizetype index)
+{
+    if (index < 0 || index >= m_tiles.size())
+        return;
+    const QRect tile = m_tiles[index]->geometry();
+    if (tile.top() < 0)
+        scrollTo(m_scroll + tile.top());
+    else if (tile.bottom() >= height())
+        scrollTo(m_scroll + tile.bottom() + 1 - height());
+}
+
+void PostGrid::wheelEvent(QWheelEvent* event)
+{
+    if (maximumScroll() == 0) {
+        event->ignore();
+        return;
+    }
+    // A touchpad reports pixels; a wheel reports notches of 120, a third of a row each.
+    const int delta = !event->pixelDelta().isNull()
+                          ? event->pixelDelta().y()
+                          : int(std::round(event->angleDelta().y() / 120.0 * rowHeight(width()) / 3));
+    scrollTo(m_scroll - delta);
+    event->accept();
 }
 
 double PostGrid::contentHeight(double width) const
@@ -89,7 +163,9 @@ double PostGrid::contentHeight(double width) const
 void PostGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_scroll = std::clamp(m_scroll, 0, maximumScroll());
     placeTiles();
+    Q_EMIT scrolled();
 }
 
 void PostGrid::placeTiles()
@@ -101,7 +177,7 @@ void PostGrid::placeTiles()
         const qsizetype row = i / columns;
         const qsizetype col = i % columns;
         const double left = col * (column + kGap);
-        const double top = row * (tileHeight + kGap);
+        const double top = row * (tileHeight + kGap) - m_scroll;
         const int x0 = int(std::round(left));
         const int y0 = int(std::round(top));
         m_tiles[i]->setGeometry(x0, y0, int(std::round(left + column)) - x0,

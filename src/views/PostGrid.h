@@ -10,8 +10,9 @@
 
 class Tile;
 
-// The current tab's posts in rows of four tiles, or the tab's empty message. It does not scroll:
-// every row is laid out and the panel grows with them.
+// The current tab's posts in rows of four tiles, or the tab's empty message. Every row shows when
+// the grid is as tall as its content; a shorter grid scrolls its rows (wheel, touchpad, Page Up
+// and Page Down), and a tile that takes the keyboard focus scrolls into view.
 class PostGrid : public QWidget {
     Q_OBJECT
 
@@ -25,18 +26,29 @@ public:
 
     // Height of the grid at a width, from its rows (or the empty message).
     double contentHeight(double width) const;
+    // One row of tiles with the gap under it, at a width.
+    double rowHeight(double width) const;
     QList<Tile*> tiles() const;
     // The empty message, or nothing while there are posts.
     QString emptyMessage() const;
+
+    // How far the rows are scrolled up, from 0 to maximumScroll().
+    int scrollOffset() const { return m_scroll; }
+    int maximumScroll() const;
+    void scrollTo(int offset); // clamped
+    // Scrolls the least that shows the whole tile at `index`.
+    void ensureVisible(qsizetype index);
 
 Q_SIGNALS:
     void tileEntered(const Post& post);
     void tileLeft(const Post& post);
     void tileClicked(const Post& post);
+    void scrolled();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     double columnWidth(double width) const;
@@ -45,4 +57,5 @@ private:
     Store& m_store;
     QList<Post> m_posts;
     QList<Tile*> m_tiles;
+    int m_scroll = 0;
 };
