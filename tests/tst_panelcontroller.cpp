@@ -47,6 +47,14 @@ PanelView* panelView(TrayApp& app)
     return qobject_cast<PanelView*>(app.panel().window()->content()->content());
 }
 
+QProcessEnvironment environmentOf(const QStringList& variables)
+{
+    QProcessEnvironment environment;
+    for (const QString& variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    return environment;
+}
+
 QAction* menuAction(TrayApp& app, const QString& text)
 {
     const QList<QAction*> actions = app.trayItem().menu()->actions();
@@ -290,42 +298,103 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<QStringList>("plugins");
         QTest::addColumn<QString>("platform");
 
         using K = LaunchMode::Kind;
         const QString none;
-        QTest::newRow("X11") << int(K::instance) << QStringList{"DISPLAY=:0"} << none;
+        const QStringList all{"xcb", "wayland", "offscreen"};
+        const QStringList noWayland{"xcb", "offscreen"};
+        QTest::newRow("X11") << int(K::instance) << QStringList{"DISPLAY=:0"} << all << none;
         QTest::newRow("Wayland with XWayland")
-            << int(K::instance) << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << "xcb";
+            << int(K::instance) << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << all << "xcb";
         QTest::newRow("Wayland, the user chose")
             << int(K::instance)
-            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"} << none;
+            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"} << all
+            << none;
         QTest::newRow("Wayland without an X server")
-            << int(K::instance) << QStringList{"WAYLAND_DISPLAY=wayland-0"} << none;
-        QTest::newRow("no display") << int(K::instance) << QStringList{} << "offscreen";
-        QTest::newRow("empty display") << int(K::instance) << QStringList{"DISPLAY="} << "offscreen";
+            << int(K::instance) << QStringList{"WAYLAND_DISPLAY=wayland-0"} << all << "wayland";
+        // sway places a Wayland window on request, and only a Wayland window is sharp at scale 2.
+        QTest::newRow("sway with XWayland")
+            << int(K::instance)
+            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-1", "SWAYSOCK=/run/user/1000/sway-ipc.sock"}
+            << all << "wayland";
+        QTest::newRow("sway with XWayland, no Wayland plugin")
+            << int(K::instance)
+            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-1", "SWAYSOCK=/run/user/1000/sway-ipc.sock"}
+            << noWayland << "xcb";
+        QTest::newRow("sway, the user chose X11")
+            << int(K::instance)
+            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-1", "SWAYSOCK=/run/user/1000/sway-ipc.sock",
+                           "QT_QPA_PLATFORM=xcb"}
+            << all << none;
+        QTest::newRow("no display") << int(K::instance) << QStringList{} << all << "offscreen";
+        QTest::newRow("empty display") << int(K::instance) << QStringList{"DISPLAY="} << all << "offscreen";
         QTest::newRow("no display, the user chose")
-            << int(K::instance) << QStringList{"QT_QPA_PLATFORM=vnc"} << none;
-        QTest::newRow("snapshot under X11") << int(K::snapshot) << QStringList{"DISPLAY=:0"} << "offscreen";
+            << int(K::instance) << QStringList{"QT_QPA_PLATFORM=vnc"} << all << none;
+        QTest::newRow("snapshot under X11")
+            << int(K::snapshot) << QStringList{"DISPLAY=:0"} << all << "offscreen";
         QTest::newRow("snapshot, even if the user chose")
-            << int(K::snapshot) << QStringList{"DISPLAY=:0", "QT_QPA_PLATFORM=xcb"} << "offscreen";
+            << int(K::snapshot) << QStringList{"DISPLAY=:0", "QT_QPA_PLATFORM=xcb"} << all << "offscreen";
         QTest::newRow("with-token on Wayland")
-            << int(K::withToken) << QStringList{"WAYLAND_DISPLAY=wayland-0"} << "offscreen";
+            << int(K::withToken) << QStringList{"WAYLAND_DISPLAY=wayland-0"} << all << "offscreen";
     }
 
     void platformChoice()
     {
         QFETCH(int, kind);
         QFETCH(QStringList, variables);
+        QFETCH(QStringList, plugins);
         QFETCH(QString, platform);
 
-        QProcessEnvironment environment;
-        for (const QString& variable : variables)
-            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
-        const auto chosen = Platform::choose(LaunchMode::Kind(kind), environment);
+        const auto chosen =
+            Platform::choose(LaunchMode::Kind(kind), environmentOf(variables), [&](const QByteArray& name) {
+                return plugins.contains(QString::fromLatin1(name));
+            });
         QCOMPARE(chosen.has_value(), !platform.isEmpty());
         if (chosen)
             QCOMPARE(QString::fromLatin1(*chosen), platform);
+    }
+
+    // Where the plugin Qt would load is missing, one line says which and where it comes from.
+    void aMissingPluginIsOneLine_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<QString>("missing"); // in the line; empty: no line
+
+        QTest::newRow("Wayland alone, no plugin")
+            << "wayland" << QStringList{"WAYLAND_DISPLAY=wayland-0"}
+            << "\"wayland\" platform plugin is not installed (Debian and "
+               "Ubuntu: qt6-wayland)";
+        QTest::newRow("Wayland alone, installed") << "offscreen" << QStringList{} << "";
+        QTest::newRow("the user's list, one of them there")
+            << "" << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << "";
+        QTest::newRow("the user's choice with options")
+            << "" << QStringList{"QT_QPA_PLATFORM=vnc:size=800x600"} << "\"vnc\" platform plugin";
+        QTest::newRow("X11 by default") << "" << QStringList{"DISPLAY=:0"} << "";
+    }
+
+    void aMissingPluginIsOneLine()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, variables);
+        QFETCH(QString, missing);
+
+        const auto installed = [](const QByteArray& name) { return name == "xcb" || name == "offscreen"; };
+        const QString line =
+            Platform::missingPlugin(chosen.isEmpty() ? std::nullopt : std::optional(chosen.toLatin1()),
+                                    environmentOf(variables), installed);
+        QCOMPARE(line.isEmpty(), missing.isEmpty());
+        QVERIFY2(line.contains(missing), qPrintable(line));
+        QVERIFY(!line.contains(u'\n'));
+    }
+
+    // The platform plugins of this machine's Qt, read from their metadata.
+    void installedPluginsAreFound()
+    {
+        QVERIFY(Platform::pluginInstalled("offscreen"));
+        QVERIFY(!Platform::pluginInstalled("no-such-platform"));
     }
 
     void escapeRunsCancelOnce()

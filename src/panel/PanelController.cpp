@@ -2,6 +2,7 @@
 
 #include "panel/NotchContainer.h"
 #include "panel/NotchPanel.h"
+#include "panel/Sway.h"
 #include "store/Store.h"
 #include "views/PanelView.h"
 
@@ -29,6 +30,15 @@ PanelController::PanelController(Store& store, TrayGeometry trayGeometry, QObjec
     , m_store(store)
     , m_trayGeometry(std::move(trayGeometry))
 {
+    // Qt on Wayland knows neither where the bars are nor where its windows sit; sway does.
+    if (Sway::running()) {
+        Sway::floatWhenMapped(QStringLiteral("Tallywick"));
+        m_areaSource = [](QScreen*) -> std::optional<ScreenArea> {
+            if (const auto area = Sway::focusedArea())
+                return ScreenArea{area->output, area->workspace};
+            return std::nullopt;
+        };
+    }
     m_hideAfterClose.setSingleShot(true);
     m_hideAfterClose.setInterval(hideDelayMs);
     connect(&m_hideAfterClose, &QTimer::timeout, this, [this] {
