@@ -4,6 +4,7 @@
 #include "panel/NotchContainer.h"
 #include "panel/NotchPanel.h"
 #include "panel/PanelController.h"
+#include "panel/Sway.h"
 #include "store/Store.h"
 #include "support/Events.h"
 #include "support/Posts.h"
@@ -15,9 +16,13 @@
 #include "views/TabBar.h"
 #include "views/TopBar.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -25,6 +30,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -62,6 +73,84 @@ QAction* menuAction(TrayApp& app, const QString& text)
                                     [&](const QAction* action) { return action->text() == text; });
     return found == actions.cend() ? nullptr : *found;
 }
+
+// A sway that answers its IPC from a thread of its own (the client waits for the answer), with
+// canned workspaces and outputs, and success for every command it writes down.
+class FakeSway {
+public:
+    FakeSway(QByteArray workspaces, QByteArray outputs)
+        : m_path(QDir::temp().filePath(
+              QStringLiteral("fake-sway-%1.sock").arg(QCoreApplication::applicationPid())))
+        , m_workspaces(std::move(workspaces))
+        , m_outputs(std::move(outputs))
+    {
+        QLocalServer::removeServer(m_path);
+        std::promise<void> listening;
+        auto ready = listening.get_future();
+        m_thread = std::thread([this, &listening] { serve(listening); });
+        ready.wait();
+        qputenv("SWAYSOCK", m_path.toLocal8Bit());
+    }
+    ~FakeSway()
+    {
+        qunsetenv("SWAYSOCK");
+        m_stop = true;
+        m_thread.join();
+    }
+    QStringList commands() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_commands;
+    }
+
+private:
+    void serve(std::promise<void>& listening)
+    {
+        QLocalServer server;
+        server.listen(m_path);
+        listening.set_value();
+        while (!m_stop) {
+            if (!server.waitForNewConnection(20))
+                continue;
+            std::unique_ptr<QLocalSocket> client(server.nextPendingConnection());
+            QByteArray request;
+            while (request.size() < 14 && client->waitForReadyRead(1000))
+                request += client->readAll();
+            quint32 header[2] = {};
+            std::memcpy(header, request.constData() + 6, sizeof header);
+            while (request.size() < 14 + qsizetype(header[0]) && client->waitForReadyRead(1000))
+                request += client->readAll();
+            QByteArray body;
+            if (header[1] == 0) {
+                std::lock_guard lock(m_mutex);
+                m_commands.append(QString::fromUtf8(request.mid(14)));
+                body = R"([{"success": true}])";
+            } else {
+                body = header[1] == 1 ? m_workspaces : m_outputs;
+            }
+            const quint32 reply[2] = {quint32(body.size()), header[1]};
+            client->write("i3-ipc");
+            client->write(reinterpret_cast<const char*>(reply), sizeof reply);
+            client->write(body);
+            client->waitForBytesWritten(1000);
+            client->disconnectFromServer();
+        }
+    }
+
+    QString m_path;
+    QByteArray m_workspaces;
+    QByteArray m_outputs;
+    std::atomic<bool> m_stop = false;
+    mutable std::mutex m_mutex;
+    QStringList m_commands;
+    std::thread m_thread;
+};
+
+// sway 1.7 on a 1920 x 1080 output at scale 2 with its bar at the top, as it answers.
+const QByteArray kSwayWorkspaces = R"([{"id": 4, "name": "1", "focused": true, "visible": true,
+    "output": "HEADLESS-1", "rect": {"x": 0, "y": 23, "width": 960, "height": 517}}])";
+const QByteArray kSwayOutputs = R"([{"id": 3, "name": "HEADLESS-1", "active": true, "scale": 2.0,
+    "rect": {"x": 0, "y": 0, "width": 960, "height": 540}}])";
 
 } // namespace
 
@@ -395,6 +484,97 @@ private Q_SLOTS:
     {
         QVERIFY(Platform::pluginInstalled("offscreen"));
         QVERIFY(!Platform::pluginInstalled("no-such-platform"));
+    }
+
+    void swayArea_data()
+    {
+        QTest::addColumn<QByteArray>("workspaces");
+        QTest::addColumn<QByteArray>("outputs");
+        QTest::addColumn<QRect>("output");
+        QTest::addColumn<QRect>("workspace"); // null: no area
+
+        const QRect none;
+        QTest::newRow("bar at the top")
+            << kSwayWorkspaces << kSwayOutputs << QRect(0, 0, 960, 540) << QRect(0, 23, 960, 517);
+        QTest::newRow("bar at the bottom of a second output")
+            << QByteArray(
+                   R"([{"focused": false, "output": "A", "rect": {"x": 0, "y": 0, "width": 9, "height": 9}},
+                 {"focused": true, "output": "B", "rect": {"x": 1920, "y": 0, "width": 1280, "height": 770}}])")
+            << QByteArray(R"([{"name": "A", "rect": {"x": 0, "y": 0, "width": 1920, "height": 1080}},
+                 {"name": "B", "rect": {"x": 1920, "y": 0, "width": 1280, "height": 800}}])")
+            << QRect(1920, 0, 1280, 800) << QRect(1920, 0, 1280, 770);
+        QTest::newRow("not arrays") << QByteArray("{}") << kSwayOutputs << none << none;
+        QTest::newRow("no focused workspace") << QByteArray(R"([{"focused": false, "output": "HEADLESS-1",
+                 "rect": {"x": 0, "y": 23, "width": 960, "height": 517}}])")
+                                              << kSwayOutputs << none << none;
+        QTest::newRow("an output nobody has") << QByteArray(R"([{"focused": true, "output": "GONE",
+                 "rect": {"x": 0, "y": 23, "width": 960, "height": 517}}])")
+                                              << kSwayOutputs << none << none;
+        QTest::newRow("numbers as strings") << QByteArray(R"([{"focused": true, "output": "HEADLESS-1",
+                 "rect": {"x": "0", "y": 23, "width": 960, "height": 517}}])")
+                                            << kSwayOutputs << none << none;
+        QTest::newRow("a negative size") << QByteArray(R"([{"focused": true, "output": "HEADLESS-1",
+                 "rect": {"x": 0, "y": 23, "width": -960, "height": 517}}])")
+                                         << kSwayOutputs << none << none;
+        QTest::newRow("a workspace outside its output")
+            << QByteArray(R"([{"focused": true, "output": "HEADLESS-1",
+                 "rect": {"x": 0, "y": 23, "width": 9600, "height": 517}}])")
+            << kSwayOutputs << none << none;
+        QTest::newRow("sizes beyond any screen")
+            << kSwayWorkspaces
+            << QByteArray(
+                   R"([{"name": "HEADLESS-1", "rect": {"x": 0, "y": 0, "width": 1e12, "height": 540}}])")
+            << none << none;
+    }
+
+    void swayArea()
+    {
+        QFETCH(QByteArray, workspaces);
+        QFETCH(QByteArray, outputs);
+        QFETCH(QRect, output);
+        QFETCH(QRect, workspace);
+        const auto area =
+            Sway::areaFrom(QJsonDocument::fromJson(workspaces), QJsonDocument::fromJson(outputs));
+        QCOMPARE(area.has_value(), !workspace.isNull());
+        if (area) {
+            QCOMPARE(area->output, output);
+            QCOMPARE(area->workspace, workspace);
+        }
+    }
+
+    // Under sway the panel asks sway where the bar leaves room, has its window floated as it
+    // maps, and moved to the frame it would take on X11: the top centre, under the bar.
+    void swayFloatsAndPlacesThePanel()
+    {
+        FakeSway sway(kSwayWorkspaces, kSwayOutputs);
+        Store store(/*autoload=*/false);
+        store.setPosts(TestSupport::manyPosts(16));
+        PanelController controller(store, [] { return QRect(); });
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        QCOMPARE(sway.commands(),
+                 QStringList{"for_window [pid=" + pid +
+                             " title=\"^Tallywick$\"] floating enable, border none, sticky enable"});
+
+        controller.show();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.window()->isVisible() && controller.state().expanded() &&
+                                     !controller.window()->content()->isAnimating(),
+                                 kWaitMs);
+        NotchContainer* container = controller.window()->content();
+        const QRect output(0, 0, 960, 540);
+        const QRect workspace(0, 23, 960, 517);
+        QCOMPARE(container->edge(), NotchShape::Edge::top);
+        QCOMPARE(container->topInset(), 28.0); // the bar of 23, at least 24, and 4 above
+        const QRect frame =
+            PanelController::panelFrame(container->sizeHint(), output, workspace, NotchShape::Edge::top);
+        QCOMPARE(frame.height(), 544); // the short screen's whole height: the grid scrolls
+        QVERIFY(qobject_cast<PanelView*>(container->content())->grid()->maximumScroll() > 0);
+        const QString move = QStringLiteral("[pid=%1 title=\"^Tallywick$\"] floating enable, border none, "
+                                            "sticky enable, move absolute position %2 %3")
+                                 .arg(pid)
+                                 .arg(frame.x())
+                                 .arg(frame.y());
+        QTRY_VERIFY(sway.commands().contains(move));
+        QCOMPARE(frame.topLeft(), QPoint(286, -4));
     }
 
     void escapeRunsCancelOnce()
