@@ -110,7 +110,9 @@ double PostGrid::rowHeight(double width) const
 
 int PostGrid::maximumScroll() const
 {
-    return std::max(0, int(std::ceil(contentHeight(width()))) - height());
+    // The grid's edges are rounded one by one: a pixel short of the content is no reason to scroll.
+    const int overflow = int(std::ceil(contentHeight(width()))) - height();
+    return overflow > 1 ? overflow : 0;
 }
 
 void PostGrid::scrollTo(int offset)
