@@ -17,6 +17,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   qcoro-qt6-dev libsecret-1-dev libicu-dev libxcb1-dev
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
+  # A Wayland session without XWayland (and sway, where the panel runs as a Wayland client).
+  qt6-wayland
   # Noto Sans Regular and Bold; Medium and SemiBold are built into the binary (resources/fonts).
   fonts-noto-core
   # The keyring the token lives in, and what opens links and registers the tallywick: scheme.

@@ -41,6 +41,8 @@ void seek(QAbstractAnimation& animation, int ms)
 
 } // namespace
 
+Q_DECLARE_METATYPE(NotchShape::Edge)
+
 class TestNotch : public QObject {
     Q_OBJECT
 
@@ -101,6 +103,24 @@ private Q_SLOTS:
         }
         QVERIFY(path.contains(QPointF(w / 2, h - 0.05)));
         QVERIFY(!path.contains(QPointF(w / 2, h + 0.05)));
+    }
+
+    // Grown from the bottom edge, the outline is the top one upside down: flares along the bottom,
+    // rounded corners at the top.
+    void bottomShapeIsTheTopOneMirrored()
+    {
+        const QSizeF size(388, 457);
+        const QPainterPath top = NotchShape::path(size);
+        const QPainterPath bottom = NotchShape::path(size, NotchShape::Edge::bottom);
+        QCOMPARE(bottom.boundingRect(), QRectF(QPointF(0, 0), size));
+        for (qreal y = 0.25; y < size.height(); y += 3.5) {
+            for (qreal x = 0.25; x < size.width(); x += 3.5)
+                QCOMPARE(bottom.contains(QPointF(x, size.height() - y)), top.contains(QPointF(x, y)));
+        }
+        QVERIFY(bottom.contains(QPointF(11, size.height() - 1)));
+        QVERIFY(!bottom.contains(QPointF(1, size.height() - 6)));
+        QVERIFY(!bottom.contains(QPointF(13, 1)));
+        QVERIFY(bottom.contains(QPointF(size.width() / 2, 0.5)));
     }
 
     void springSettlesOnTarget_data()
@@ -216,28 +236,83 @@ private Q_SLOTS:
 
     void outlineFollowsTheFlag_data()
     {
+        QTest::addColumn<NotchShape::Edge>("edge");
         QTest::addColumn<bool>("expanded");
         QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<QRect>("content");
 
         // 200 + 24 wide and 37 high at the top centre of 388 x 457.
-        QTest::newRow("collapsed") << false << QRectF(82, 0, 224, 37);
-        QTest::newRow("expanded") << true << QRectF(0, 0, 388, 457);
+        const auto top = NotchShape::Edge::top;
+        QTest::newRow("collapsed") << top << false << QRectF(82, 0, 224, 37) << QRect(12, 37, 364, 420);
+        QTest::newRow("expanded") << top << true << QRectF(0, 0, 388, 457) << QRect(12, 37, 364, 420);
+        // From the bottom: the tab at the bottom centre, the band under the content.
+        const auto bottom = NotchShape::Edge::bottom;
+        QTest::newRow("collapsed, from the bottom")
+            << bottom << false << QRectF(82, 420, 224, 37) << QRect(12, 0, 364, 420);
+        QTest::newRow("expanded, from the bottom")
+            << bottom << true << QRectF(0, 0, 388, 457) << QRect(12, 0, 364, 420);
     }
 
     void outlineFollowsTheFlag()
     {
+        QFETCH(NotchShape::Edge, edge);
         QFETCH(bool, expanded);
         QFETCH(QRectF, frame);
+        QFETCH(QRect, content);
 
         PanelState state;
         state.setExpanded(expanded);
         NotchContainer container(37, 200, state, new Block);
+        container.setEdge(edge);
         QCOMPARE(container.sizeHint(), QSize(388, 457));
         container.resize(container.sizeHint());
         container.show();
         QCOMPARE(container.outline().boundingRect(), frame);
-        QCOMPARE(container.content()->geometry(), QRect(12, 37, 364, 420));
+        QCOMPARE(container.content()->geometry(), content);
         QCOMPARE(container.content()->isVisible(), expanded);
+    }
+
+    // A content that asks for more than its maximum height gets the maximum; the window is
+    // measured from it.
+    void contentKeepsToItsMaximumHeight()
+    {
+        PanelState state;
+        auto* block = new Block;
+        block->setMaximumHeight(300);
+        NotchContainer container(28, 190, state, block);
+        QCOMPARE(container.sizeHint(), QSize(388, 328));
+        container.resize(container.sizeHint());
+        container.show();
+        QCOMPARE(block->geometry(), QRect(12, 28, 364, 300));
+    }
+
+    // Mid-opening from the bottom, the picture grows out of the bottom edge: it fills the bottom
+    // centre and leaves the top.
+    void pictureScalesAboutTheBottomFromBelow()
+    {
+        PanelState state;
+        auto* block = new Block;
+        block->setAutoFillBackground(true);
+        block->setPalette(QPalette(Qt::white));
+        NotchContainer container(12, 200, state, block);
+        container.setPalette(QPalette(Qt::black)); // around the outline
+        container.setEdge(NotchShape::Edge::bottom);
+        container.resize(container.sizeHint());
+        container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+        TestSupport::AnimationClock clock;
+        state.setExpanded(true, kOpen);
+        clock.advance(200);
+        QVERIFY(container.isAnimating());
+        const double scale = NotchContainer::collapsedScale +
+                             (1 - NotchContainer::collapsedScale) * container.contentProgress();
+        QVERIFY(scale < 0.99);
+        const QImage picture = container.grab().toImage();
+        const int w = picture.width(), h = picture.height();
+        const auto lit = [&](int x, int y) { return qGray(picture.pixel(x, y)) > 60; };
+        // The content's bottom edge stays put (just above the band); its top comes down.
+        QVERIFY(lit(w / 2, h - 12 - 3));
+        QVERIFY(!lit(w / 2, int(h * (1 - scale)) - 2));
     }
 
     void measuredSizeIgnoresTheFlag()

@@ -5,8 +5,10 @@
 #include "panel/NotchContainer.h"
 #include "panel/NotchPanel.h"
 #include "panel/PanelController.h"
+#include "panel/Sway.h"
 #include "store/Store.h"
 #include "support/Events.h"
+#include "support/Posts.h"
 #include "support/TestEnvironment.h"
 #include "tray/TrayItem.h"
 #include "views/CapsuleButton.h"
@@ -18,11 +20,19 @@
 #include "views/Theme.h"
 #include "views/TopBar.h"
 
+#include "views/PostGrid.h"
+#include "views/SummaryBar.h"
+#include "views/TabBar.h"
 #include <QApplication>
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPointer>
@@ -32,6 +42,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -69,6 +85,14 @@ PanelView* openWithKeys(TrayApp& app)
     return panelView(app);
 }
 
+QProcessEnvironment environmentOf(const QStringList& variables)
+{
+    QProcessEnvironment environment;
+    for (const QString& variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    return environment;
+}
+
 QAction* menuAction(TrayApp& app, const QString& text)
 {
     const QList<QAction*> actions = app.trayItem().menu()->actions();
@@ -77,7 +101,87 @@ QAction* menuAction(TrayApp& app, const QString& text)
     return found == actions.cend() ? nullptr : *found;
 }
 
+// A sway that answers its IPC from a thread of its own (the client waits for the answer), with
+// canned workspaces and outputs, and success for every command it writes down.
+class FakeSway {
+public:
+    FakeSway(QByteArray workspaces, QByteArray outputs)
+        : m_path(QDir::temp().filePath(
+              QStringLiteral("fake-sway-%1.sock").arg(QCoreApplication::applicationPid())))
+        , m_workspaces(std::move(workspaces))
+        , m_outputs(std::move(outputs))
+    {
+        QLocalServer::removeServer(m_path);
+        std::promise<void> listening;
+        auto ready = listening.get_future();
+        m_thread = std::thread([this, &listening] { serve(listening); });
+        ready.wait();
+        qputenv("SWAYSOCK", m_path.toLocal8Bit());
+    }
+    ~FakeSway()
+    {
+        qunsetenv("SWAYSOCK");
+        m_stop = true;
+        m_thread.join();
+    }
+    QStringList commands() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_commands;
+    }
+
+private:
+    void serve(std::promise<void>& listening)
+    {
+        QLocalServer server;
+        server.listen(m_path);
+        listening.set_value();
+        while (!m_stop) {
+            if (!server.waitForNewConnection(20))
+                continue;
+            std::unique_ptr<QLocalSocket> client(server.nextPendingConnection());
+            QByteArray request;
+            while (request.size() < 14 && client->waitForReadyRead(1000))
+                request += client->readAll();
+            quint32 header[2] = {};
+            std::memcpy(header, request.constData() + 6, sizeof header);
+            while (request.size() < 14 + qsizetype(header[0]) && client->waitForReadyRead(1000))
+                request += client->readAll();
+            QByteArray body;
+            if (header[1] == 0) {
+                std::lock_guard lock(m_mutex);
+                m_commands.append(QString::fromUtf8(request.mid(14)));
+                body = R"([{"success": true}])";
+            } else {
+                body = header[1] == 1 ? m_workspaces : m_outputs;
+            }
+            const quint32 reply[2] = {quint32(body.size()), header[1]};
+            client->write("i3-ipc");
+            client->write(reinterpret_cast<const char*>(reply), sizeof reply);
+            client->write(body);
+            client->waitForBytesWritten(1000);
+            client->disconnectFromServer();
+        }
+    }
+
+    QString m_path;
+    QByteArray m_workspaces;
+    QByteArray m_outputs;
+    std::atomic<bool> m_stop = false;
+    mutable std::mutex m_mutex;
+    QStringList m_commands;
+    std::thread m_thread;
+};
+
+// sway 1.7 on a 1920 x 1080 output at scale 2 with its bar at the top, as it answers.
+const QByteArray kSwayWorkspaces = R"([{"id": 4, "name": "1", "focused": true, "visible": true,
+    "output": "HEADLESS-1", "rect": {"x": 0, "y": 23, "width": 960, "height": 517}}])";
+const QByteArray kSwayOutputs = R"([{"id": 3, "name": "HEADLESS-1", "active": true, "scale": 2.0,
+    "rect": {"x": 0, "y": 0, "width": 960, "height": 540}}])";
+
 } // namespace
+
+Q_DECLARE_METATYPE(NotchShape::Edge)
 
 class TestPanelController : public QObject {
     Q_OBJECT
@@ -110,68 +214,394 @@ private Q_SLOTS:
     {
         QTest::addColumn<QSizeF>("size");
         QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<NotchShape::Edge>("edge");
         QTest::addColumn<QRect>("frame");
 
+        const auto top = NotchShape::Edge::top;
+        const QRect whole(0, 0, 1280, 800);
         QTest::newRow("centred, 4 above the top")
-            << QSizeF(388, 448) << QRect(0, 0, 1280, 800) << QRect(446, -4, 388, 448);
+            << QSizeF(388, 448) << whole << whole << top << QRect(446, -4, 388, 448);
         QTest::newRow("fractional size rounds up")
-            << QSizeF(387.2, 447.01) << QRect(0, 0, 1280, 800) << QRect(446, -4, 388, 448);
+            << QSizeF(387.2, 447.01) << whole << whole << top << QRect(446, -4, 388, 448);
         QTest::newRow("half point rounds away from zero")
-            << QSizeF(389, 448) << QRect(0, 0, 1280, 800) << QRect(446, -4, 389, 448);
+            << QSizeF(389, 448) << whole << whole << top << QRect(446, -4, 389, 448);
         QTest::newRow("left of the primary screen")
-            << QSizeF(389, 448) << QRect(-1280, 0, 1280, 800) << QRect(-835, -4, 389, 448);
-        QTest::newRow("screen lower down")
-            << QSizeF(388, 448) << QRect(0, 300, 1920, 1080) << QRect(766, 296, 388, 448);
+            << QSizeF(389, 448) << QRect(-1280, 0, 1280, 800) << QRect(-1280, 0, 1280, 800) << top
+            << QRect(-835, -4, 389, 448);
+        QTest::newRow("screen lower down") << QSizeF(388, 448) << QRect(0, 300, 1920, 1080)
+                                           << QRect(0, 300, 1920, 1080) << top << QRect(766, 296, 388, 448);
+        QTest::newRow("a bar at the bottom does not move it")
+            << QSizeF(388, 448) << whole << QRect(0, 0, 1280, 760) << top << QRect(446, -4, 388, 448);
+
+        // From the bottom: the bottom edge on the available area's, centred on the screen.
+        const auto bottom = NotchShape::Edge::bottom;
+        QTest::newRow("from a bottom bar of 40")
+            << QSizeF(388, 448) << whole << QRect(0, 0, 1280, 760) << bottom << QRect(446, 312, 388, 448);
+        QTest::newRow("from the bottom, no bar")
+            << QSizeF(388, 448) << whole << whole << bottom << QRect(446, 352, 388, 448);
+        QTest::newRow("from the bottom, dock on the left")
+            << QSizeF(388, 448) << whole << QRect(64, 0, 1216, 760) << bottom << QRect(446, 312, 388, 448);
+        QTest::newRow("from the bottom of a second screen")
+            << QSizeF(388, 448) << QRect(1280, 200, 1920, 1080) << QRect(1280, 200, 1920, 1044) << bottom
+            << QRect(2046, 796, 388, 448);
     }
 
     void panelFrame()
     {
         QFETCH(QSizeF, size);
         QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(NotchShape::Edge, edge);
         QFETCH(QRect, frame);
-        QCOMPARE(PanelController::panelFrame(size, screen), frame);
+        QCOMPARE(PanelController::panelFrame(size, screen, available, edge), frame);
+    }
+
+    void edge_data()
+    {
+        QTest::addColumn<QRect>("tray");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<NotchShape::Edge>("edge");
+
+        const auto top = NotchShape::Edge::top;
+        const auto bottom = NotchShape::Edge::bottom;
+        const QRect screen(0, 0, 1280, 800);
+        const QRect barAtTop(0, 28, 1280, 772);
+        const QRect barAtBottom(0, 0, 1280, 760);
+        QTest::newRow("icon in a top bar") << QRect(1240, 2, 24, 24) << screen << barAtTop << top;
+        QTest::newRow("icon in a bottom bar") << QRect(1240, 768, 24, 24) << screen << barAtBottom << bottom;
+        QTest::newRow("icon just above the middle") << QRect(0, 387, 24, 24) << screen << screen << top;
+        QTest::newRow("icon just below the middle") << QRect(0, 390, 24, 24) << screen << screen << bottom;
+        QTest::newRow("icon at the bottom of a screen lower down")
+            << QRect(3000, 1250, 24, 24) << QRect(1280, 200, 1920, 1080) << QRect(1280, 200, 1920, 1044)
+            << bottom;
+        QTest::newRow("icon in the top half of a screen lower down")
+            << QRect(3000, 300, 24, 24) << QRect(1280, 200, 1920, 1080) << QRect(1280, 200, 1920, 1044)
+            << top;
+        // The tray does not say where it is: the bars do.
+        QTest::newRow("unknown, a bar at the bottom") << QRect() << screen << barAtBottom << bottom;
+        QTest::newRow("unknown, a bar at the top") << QRect() << screen << barAtTop << top;
+        QTest::newRow("unknown, bars at both edges") << QRect() << screen << QRect(0, 27, 1280, 733) << top;
+        QTest::newRow("unknown, no bar") << QRect() << screen << screen << top;
+        QTest::newRow("icon on another screen, a bar at the bottom")
+            << QRect(-100, 10, 24, 24) << screen << barAtBottom << bottom;
+    }
+
+    void edge()
+    {
+        QFETCH(QRect, tray);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(NotchShape::Edge, edge);
+        QCOMPARE(PanelController::edgeFor(tray, screen, available), edge);
+    }
+
+    void maximumHeight_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<NotchShape::Edge>("edge");
+        QTest::addColumn<int>("height");
+
+        const auto top = NotchShape::Edge::top;
+        const auto bottom = NotchShape::Edge::bottom;
+        // From the top the window starts 4 above the screen and reaches the available bottom.
+        QTest::newRow("960 x 540, top bar") << QRect(0, 0, 960, 540) << QRect(0, 27, 960, 513) << top << 544;
+        QTest::newRow("1024 x 600, bottom bar, from the top")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 560) << top << 564;
+        QTest::newRow("1024 x 600, bottom bar")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 560) << bottom << 560;
+        QTest::newRow("from the bottom under a top bar")
+            << QRect(0, 0, 960, 540) << QRect(0, 27, 960, 473) << bottom << 473;
+        QTest::newRow("portrait 600 x 1024")
+            << QRect(0, 0, 600, 1024) << QRect(0, 0, 600, 1024) << top << 1028;
+        QTest::newRow("screen lower down")
+            << QRect(1280, 200, 1920, 1080) << QRect(1280, 230, 1920, 1050) << top << 1084;
+    }
+
+    void maximumHeight()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(NotchShape::Edge, edge);
+        QFETCH(int, height);
+        QCOMPARE(PanelController::maximumHeight(screen, available, edge), height);
+    }
+
+    // The whole panel on screens of every shape, the tray's icon at either edge: the window stays
+    // inside the available area (but for the top band over the top bar), and when the rows of
+    // tiles do not fit the grid scrolls while the summary bar stays in sight.
+    void staysInsideTheAvailableArea_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("tray");
+        QTest::addColumn<NotchShape::Edge>("edge");
+        QTest::addColumn<bool>("scrolls");
+
+        const auto top = NotchShape::Edge::top;
+        const auto bottom = NotchShape::Edge::bottom;
+        QTest::newRow("960 x 540, top bar")
+            << QRect(0, 0, 960, 540) << QRect(0, 27, 960, 513) << QRect(930, 2, 22, 22) << top << true;
+        QTest::newRow("1024 x 600, bottom bar")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 560) << QRect(990, 570, 22, 22) << bottom << false;
+        QTest::newRow("1024 x 600, top and bottom bars, tray at the bottom")
+            << QRect(0, 0, 1024, 600) << QRect(0, 27, 1024, 533) << QRect(990, 570, 22, 22) << bottom << true;
+        QTest::newRow("1024 x 600, top and bottom bars, tray at the top")
+            << QRect(0, 0, 1024, 600) << QRect(0, 27, 1024, 533) << QRect(990, 2, 22, 22) << top << false;
+        QTest::newRow("1024 x 600, tray unknown, bottom bar")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 560) << QRect() << bottom << false;
+        QTest::newRow("portrait 600 x 1024, top bar")
+            << QRect(0, 0, 600, 1024) << QRect(0, 32, 600, 992) << QRect(570, 4, 22, 22) << top << false;
+        QTest::newRow("portrait 600 x 1024, bottom bar")
+            << QRect(0, 0, 600, 1024) << QRect(0, 0, 600, 976) << QRect(570, 990, 22, 22) << bottom << false;
+        QTest::newRow("1280 x 800, bottom bar") << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 760)
+                                                << QRect(1240, 770, 22, 22) << bottom << false;
+    }
+
+    void staysInsideTheAvailableArea()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QRect, tray);
+        QFETCH(NotchShape::Edge, edge);
+        QFETCH(bool, scrolls);
+
+        // As many posts as a refresh keeps: three rows of tiles.
+        Store store(/*autoload=*/false);
+        store.setPosts(TestSupport::manyPosts(16));
+        PanelController controller(store, [tray] { return tray; });
+        controller.setAreaSource([=](QScreen*) { return PanelController::ScreenArea{screen, available}; });
+        controller.show();
+        const auto open = [&] {
+            return controller.window()->isVisible() && controller.state().expanded() &&
+                   !controller.window()->content()->isAnimating();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(open(), kWaitMs);
+
+        NotchPanel* window = controller.window();
+        NotchContainer* container = window->content();
+        QCOMPARE(container->edge(), edge);
+        const QRect frame = window->geometry();
+        QCOMPARE(frame, PanelController::panelFrame(container->sizeHint(), screen, available, edge));
+        QVERIFY2(frame.bottom() <= available.bottom(), qPrintable(QStringLiteral("%1").arg(frame.bottom())));
+        if (edge == NotchShape::Edge::top) {
+            QCOMPARE(frame.top(), screen.top() - 4);
+            QCOMPARE(container->topInset(), PanelController::topInset(screen, available));
+        } else {
+            QCOMPARE(frame.bottom(), available.bottom());
+            QVERIFY(frame.top() >= available.top());
+            QCOMPARE(container->topInset(), PanelController::bottomInset);
+        }
+
+        auto* view = qobject_cast<PanelView*>(container->content());
+        QVERIFY(view);
+        QCOMPARE(view->grid()->maximumScroll() > 0, scrolls);
+        // Every row but the grid shows whole, inside the window.
+        for (QWidget* row :
+             {static_cast<QWidget*>(view->topBar()), static_cast<QWidget*>(view->tabBar()),
+              static_cast<QWidget*>(view->grid()), static_cast<QWidget*>(view->summaryBar())}) {
+            const QRect inWindow(row->mapTo(window, QPoint(0, 0)), row->size());
+            QVERIFY2(window->rect().contains(inWindow), row->metaObject()->className());
+        }
+        // The summary bar sits above the band, the outline under all of it.
+        const QRect bar(view->summaryBar()->mapTo(window, QPoint(0, 0)), view->summaryBar()->size());
+        QVERIFY(container->outline().contains(QRectF(bar)));
     }
 
     void platformChoice_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<QStringList>("plugins");
         QTest::addColumn<QString>("platform");
 
         using K = LaunchMode::Kind;
         const QString none;
-        QTest::newRow("X11") << int(K::instance) << QStringList{"DISPLAY=:0"} << none;
+        const QStringList all{"xcb", "wayland", "offscreen"};
+        const QStringList noWayland{"xcb", "offscreen"};
+        QTest::newRow("X11") << int(K::instance) << QStringList{"DISPLAY=:0"} << all << none;
         QTest::newRow("Wayland with XWayland")
-            << int(K::instance) << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << "xcb";
+            << int(K::instance) << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << all << "xcb";
         QTest::newRow("Wayland, the user chose")
             << int(K::instance)
-            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"} << none;
+            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland"} << all
+            << none;
         QTest::newRow("Wayland without an X server")
-            << int(K::instance) << QStringList{"WAYLAND_DISPLAY=wayland-0"} << none;
-        QTest::newRow("no display") << int(K::instance) << QStringList{} << "offscreen";
-        QTest::newRow("empty display") << int(K::instance) << QStringList{"DISPLAY="} << "offscreen";
+            << int(K::instance) << QStringList{"WAYLAND_DISPLAY=wayland-0"} << all << "wayland";
+        // sway places a Wayland window on request, and only a Wayland window is sharp at scale 2.
+        QTest::newRow("sway with XWayland")
+            << int(K::instance)
+            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-1", "SWAYSOCK=/run/user/1000/sway-ipc.sock"}
+            << all << "wayland";
+        QTest::newRow("sway with XWayland, no Wayland plugin")
+            << int(K::instance)
+            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-1", "SWAYSOCK=/run/user/1000/sway-ipc.sock"}
+            << noWayland << "xcb";
+        QTest::newRow("sway, the user chose X11")
+            << int(K::instance)
+            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-1", "SWAYSOCK=/run/user/1000/sway-ipc.sock",
+                           "QT_QPA_PLATFORM=xcb"}
+            << all << none;
+        QTest::newRow("no display") << int(K::instance) << QStringList{} << all << "offscreen";
+        QTest::newRow("empty display") << int(K::instance) << QStringList{"DISPLAY="} << all << "offscreen";
         QTest::newRow("no display, the user chose")
-            << int(K::instance) << QStringList{"QT_QPA_PLATFORM=vnc"} << none;
-        QTest::newRow("snapshot under X11") << int(K::snapshot) << QStringList{"DISPLAY=:0"} << "offscreen";
+            << int(K::instance) << QStringList{"QT_QPA_PLATFORM=vnc"} << all << none;
+        QTest::newRow("snapshot under X11")
+            << int(K::snapshot) << QStringList{"DISPLAY=:0"} << all << "offscreen";
         QTest::newRow("snapshot, even if the user chose")
-            << int(K::snapshot) << QStringList{"DISPLAY=:0", "QT_QPA_PLATFORM=xcb"} << "offscreen";
+            << int(K::snapshot) << QStringList{"DISPLAY=:0", "QT_QPA_PLATFORM=xcb"} << all << "offscreen";
         QTest::newRow("with-token on Wayland")
-            << int(K::withToken) << QStringList{"WAYLAND_DISPLAY=wayland-0"} << "offscreen";
+            << int(K::withToken) << QStringList{"WAYLAND_DISPLAY=wayland-0"} << all << "offscreen";
     }
 
     void platformChoice()
     {
         QFETCH(int, kind);
         QFETCH(QStringList, variables);
+        QFETCH(QStringList, plugins);
         QFETCH(QString, platform);
 
-        QProcessEnvironment environment;
-        for (const QString& variable : variables)
-            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
-        const auto chosen = Platform::choose(LaunchMode::Kind(kind), environment);
+        const auto chosen =
+            Platform::choose(LaunchMode::Kind(kind), environmentOf(variables), [&](const QByteArray& name) {
+                return plugins.contains(QString::fromLatin1(name));
+            });
         QCOMPARE(chosen.has_value(), !platform.isEmpty());
         if (chosen)
             QCOMPARE(QString::fromLatin1(*chosen), platform);
+    }
+
+    // Where the plugin Qt would load is missing, one line says which and where it comes from.
+    void aMissingPluginIsOneLine_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<QString>("missing"); // in the line; empty: no line
+
+        QTest::newRow("Wayland alone, no plugin")
+            << "wayland" << QStringList{"WAYLAND_DISPLAY=wayland-0"}
+            << "\"wayland\" platform plugin is not installed (Debian and "
+               "Ubuntu: qt6-wayland)";
+        QTest::newRow("Wayland alone, installed") << "offscreen" << QStringList{} << "";
+        QTest::newRow("the user's list, one of them there")
+            << "" << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << "";
+        QTest::newRow("the user's choice with options")
+            << "" << QStringList{"QT_QPA_PLATFORM=vnc:size=800x600"} << "\"vnc\" platform plugin";
+        QTest::newRow("X11 by default") << "" << QStringList{"DISPLAY=:0"} << "";
+    }
+
+    void aMissingPluginIsOneLine()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, variables);
+        QFETCH(QString, missing);
+
+        const auto installed = [](const QByteArray& name) { return name == "xcb" || name == "offscreen"; };
+        const QString line =
+            Platform::missingPlugin(chosen.isEmpty() ? std::nullopt : std::optional(chosen.toLatin1()),
+                                    environmentOf(variables), installed);
+        QCOMPARE(line.isEmpty(), missing.isEmpty());
+        QVERIFY2(line.contains(missing), qPrintable(line));
+        QVERIFY(!line.contains(u'\n'));
+    }
+
+    // The platform plugins of this machine's Qt, read from their metadata.
+    void installedPluginsAreFound()
+    {
+        QVERIFY(Platform::pluginInstalled("offscreen"));
+        QVERIFY(!Platform::pluginInstalled("no-such-platform"));
+    }
+
+    void swayArea_data()
+    {
+        QTest::addColumn<QByteArray>("workspaces");
+        QTest::addColumn<QByteArray>("outputs");
+        QTest::addColumn<QRect>("output");
+        QTest::addColumn<QRect>("workspace"); // null: no area
+
+        const QRect none;
+        QTest::newRow("bar at the top")
+            << kSwayWorkspaces << kSwayOutputs << QRect(0, 0, 960, 540) << QRect(0, 23, 960, 517);
+        QTest::newRow("bar at the bottom of a second output")
+            << QByteArray(
+                   R"([{"focused": false, "output": "A", "rect": {"x": 0, "y": 0, "width": 9, "height": 9}},
+                 {"focused": true, "output": "B", "rect": {"x": 1920, "y": 0, "width": 1280, "height": 770}}])")
+            << QByteArray(R"([{"name": "A", "rect": {"x": 0, "y": 0, "width": 1920, "height": 1080}},
+                 {"name": "B", "rect": {"x": 1920, "y": 0, "width": 1280, "height": 800}}])")
+            << QRect(1920, 0, 1280, 800) << QRect(1920, 0, 1280, 770);
+        QTest::newRow("not arrays") << QByteArray("{}") << kSwayOutputs << none << none;
+        QTest::newRow("no focused workspace") << QByteArray(R"([{"focused": false, "output": "HEADLESS-1",
+                 "rect": {"x": 0, "y": 23, "width": 960, "height": 517}}])")
+                                              << kSwayOutputs << none << none;
+        QTest::newRow("an output nobody has") << QByteArray(R"([{"focused": true, "output": "GONE",
+                 "rect": {"x": 0, "y": 23, "width": 960, "height": 517}}])")
+                                              << kSwayOutputs << none << none;
+        QTest::newRow("numbers as strings") << QByteArray(R"([{"focused": true, "output": "HEADLESS-1",
+                 "rect": {"x": "0", "y": 23, "width": 960, "height": 517}}])")
+                                            << kSwayOutputs << none << none;
+        QTest::newRow("a negative size") << QByteArray(R"([{"focused": true, "output": "HEADLESS-1",
+                 "rect": {"x": 0, "y": 23, "width": -960, "height": 517}}])")
+                                         << kSwayOutputs << none << none;
+        QTest::newRow("a workspace outside its output")
+            << QByteArray(R"([{"focused": true, "output": "HEADLESS-1",
+                 "rect": {"x": 0, "y": 23, "width": 9600, "height": 517}}])")
+            << kSwayOutputs << none << none;
+        QTest::newRow("sizes beyond any screen")
+            << kSwayWorkspaces
+            << QByteArray(
+                   R"([{"name": "HEADLESS-1", "rect": {"x": 0, "y": 0, "width": 1e12, "height": 540}}])")
+            << none << none;
+    }
+
+    void swayArea()
+    {
+        QFETCH(QByteArray, workspaces);
+        QFETCH(QByteArray, outputs);
+        QFETCH(QRect, output);
+        QFETCH(QRect, workspace);
+        const auto area =
+            Sway::areaFrom(QJsonDocument::fromJson(workspaces), QJsonDocument::fromJson(outputs));
+        QCOMPARE(area.has_value(), !workspace.isNull());
+        if (area) {
+            QCOMPARE(area->output, output);
+            QCOMPARE(area->workspace, workspace);
+        }
+    }
+
+    // Under sway the panel asks sway where the bar leaves room, has its window floated as it
+    // maps, and moved to the frame it would take on X11: the top centre, under the bar.
+    void swayFloatsAndPlacesThePanel()
+    {
+        FakeSway sway(kSwayWorkspaces, kSwayOutputs);
+        Store store(/*autoload=*/false);
+        store.setPosts(TestSupport::manyPosts(16));
+        PanelController controller(store, [] { return QRect(); });
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        QCOMPARE(sway.commands(),
+                 QStringList{"for_window [pid=" + pid +
+                             " title=\"^Tallywick$\"] floating enable, border none, sticky enable"});
+
+        controller.show();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.window()->isVisible() && controller.state().expanded() &&
+                                     !controller.window()->content()->isAnimating(),
+                                 kWaitMs);
+        NotchContainer* container = controller.window()->content();
+        const QRect output(0, 0, 960, 540);
+        const QRect workspace(0, 23, 960, 517);
+        QCOMPARE(container->edge(), NotchShape::Edge::top);
+        QCOMPARE(container->topInset(), 28.0); // the bar of 23, at least 24, and 4 above
+        const QRect frame =
+            PanelController::panelFrame(container->sizeHint(), output, workspace, NotchShape::Edge::top);
+        QCOMPARE(frame.height(), 544); // the short screen's whole height: the grid scrolls
+        QVERIFY(qobject_cast<PanelView*>(container->content())->grid()->maximumScroll() > 0);
+        const QString move = QStringLiteral("[pid=%1 title=\"^Tallywick$\"] floating enable, border none, "
+                                            "sticky enable, move absolute position %2 %3")
+                                 .arg(pid)
+                                 .arg(frame.x())
+                                 .arg(frame.y());
+        QTRY_VERIFY(sway.commands().contains(move));
+        QCOMPARE(frame.topLeft(), QPoint(286, -4));
     }
 
     void escapeRunsCancelOnce()

@@ -8,6 +8,7 @@
 #include "support/Async.h"
 #include "support/FixedClock.h"
 #include "support/GraphFixture.h"
+#include "support/Posts.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
 #include "views/Animation.h"
@@ -22,6 +23,7 @@
 #include "views/PostGrid.h"
 #include "views/PushButton.h"
 #include "views/Render.h"
+#include "views/ScrollIndicator.h"
 #include "views/SettingsView.h"
 #include "views/SummaryBar.h"
 #include "views/Switch.h"
@@ -32,6 +34,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QWheelEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -1671,6 +1674,148 @@ private Q_SLOTS:
 
         view.setShowSettings(true);
         QCOMPARE(view.settingsView()->errorLabel()->text(), overlay.message());
+    }
+
+    // Given less height than its rows need, the panel is exactly that tall: the grid shows what
+    // is left and scrolls, the rows above and below it stay where they are. (Sixteen posts: the
+    // twelve a refresh keeps, three rows.)
+    void aShortPanelScrollsTheGrid_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("touchpad") << "touchpad";
+        QTest::newRow("page down") << "page down";
+    }
+
+    void aShortPanelScrollsTheGrid()
+    {
+        QFETCH(QString, input);
+        Store store(false);
+        store.setPosts(TestSupport::manyPosts(16));
+        PanelView view(store);
+        const int natural = view.sizeHint().height();
+        view.setMaximumHeight(natural - 150);
+        view.resize(view.sizeHint());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+
+        QCOMPARE(view.sizeHint().height(), natural - 150);
+        PostGrid* grid = view.grid();
+        QVERIFY(grid->maximumScroll() >= 140);
+        QCOMPARE(grid->scrollOffset(), 0);
+        QVERIFY(!view.scrollIndicator()->thumb().isEmpty());
+        const QRect summary = view.summaryBar()->geometry();
+        QVERIFY(summary.bottom() < view.height());
+        QVERIFY(grid->geometry().bottom() < summary.top());
+        const QRect hero = view.hero()->geometry();
+        const QRect tabs = view.tabBar()->geometry();
+        Tile* last = grid->tiles().last();
+        QVERIFY(last->geometry().top() >= grid->height()); // out of sight
+        const QRect lastBefore = last->geometry();
+        const double thumbBefore = view.scrollIndicator()->thumb().top();
+
+        // Tiles leave the wheel to the grid.
+        const QPointF over = centreOf(grid->tiles().first(), grid);
+        if (input == u"wheel") {
+            QWheelEvent wheel(over, grid->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid, &wheel);
+            QVERIFY(wheel.isAccepted());
+        } else if (input == u"touchpad") {
+            QWheelEvent swipe(over, grid->mapToGlobal(over), QPoint(0, -37), QPoint(0, -111), Qt::NoButton,
+                              Qt::NoModifier, Qt::ScrollUpdate, false);
+            QApplication::sendEvent(grid, &swipe);
+        } else {
+            QTest::keyClick(&view, Qt::Key_PageDown);
+        }
+        const int offset = grid->scrollOffset();
+        QVERIFY2(offset > 0, qPrintable(QString::number(offset)));
+        if (input == u"touchpad")
+            QCOMPARE(offset, 37); // pixels as the touchpad gives them
+        QCOMPARE(last->geometry(), lastBefore.translated(0, -offset));
+        QVERIFY(view.scrollIndicator()->thumb().top() > thumbBefore);
+        QCOMPARE(view.hero()->geometry(), hero);
+        QCOMPARE(view.tabBar()->geometry(), tabs);
+        QCOMPARE(view.summaryBar()->geometry(), summary);
+        QCOMPARE(view.height(), natural - 150);
+
+        // To the end and no further: the last row shows whole; back up to the first.
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(&view, Qt::Key_PageDown);
+        QCOMPARE(grid->scrollOffset(), grid->maximumScroll());
+        QVERIFY(last->geometry().bottom() < grid->height());
+        QVERIFY(last->geometry().bottom() >= grid->height() - 2);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(&view, Qt::Key_PageUp);
+        QCOMPARE(grid->scrollOffset(), 0);
+        QCOMPARE(grid->tiles().first()->geometry().top(), 0);
+    }
+
+    // The keyboard's focus on a tile out of sight brings it into sight, the least way.
+    void aFocusedTileScrollsIntoView()
+    {
+        Store store(false);
+        store.setPosts(TestSupport::manyPosts(16));
+        PanelView view(store);
+        view.setMaximumHeight(view.sizeHint().height() - 150);
+        view.resize(view.sizeHint());
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        PostGrid* grid = view.grid();
+
+        Tile* last = grid->tiles().last();
+        last->setFocusPolicy(Qt::StrongFocus);
+        last->setFocus();
+        QTRY_COMPARE(grid->scrollOffset(), grid->maximumScroll());
+        QCOMPARE(last->geometry().bottom(), grid->height() - 1);
+
+        grid->ensureVisible(0);
+        QCOMPARE(grid->scrollOffset(), 0);
+        // A tile in sight moves nothing.
+        grid->ensureVisible(1);
+        QCOMPARE(grid->scrollOffset(), 0);
+        grid->ensureVisible(grid->tiles().size()); // out of range: nothing
+        QCOMPARE(grid->scrollOffset(), 0);
+    }
+
+    void aTabSwitchStartsAtTheTop()
+    {
+        Store store(false);
+        store.setPosts(TestSupport::manyPosts(16));
+        PanelView view(store);
+        view.setMaximumHeight(view.sizeHint().height() - 150);
+        view.resize(view.sizeHint());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.grid()->scrollTo(60);
+        QCOMPARE(view.grid()->scrollOffset(), 60);
+        view.selectTab(Store::Tab::trials);
+        view.selectTab(Store::Tab::posted);
+        QCOMPARE(view.grid()->scrollOffset(), 0);
+    }
+
+    // Tall enough, nothing scrolls and nothing shows beside the grid; the wheel goes on to the
+    // parent.
+    void aTallPanelShowsEveryRow()
+    {
+        Store store(false);
+        store.setPosts(TestSupport::manyPosts(16));
+        PanelView view(store);
+        const QSize natural = view.sizeHint();
+        view.setMaximumHeight(natural.height() + 40);
+        QCOMPARE(view.sizeHint(), natural);
+        view.resize(view.sizeHint());
+        QVERIFY(std::abs(view.grid()->height() - view.grid()->contentHeight(Theme::contentWidth)) <= 1);
+        QCOMPARE(view.grid()->maximumScroll(), 0);
+        QVERIFY(view.scrollIndicator()->thumb().isEmpty());
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.grid(), &wheel);
+        QVERIFY(!wheel.isAccepted());
+        QCOMPARE(view.grid()->scrollOffset(), 0);
     }
 
     void theRenderedPanel()

@@ -102,35 +102,12 @@ private Q_SLOTS:
             return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
                 .output.contains("window id");
         }));
-        // A tray mapped while openbox is still starting can stay unmanaged and unseen: start it
-        // again then.
-        bool trayUp = false;
-        for (int attempt = 0; attempt < 4 && !trayUp; ++attempt) {
-            if (m_trayer) {
-                m_trayer->terminate();
-                m_trayer->waitForFinished(5000);
-            }
-            m_trayer =
-                start(QStringLiteral("trayer"), {"--edge", "bottom", "--align", "right", "--widthtype",
-                                                 "request", "--height", "24", "--SetDockType", "true"});
-            trayUp = waitFor(
-                [&] {
-                    return !visibleWindows(QStringLiteral("trayer"), QStringLiteral("--class")).isEmpty();
-                },
-                8000);
-        }
-        QVERIFY2(trayUp, "trayer's panel never showed");
+        // The tray at the top, as on GNOME's top bar; the last test moves it to the bottom.
+        QVERIFY2(startTrayer(QStringLiteral("top")), "trayer's panel never showed");
 
         m_app = start(QStringLiteral(TALLYWICK_BINARY), {});
-        // The tray icon: the one visible tallywick window, embedded in the tray at the bottom.
-        QVERIFY2(waitFor([&] {
-                     const QList<Window> windows = visibleWindows(QStringLiteral("tallywick"));
-                     if (windows.size() != 1 || windows.first().frame.top() < kScreen.height() / 2)
-                         return false;
-                     m_trayIcon = windows.first();
-                     return true;
-                 }),
-                 "no tray icon showed up");
+        // The tray icon: the one visible tallywick window, embedded in the tray at the top.
+        QVERIFY2(waitForTrayIcon(/*lowerHalf=*/false), "no tray icon showed up");
         QVERIFY(!panel());
 
         // Where the tabs are, from the same panel content laid out here.
@@ -300,6 +277,40 @@ private Q_SLOTS:
         QVERIFY2(waitFor([&] { return !panel(); }), "the panel stayed open");
     }
 
+    // With the tray at the bottom edge the panel rises from the bottom of the available area,
+    // above the tray, its outline upside down: flares along the bottom, round corners on top.
+    void aTrayAtTheBottomRaisesItFromTheBottom()
+    {
+        QVERIFY2(startTrayer(QStringLiteral("bottom")), "trayer's panel never showed");
+        QVERIFY2(waitForTrayIcon(/*lowerHalf=*/true), "the tray icon did not move to the bottom tray");
+        clickTrayIcon();
+        const Window window = waitForOpenPanel();
+        const QRect frame = window.frame;
+        QCOMPARE(frame.width(), m_contentSize.width() + 24);
+        QCOMPARE(frame.left(), (kScreen.width() - frame.width()) / 2);
+        // trayer reserves its 24 at the bottom; a band of 12 under the content.
+        QCOMPARE(frame.bottom(), kScreen.height() - 24 - 1);
+        QCOMPARE(frame.height(), m_contentSize.height() + 12);
+
+        const QImage screen = screenshot();
+        QCOMPARE(screen.pixelColor(kScreen.width() / 2, frame.bottom()), QColor(Qt::black));
+        QCOMPARE(screen.pixelColor(kScreen.width() / 2, frame.top() - 3), kDesktop);
+        QCOMPARE(screen.pixelColor(kScreen.width() / 2, 1), kDesktop);
+
+        const QRegion shape = boundingShape(window.id);
+        const int w = frame.width(), h = frame.height();
+        QVERIFY(shape.contains(QPoint(w / 2, 0)));
+        QVERIFY(shape.contains(QPoint(w / 2, h - 1)));
+        QVERIFY(shape.contains(QPoint(8, h - 1))); // the flare meets the bottom edge
+        QVERIFY(!shape.contains(QPoint(1, h - 8)));
+        QVERIFY(!shape.contains(QPoint(13, 1))); // a round top corner
+        QVERIFY(!shape.contains(QPoint(w - 14, 1)));
+        QVERIFY(shape.contains(QPoint(13, h / 2)));
+
+        xdotool({"key", "Escape"});
+        QVERIFY(waitFor([&] { return !panel(); }));
+    }
+
 private:
     QString openedPath() const { return m_bin.filePath(QStringLiteral("opened")); }
 
@@ -309,6 +320,39 @@ private:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    bool startTrayer(const QString& edge)
+    {
+        // A tray mapped while openbox is still starting can stay unmanaged and unseen: start it
+        // again then.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (m_trayer) {
+                m_trayer->terminate();
+                m_trayer->waitForFinished(5000);
+            }
+            m_trayer = start(QStringLiteral("trayer"),
+                             {"--edge", edge, "--align", "right", "--widthtype", "request", "--height", "24",
+                              "--SetDockType", "true", "--SetPartialStrut", "true"});
+            if (waitFor(
+                    [&] {
+                        return !visibleWindows(QStringLiteral("trayer"), QStringLiteral("--class")).isEmpty();
+                    },
+                    8000))
+                return true;
+        }
+        return false;
+    }
+
+    bool waitForTrayIcon(bool lowerHalf)
+    {
+        return waitFor([&] {
+            const QList<Window> windows = visibleWindows(QStringLiteral("tallywick"));
+            if (windows.size() != 1 || (windows.first().frame.top() > kScreen.height() / 2) != lowerHalf)
+                return false;
+            m_trayIcon = windows.first();
+            return true;
+        });
     }
 
     bool startDisplay(const QString& xvfb)

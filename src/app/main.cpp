@@ -170,7 +170,14 @@ int main(int argc, char** argv)
     }
     // Neither a snapshot nor --with-token needs a display; without any display (a server, an ssh
     // session) the instance still refreshes and says on stderr that there is no tray to show.
-    if (const auto platform = Platform::choose(mode.kind, QProcessEnvironment::systemEnvironment()))
+    const QProcessEnvironment systemEnvironment = QProcessEnvironment::systemEnvironment();
+    const std::optional<QByteArray> platform = Platform::choose(mode.kind, systemEnvironment);
+    // Qt aborts with a page of advice; one line says it.
+    if (const QString missing = Platform::missingPlugin(platform, systemEnvironment); !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(missing));
+        return 1;
+    }
+    if (platform)
         qputenv("QT_QPA_PLATFORM", *platform);
 
     QApplication app(qtArgumentCount, qtArguments.data());

@@ -40,9 +40,24 @@ NotchContainer::NotchContainer(qreal topInset, qreal notchWidth, PanelState& sta
 
 NotchContainer::~NotchContainer() = default;
 
+void NotchContainer::setEdge(NotchShape::Edge edge)
+{
+    if (m_edge == edge)
+        return;
+    m_edge = edge;
+    layoutContent();
+    update();
+    Q_EMIT outlineChanged();
+}
+
+QSize NotchContainer::contentSize() const
+{
+    return m_content->sizeHint().expandedTo(QSize(0, 0)).boundedTo(m_content->maximumSize());
+}
+
 QSize NotchContainer::measuredSize() const
 {
-    const QSize content = m_content->sizeHint().expandedTo(QSize(0, 0));
+    const QSize content = contentSize();
     return {content.width() + qCeil(2 * sidePadding), qCeil(content.height() + m_topInset)};
 }
 
@@ -60,13 +75,14 @@ QRectF NotchContainer::outlineFrame(qreal progress) const
     const qreal w =
         std::max(collapsed.width() + (full.width() - collapsed.width()) * progress, 2 * NotchShape::flare);
     const qreal h = std::max(collapsed.height() + (full.height() - collapsed.height()) * progress, 0.0);
-    return {full.center().x() - w / 2, full.top(), w, h};
+    const qreal top = m_edge == NotchShape::Edge::top ? full.top() : full.bottom() - h;
+    return {full.center().x() - w / 2, top, w, h};
 }
 
 QPainterPath NotchContainer::outline() const
 {
     const QRectF frame = outlineFrame(m_outline->value());
-    return NotchShape::path(frame.size()).translated(frame.topLeft());
+    return NotchShape::path(frame.size(), m_edge).translated(frame.topLeft());
 }
 
 double NotchContainer::outlineProgress() const
@@ -135,9 +151,9 @@ void NotchContainer::settleIfIdle()
 void NotchContainer::layoutContent()
 {
     const QRectF full = fullFrame();
-    const QSize size = m_content->sizeHint().expandedTo(QSize(0, 0));
-    m_content->setGeometry(qRound(full.left() + sidePadding), qRound(full.top() + m_topInset), size.width(),
-                           size.height());
+    const QSize size = contentSize();
+    const qreal top = m_edge == NotchShape::Edge::top ? full.top() + m_topInset : full.top();
+    m_content->setGeometry(qRound(full.left() + sidePadding), qRound(top), size.width(), size.height());
 }
 
 void NotchContainer::reportSize()
@@ -199,7 +215,8 @@ void NotchContainer::paintEvent(QPaintEvent*)
     painter.setOpacity(std::min(progress, 1.0));
     const qreal scale = collapsedScale + (1 - collapsedScale) * progress;
     const QRectF full = fullFrame();
-    const QPointF anchor(full.center().x(), full.top()); // top centre
+    // The centre of the edge it grows from.
+    const QPointF anchor(full.center().x(), m_edge == NotchShape::Edge::top ? full.top() : full.bottom());
     painter.translate(anchor);
     painter.scale(scale, scale);
     painter.translate(-anchor);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panel/NotchShape.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QSize>
@@ -22,6 +24,9 @@ class SpringAnimation;
 //
 // While anything moves, a picture of the content grabbed once stands in for the live widgets;
 // at rest the live widgets show (expanded) or are hidden (collapsed).
+//
+// Grown from the bottom edge everything is mirrored: the band is below the content, the outline
+// flares along the bottom and the content scales about its bottom centre.
 class NotchContainer : public QWidget {
     Q_OBJECT
 public:
@@ -38,11 +43,14 @@ public:
 
     qreal topInset() const { return m_topInset; }
     qreal notchWidth() const { return m_notchWidth; }
+    NotchShape::Edge edge() const { return m_edge; }
+    void setEdge(NotchShape::Edge edge);
     QWidget* content() const { return m_content; }
 
     // Called with the measured size whenever it changes, the first time when the container shows.
     void setOnSize(std::function<void(QSize)> onSize) { m_onSize = std::move(onSize); }
-    // The content's own size with the top band and the side paddings; the flag does not change it.
+    // The content's own size (no taller than its maximum height) with the band and the side
+    // paddings; the flag does not change it.
     QSize measuredSize() const;
     QSize sizeHint() const override { return measuredSize(); }
 
@@ -74,9 +82,11 @@ private:
     void settleIfIdle();
     void layoutContent();
     void reportSize();
+    QSize contentSize() const;
 
     qreal m_topInset;
     qreal m_notchWidth;
+    NotchShape::Edge m_edge = NotchShape::Edge::top;
     QPointer<PanelState> m_state;
     QWidget* m_content;
     std::function<void(QSize)> m_onSize;

@@ -1,6 +1,7 @@
 #include "panel/NotchPanel.h"
 
 #include "panel/NotchContainer.h"
+#include "panel/Sway.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -45,9 +46,29 @@ NotchPanel::NotchPanel(QWidget* parent)
         setAutoFillBackground(true);
     }
     markSkipTaskbarAndPager();
+    m_swayPlacement.setSingleShot(true);
+    connect(&m_swayPlacement, &QTimer::timeout, this, [this] {
+        constexpr int kTries = 25; // about a second
+        if (isVisible() && !Sway::place(windowTitle(), m_frame) && ++m_swayTries < kTries)
+            m_swayPlacement.start(40);
+    });
 }
 
 NotchPanel::~NotchPanel() = default;
+
+void NotchPanel::placeThroughSway()
+{
+    if (!Sway::running() || !isVisible())
+        return;
+    m_swayTries = 0;
+    m_swayPlacement.start(0);
+}
+
+void NotchPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeThroughSway();
+}
 
 bool NotchPanel::compositorRunning()
 {
@@ -101,7 +122,9 @@ void NotchPanel::setContent(NotchContainer* content)
 
 void NotchPanel::place(const QRect& frame)
 {
+    m_frame = frame;
     setGeometry(frame);
+    placeThroughSway();
 }
 
 void NotchPanel::followOutline()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -25,7 +26,8 @@ public:
     NotchContainer* content() const { return m_content; }
 
     // Sets the frame exactly as proposed, even partly above the screen's top edge; a window
-    // manager may still move it.
+    // manager may still move it. Under sway, which does not let a window place itself, sway is
+    // asked to.
     void place(const QRect& frame);
     bool isTranslucent() const { return m_translucent; }
 
@@ -39,12 +41,18 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void markSkipTaskbarAndPager();
     void followOutline();
 
+    void placeThroughSway();
+
     QPointer<NotchContainer> m_content;
     bool m_translucent;
+    QRect m_frame;
+    QTimer m_swayPlacement; // until sway has mapped the window
+    int m_swayTries = 0;
 };

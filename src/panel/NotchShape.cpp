@@ -1,5 +1,7 @@
 #include "panel/NotchShape.h"
 
+#include <QTransform>
+
 #include <algorithm>
 
 qreal NotchShape::cornerRadius(qreal height)
@@ -7,7 +9,7 @@ qreal NotchShape::cornerRadius(qreal height)
     return std::min(height / 2, maxCornerRadius);
 }
 
-QPainterPath NotchShape::path(QSizeF size)
+QPainterPath NotchShape::path(QSizeF size, Edge edge)
 {
     const qreal w = size.width();
     const qreal h = size.height();
@@ -25,5 +27,7 @@ QPainterPath NotchShape::path(QSizeF size)
     path.lineTo(flare, flare);
     path.quadTo(flare, 0, 0, 0);
     path.closeSubpath();
+    if (edge == Edge::bottom)
+        return QTransform(1, 0, 0, -1, 0, h).map(path);
     return path;
 }

@@ -2,6 +2,7 @@
 
 #include "panel/NotchContainer.h"
 #include "panel/NotchPanel.h"
+#include "panel/Sway.h"
 #include "store/Store.h"
 #include "views/PanelView.h"
 
@@ -31,6 +32,15 @@ PanelController::PanelController(Store& store, TrayGeometry trayGeometry, QObjec
     , m_store(store)
     , m_trayGeometry(std::move(trayGeometry))
 {
+    // Qt on Wayland knows neither where the bars are nor where its windows sit; sway does.
+    if (Sway::running()) {
+        Sway::floatWhenMapped(QStringLiteral("Tallywick"));
+        m_areaSource = [](QScreen*) -> std::optional<ScreenArea> {
+            if (const auto area = Sway::focusedArea())
+                return ScreenArea{area->output, area->workspace};
+            return std::nullopt;
+        };
+    }
     m_hideAfterClose.setSingleShot(true);
     m_hideAfterClose.setInterval(hideDelayMs);
     connect(&m_hideAfterClose, &QTimer::timeout, this, [this] {
@@ -71,15 +81,46 @@ qreal PanelController::topInset(const QRect& screenFrame, const QRect& available
     return std::max<qreal>(24, availableFrame.top() - screenFrame.top()) + aboveTop;
 }
 
-QRect PanelController::panelFrame(QSizeF size, const QRect& screenFrame)
+NotchShape::Edge PanelController::edgeFor(const QRect& tray, const QRect& screenFrame,
+                                          const QRect& availableFrame)
+{
+    if (tray.isValid() && screenFrame.intersects(tray)) {
+        const bool lower = 2 * (tray.top() - screenFrame.top()) + tray.height() > screenFrame.height();
+        return lower ? NotchShape::Edge::bottom : NotchShape::Edge::top;
+    }
+    const bool barAtBottom = availableFrame.isValid() && availableFrame.bottom() < screenFrame.bottom();
+    const bool barAtTop = availableFrame.isValid() && availableFrame.top() > screenFrame.top();
+    return barAtBottom && !barAtTop ? NotchShape::Edge::bottom : NotchShape::Edge::top;
+}
+
+qreal PanelController::inset(NotchShape::Edge edge, const QRect& screenFrame, const QRect& availableFrame)
+{
+    return edge == NotchShape::Edge::top ? topInset(screenFrame, availableFrame) : bottomInset;
+}
+
+QRect PanelController::panelFrame(QSizeF size, const QRect& screenFrame, const QRect& availableFrame,
+                                  NotchShape::Edge edge)
 {
     const int w = qCeil(size.width());
     const int h = qCeil(size.height());
     // Qt's QRect centre is off by half a pixel; work it out in floating point.
     const double centre = screenFrame.left() + screenFrame.width() / 2.0;
     const int x = int(std::round(centre - w / 2.0)); // halves away from zero
+    if (edge == NotchShape::Edge::bottom) {
+        const QRect area = availableFrame.isValid() ? availableFrame : screenFrame;
+        return {x, area.top() + area.height() - h, w, h};
+    }
     const int y = screenFrame.top() - int(aboveTop);
     return {x, y, w, h};
+}
+
+int PanelController::maximumHeight(const QRect& screenFrame, const QRect& availableFrame,
+                                   NotchShape::Edge edge)
+{
+    const QRect area = availableFrame.isValid() ? availableFrame : screenFrame;
+    if (edge == NotchShape::Edge::bottom)
+        return area.height();
+    return area.top() + area.height() - (screenFrame.top() - int(aboveTop));
 }
 
 void PanelController::toggle()
@@ -106,12 +147,9 @@ void PanelController::makeWindow()
 
 void PanelController::place(QSizeF size)
 {
-    if (!m_window || size.width() <= 0)
+    if (!m_window || size.width() <= 0 || !m_screenFrame.isValid())
         return;
-    QScreen* screen = screenUnderTray();
-    if (!screen)
-        return;
-    m_window->place(panelFrame(size, screen->geometry()));
+    m_window->place(panelFrame(size, m_screenFrame, m_availableFrame, m_edge));
 }
 
 void PanelController::show()
@@ -123,13 +161,16 @@ void PanelController::show()
     if (screen && m_window->screen() != screen)
         m_window->setScreen(screen);
 
-    const qreal inset = screen ? topInset(screen->geometry(), screen->availableGeometry()) : 28;
+    const std::optional<ScreenArea> area = m_areaSource && screen ? m_areaSource(screen) : std::nullopt;
+    m_screenFrame = area ? area->frame : screen ? screen->geometry() : QRect();
+    m_availableFrame = area ? area->available : screen ? screen->availableGeometry() : QRect();
+    m_edge = edgeFor(m_trayGeometry ? m_trayGeometry() : QRect(), m_screenFrame, m_availableFrame);
+    m_inset = screen ? inset(m_edge, m_screenFrame, m_availableFrame) : 28;
     m_state.setExpanded(false);
     m_closedByClickOutside.invalidate();
     m_hideAfterClose.stop();
 
     // Fresh content on every opening: hover, open settings and the like start over.
-    m_inset = inset;
     setContent(new PanelView(m_store));
 
     m_window->setWindowOpacity(1);
@@ -148,7 +189,12 @@ void PanelController::show()
 
 void PanelController::setContent(PanelView* view)
 {
+    // A short screen shows fewer rows of tiles, which then scroll.
+    if (m_screenFrame.isValid())
+        view->setMaximumHeight(
+            std::max(0, maximumHeight(m_screenFrame, m_availableFrame, m_edge) - qCeil(m_inset)));
     auto* container = new NotchContainer(m_inset, defaultNotchWidth, m_state, view);
+    container->setEdge(m_edge);
     QPointer<PanelController> self(this);
     container->setOnSize([self](QSize size) {
         if (self)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/NotchShape.h"
 #include "panel/PanelState.h"
 
 #include <QElapsedTimer>
@@ -10,30 +11,40 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class NotchPanel;
 class PanelView;
 class QScreen;
 class Store;
 
-// The notch panel that drops from the top centre of the screen: when it opens and closes, on
-// which screen, and where.
+// The notch panel that drops from the top centre of the screen, or rises from the bottom centre
+// when the tray is at the bottom: when it opens and closes, on which screen, and where.
 class PanelController : public QObject {
     Q_OBJECT
 public:
     static constexpr qreal defaultNotchWidth = 190; // no camera housing on Linux
     static constexpr qreal aboveTop = 4;            // the panel's top edge above the screen's
+    static constexpr qreal bottomInset = NotchShape::flare; // the band under a panel grown from below
     static constexpr Animations::Spring openSpring{0.42, 0.78};
     static constexpr Animations::Spring closeSpring{0.3, 0.95};
     static constexpr int hideDelayMs = 320; // the close plays before the window goes
 
     // Where the tray shows its icon, invalid when the tray does not say.
     using TrayGeometry = std::function<QRect()>;
+    // A screen's frame and the part of it no bar or dock reserves.
+    struct ScreenArea {
+        QRect frame;
+        QRect available;
+    };
+    // Where a screen is when the compositor knows better than Qt; nothing to take Qt's word.
+    using AreaSource = std::function<std::optional<ScreenArea>(QScreen*)>;
 
     PanelController(Store& store, TrayGeometry trayGeometry, QObject* parent = nullptr);
     ~PanelController() override;
 
     NotchPanel* window() const { return m_window.get(); }
+    void setAreaSource(AreaSource source) { m_areaSource = std::move(source); }
     PanelState& state() { return m_state; }
 
     // The tray item's action, and a second launch's request.
@@ -47,11 +58,19 @@ public:
 
     // The screen under the tray icon when the tray reports where it is, else the primary one.
     QScreen* screenUnderTray() const;
+    // The edge the panel grows from: the bottom when the tray's icon is in the lower half of the
+    // screen or, where the tray does not say, when the screen reserves room at the bottom only.
+    static NotchShape::Edge edgeFor(const QRect& tray, const QRect& screenFrame, const QRect& availableFrame);
     // The height of the top bar, at least 24, plus the 4 points the panel reaches above the top.
     static qreal topInset(const QRect& screenFrame, const QRect& availableFrame);
-    // The window frame for a content size: centred on the screen, left edge on a whole point,
-    // top edge 4 points above the screen's top.
-    static QRect panelFrame(QSizeF size, const QRect& screenFrame);
+    // The band between the content and the edge the panel grows from.
+    static qreal inset(NotchShape::Edge edge, const QRect& screenFrame, const QRect& availableFrame);
+    // The window frame for a content size: centred on the screen, left edge on a whole point, top
+    // edge 4 points above the screen's top; from the bottom, bottom edge on the available area's.
+    static QRect panelFrame(QSizeF size, const QRect& screenFrame, const QRect& availableFrame = {},
+                            NotchShape::Edge edge = NotchShape::Edge::top);
+    // The tallest the window may be without passing the far edge of the available area.
+    static int maximumHeight(const QRect& screenFrame, const QRect& availableFrame, NotchShape::Edge edge);
 
 private:
     bool isOpen() const;
@@ -62,6 +81,11 @@ private:
 
     Store& m_store;
     TrayGeometry m_trayGeometry;
+    AreaSource m_areaSource;
+    // Where the open panel sits, chosen when it opens.
+    QRect m_screenFrame;
+    QRect m_availableFrame;
+    NotchShape::Edge m_edge = NotchShape::Edge::top;
     std::unique_ptr<NotchPanel> m_window;
     QMetaObject::Connection m_clickMonitor; // only while the panel is open
     PanelState m_state;

@@ -9,6 +9,7 @@
 #include "views/FocusRing.h"
 #include "views/Hero.h"
 #include "views/PostGrid.h"
+#include "views/ScrollIndicator.h"
 #include "views/SettingsView.h"
 #include "views/SummaryBar.h"
 #include "views/TabBar.h"
@@ -21,6 +22,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cmath>
 
 PanelView::PanelView(Store& store, QWidget* parent)
@@ -30,6 +32,7 @@ PanelView::PanelView(Store& store, QWidget* parent)
     , m_hero(new Hero(store, this))
     , m_tabBar(new TabBar(store, this))
     , m_grid(new PostGrid(store, this))
+    , m_scrollIndicator(new ScrollIndicator(this))
     , m_summaryBar(new SummaryBar(store, this))
     , m_errorOverlay(new ErrorOverlay(this))
     , m_gridFade(new FadeOverlay(this))
@@ -49,6 +52,9 @@ PanelView::PanelView(Store& store, QWidget* parent)
     connect(m_grid, &PostGrid::tileFocusLeft, this, &PanelView::onTileFocusLeft);
     connect(m_errorOverlay, &ErrorOverlay::dismissRequested, &m_store, &Store::dismissError);
     connect(&m_store, &Store::errorDismissedChanged, this, [this] { refresh(); });
+    connect(m_grid, &PostGrid::scrolled, this, [this] {
+        m_scrollIndicator->setPosition(m_grid->scrollOffset(), m_grid->maximumScroll(), m_grid->height());
+    });
 
     // Any observable change of the store redraws the panel.
     for (auto signal : {&Store::postsChanged, &Store::usernameChanged, &Store::isLoadingChanged,
@@ -190,6 +196,7 @@ void PanelView::selectTab(Store::Tab tab)
     m_switchingTab = true;
     m_store.setTab(tab);
     m_hovered.reset();
+    m_grid->scrollTo(0);
     m_switchingTab = false;
     refresh(/*animated=*/true);
 
@@ -231,7 +238,8 @@ void PanelView::refresh(bool animated)
 {
     m_topBar->setShowSettings(m_showSettings);
     m_topBar->refresh();
-    for (QWidget* row : std::initializer_list<QWidget*>{m_hero, m_tabBar, m_grid, m_summaryBar})
+    for (QWidget* row :
+         std::initializer_list<QWidget*>{m_hero, m_tabBar, m_grid, m_scrollIndicator, m_summaryBar})
         row->setVisible(!m_showSettings);
     m_tabBar->refresh(animated);
     m_grid->refresh(m_hovered);
@@ -252,8 +260,7 @@ double PanelView::contentHeight() const
         height += m_settings->heightForWidth(int(std::round(width)));
     } else {
         height += Theme::heroHeight + Theme::stackSpacing + m_tabBar->contentHeight() + Theme::stackSpacing +
-                  m_grid->contentHeight(width) + Theme::stackSpacing + errorRoom() +
-                  m_summaryBar->contentHeight();
+                  gridHeight() + Theme::stackSpacing + errorRoom() + m_summaryBar->contentHeight();
     }
     return height + Theme::paddingBottom;
 }
@@ -262,6 +269,21 @@ double PanelView::errorRoom() const
 {
     // The first line fits in the gap above the bar; the others push the bar down.
     return m_errorOverlay->isVisibleTo(this) ? m_errorOverlay->extraHeight(Theme::contentWidth) : 0;
+}
+
+double PanelView::gridHeight() const
+{
+    const double width = Theme::contentWidth;
+    const double rows = m_grid->contentHeight(width);
+    if (maximumHeight() >= QWIDGETSIZE_MAX)
+        return rows;
+    const double others = Theme::paddingTop + m_topBar->contentHeight() + Theme::stackSpacing +
+                          Theme::heroHeight + Theme::stackSpacing + m_tabBar->contentHeight() +
+                          Theme::stackSpacing + Theme::stackSpacing + errorRoom() +
+                          m_summaryBar->contentHeight() + Theme::paddingBottom;
+    // At least one row, even on a screen too short for that.
+    const double least = std::min(rows, m_grid->rowHeight(width));
+    return std::clamp(std::floor(maximumHeight() - others), least, std::max(least, rows));
 }
 
 QSize PanelView::sizeHint() const
@@ -310,8 +332,12 @@ void PanelView::layOut()
         y += Theme::heroHeight + Theme::stackSpacing;
         place(m_tabBar, y, m_tabBar->contentHeight());
         y += m_tabBar->contentHeight() + Theme::stackSpacing;
-        const double gridHeight = m_grid->contentHeight(width);
+        const double gridHeight = this->gridHeight();
         place(m_grid, y, gridHeight);
+        // In the side padding beside the grid, clear of the tiles.
+        m_scrollIndicator->setGeometry(int(std::round(left + width)), m_grid->y(),
+                                       int(std::round(Theme::paddingSide / 2)), m_grid->height());
+        m_scrollIndicator->setPosition(m_grid->scrollOffset(), m_grid->maximumScroll(), m_grid->height());
         y += gridHeight + Theme::stackSpacing + errorRoom();
         place(m_summaryBar, y, m_summaryBar->contentHeight());
         m_errorOverlay->place(QPointF(left, y), width);

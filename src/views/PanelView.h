@@ -12,6 +12,7 @@ class FadeOverlay;
 class FocusRing;
 class Hero;
 class PostGrid;
+class ScrollIndicator;
 class SettingsView;
 class SummaryBar;
 class TabBar;
@@ -20,7 +21,8 @@ class TopBar;
 // The whole content of the panel: top bar, hero, tabs, grid and summary bar, or the settings page
 // below the top bar. Its own state is the hovered post and whether the settings are open; the
 // rest it reads from the store and redraws on the store's signals. It paints no background (the
-// container around it does).
+// container around it does). Given a maximum height (a short screen), the grid shows fewer rows
+// and scrolls, while the rows above and below it stay.
 //
 // Tab and Shift+Tab go round its controls in reading order, with the grid as one stop; Escape
 // closes the settings before it reaches the window, and the Menu key or Shift+F10 opens the menu.
@@ -31,7 +33,7 @@ public:
     explicit PanelView(Store& store, QWidget* parent = nullptr);
     ~PanelView() override;
 
-    // The content's own measured size: 364 wide, as tall as its rows.
+    // The content's own measured size: 364 wide, as tall as its rows or its maximum height.
     QSize sizeHint() const override;
 
     const std::optional<Post>& hovered() const { return m_hovered; }
@@ -50,6 +52,7 @@ public:
     TabBar* tabBar() const { return m_tabBar; }
     PostGrid* grid() const { return m_grid; }
     SummaryBar* summaryBar() const { return m_summaryBar; }
+    ScrollIndicator* scrollIndicator() const { return m_scrollIndicator; }
     ErrorOverlay* errorOverlay() const { return m_errorOverlay; }
     SettingsView* settingsView() const { return m_settings; }
     FocusRing* focusRing() const { return m_focusRing; }
@@ -75,6 +78,8 @@ private:
     double contentHeight() const;
     // Below the grid for the lines of an error past its first.
     double errorRoom() const;
+    // The grid's share of the height: all its rows, or what a maximum height leaves them.
+    double gridHeight() const;
     void onTileLeft(const Post& post);
     void onTileFocusLeft(const Post& post);
     std::optional<Post> focusedTilePost() const;
@@ -90,6 +95,7 @@ private:
     Hero* m_hero;
     TabBar* m_tabBar;
     PostGrid* m_grid;
+    ScrollIndicator* m_scrollIndicator;
     SummaryBar* m_summaryBar;
     ErrorOverlay* m_errorOverlay;
     FadeOverlay* m_gridFade; // the previous tab's tiles while a tab switch fades them out

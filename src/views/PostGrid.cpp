@@ -9,14 +9,19 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include <cmath>
 
 namespace {
 
 constexpr Theme::Length kGap = Theme::scaled(3); // between columns and between rows
-constexpr double kMinColumn = 10;         // not scaled
+constexpr double kMinColumn = 10;                // not scaled
 constexpr Theme::Length kEmptyMinHeight = Theme::scaled(60);
 constexpr Theme::Length kEmptyFontSize = Theme::scaled(6.5);
 
@@ -35,6 +40,24 @@ PostGrid::PostGrid(Store& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
 {
+    // Wherever the focus is in the panel: the panel window itself often holds it. A hidden grid
+    // (the settings page) takes no shortcut.
+    for (const auto& [key, pages] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, pages] {
+            // A page keeps one row in sight, so the eye finds its place.
+            const double page = std::max(rowHeight(width()), height() - rowHeight(width()));
+            scrollTo(m_scroll + pages * int(std::round(page)));
+        });
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QWidget* widget = now; widget && widget != this; widget = widget->parentWidget()) {
+            if (const auto index = m_tiles.indexOf(widget); index >= 0) {
+                ensureVisible(index);
+                return;
+            }
+        }
+    });
 }
 
 QList<Tile*> PostGrid::tiles() const
@@ -81,6 +104,11 @@ void PostGrid::refresh(const std::optional<Post>& hovered)
         const Post& post = m_posts[i];
         m_tiles[i]->setContent(post, m_store.thumbs().value(post.id), PostFigures::multiple(post, median),
                                hovered && *hovered == post);
+    }
+    const int scroll = std::clamp(m_scroll, 0, maximumScroll());
+    if (scroll != m_scroll) {
+        m_scroll = scroll;
+        Q_EMIT scrolled();
     }
     placeTiles();
     update();
@@ -157,6 +185,53 @@ double PostGrid::columnWidth(double width) const
     return std::max(kMinColumn, (width - (columns - 1) * kGap) / columns);
 }
 
+double PostGrid::rowHeight(double width) const
+{
+    return columnWidth(width) / Tile::aspectRatio + kGap;
+}
+
+int PostGrid::maximumScroll() const
+{
+    // The grid's edges are rounded one by one: a pixel short of the content is no reason to scroll.
+    const int overflow = int(std::ceil(contentHeight(width()))) - height();
+    return overflow > 1 ? overflow : 0;
+}
+
+void PostGrid::scrollTo(int offset)
+{
+    offset = std::clamp(offset, 0, maximumScroll());
+    if (offset == m_scroll)
+        return;
+    m_scroll = offset;
+    placeTiles();
+    Q_EMIT scrolled();
+}
+
+void PostGrid::ensureVisible(qsizetype index)
+{
+    if (index < 0 || index >= m_tiles.size())
+        return;
+    const QRect tile = m_tiles[index]->geometry();
+    if (tile.top() < 0)
+        scrollTo(m_scroll + tile.top());
+    else if (tile.bottom() >= height())
+        scrollTo(m_scroll + tile.bottom() + 1 - height());
+}
+
+void PostGrid::wheelEvent(QWheelEvent* event)
+{
+    if (maximumScroll() == 0) {
+        event->ignore();
+        return;
+    }
+    // A touchpad reports pixels; a wheel reports notches of 120, a third of a row each.
+    const int delta = !event->pixelDelta().isNull()
+                          ? event->pixelDelta().y()
+                          : int(std::round(event->angleDelta().y() / 120.0 * rowHeight(width()) / 3));
+    scrollTo(m_scroll - delta);
+    event->accept();
+}
+
 double PostGrid::contentHeight(double width) const
 {
     const qsizetype count = m_store.posts(m_store.tab()).size();
@@ -172,7 +247,9 @@ double PostGrid::contentHeight(double width) const
 void PostGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_scroll = std::clamp(m_scroll, 0, maximumScroll());
     placeTiles();
+    Q_EMIT scrolled();
 }
 
 void PostGrid::placeTiles()
@@ -184,7 +261,7 @@ void PostGrid::placeTiles()
         const qsizetype row = i / columns;
         const qsizetype col = i % columns;
         const double left = col * (column + kGap);
-        const double top = row * (tileHeight + kGap);
+        const double top = row * (tileHeight + kGap) - m_scroll;
         const int x0 = int(std::round(left));
         const int y0 = int(std::round(top));
         m_tiles[i]->setGeometry(x0, y0, int(std::round(left + column)) - x0,

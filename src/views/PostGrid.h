@@ -10,9 +10,11 @@
 
 class Tile;
 
-// The current tab's posts in rows of four tiles, or the tab's empty message. It does not scroll:
-// every row is laid out and the panel grows with them. From the keyboard the grid is one stop:
-// the arrows, Home and End move the focus between tiles, Return and Space open the focused post.
+// The current tab's posts in rows of four tiles, or the tab's empty message. Every row shows when
+// the grid is as tall as its content; a shorter grid scrolls its rows (wheel, touchpad, Page Up
+// and Page Down), and a tile that takes the keyboard focus scrolls into view.
+// From the keyboard the grid is one stop: the arrows, Home and End move the focus between tiles,
+// Return and Space open the focused post.
 class PostGrid : public QWidget {
     Q_OBJECT
 
@@ -26,11 +28,20 @@ public:
 
     // Height of the grid at a width, from its rows (or the empty message).
     double contentHeight(double width) const;
+    // One row of tiles with the gap under it, at a width.
+    double rowHeight(double width) const;
     QList<Tile*> tiles() const;
     // The tile the keyboard enters the grid at: the one focused last, else the first.
     Tile* focusTile() const;
     // The empty message, or nothing while there are posts.
     QString emptyMessage() const;
+
+    // How far the rows are scrolled up, from 0 to maximumScroll().
+    int scrollOffset() const { return m_scroll; }
+    int maximumScroll() const;
+    void scrollTo(int offset); // clamped
+    // Scrolls the least that shows the whole tile at `index`.
+    void ensureVisible(qsizetype index);
 
 Q_SIGNALS:
     void tileEntered(const Post& post);
@@ -39,11 +50,13 @@ Q_SIGNALS:
     void tileFocused(const Post& post);
     // The focus went from this tile to something outside the grid.
     void tileFocusLeft(const Post& post);
+    void scrolled();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     double columnWidth(double width) const;
@@ -53,4 +66,5 @@ private:
     QList<Post> m_posts;
     QList<Tile*> m_tiles;
     QString m_focusId; // the post of the tile focused last
+    int m_scroll = 0;
 };

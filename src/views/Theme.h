@@ -110,6 +110,7 @@ constexpr Colour blackShadeBottom = black.withAlpha(0.75);    // the same shade 
 constexpr Colour whiteSkipText = white.withAlpha(0.75);       // a tile's skip rate, quieter than its number
 constexpr Colour whiteFocusRing = white.withAlpha(0.8);       // the ring round the hovered tile
 constexpr Colour tabSelectedClear = tabSelected.withAlpha(0); // an unselected tab's capsule
+constexpr Colour whiteScrollThumb = white.withAlpha(0.4);     // where a scrolled grid is, beside it
 
 // Panel content: 364 (280) wide, with its paddings and the stack spacing between rows.
 constexpr Length panelWidth = scaled(280);

@@ -1,0 +1,177 @@
+#include "panel/Sway.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSway, "tallywick.panel.sway")
+
+constexpr char kMagic[] = "i3-ipc";
+constexpr qsizetype kMagicSize = 6;
+constexpr qsizetype kHeaderSize = kMagicSize + 8;
+constexpr quint32 kRunCommand = 0;
+constexpr quint32 kGetWorkspaces = 1;
+constexpr quint32 kGetOutputs = 3;
+constexpr quint32 kMaxReply = 4 * 1024 * 1024; // a tree of many outputs stays far below
+constexpr int kTimeoutMs = 300;                // sway answers at once, or is stuck
+
+bool readExactly(QLocalSocket& socket, char* into, qsizetype size)
+{
+    qsizetype done = 0;
+    while (done < size) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kTimeoutMs))
+            return false;
+        const qint64 read = socket.read(into + done, size - done);
+        if (read < 0)
+            return false;
+        done += read;
+    }
+    return true;
+}
+
+std::optional<QJsonDocument> request(quint32 type, const QByteArray& payload = {})
+{
+    const QString path = qEnvironmentVariable("SWAYSOCK");
+    if (path.isEmpty())
+        return std::nullopt;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(kTimeoutMs))
+        return std::nullopt;
+
+    // The protocol's integers are in the host's byte order.
+    QByteArray message(kMagic, kMagicSize);
+    const quint32 header[2] = {quint32(payload.size()), type};
+    message.append(reinterpret_cast<const char*>(header), sizeof header);
+    message.append(payload);
+    socket.write(message);
+    if (!socket.waitForBytesWritten(kTimeoutMs))
+        return std::nullopt;
+
+    char head[kHeaderSize];
+    if (!readExactly(socket, head, kHeaderSize) || std::memcmp(head, kMagic, kMagicSize) != 0)
+        return std::nullopt;
+    quint32 length = 0;
+    quint32 replyType = 0;
+    std::memcpy(&length, head + kMagicSize, 4);
+    std::memcpy(&replyType, head + kMagicSize + 4, 4);
+    if (replyType != type || length > kMaxReply)
+        return std::nullopt;
+    QByteArray body(qsizetype(length), Qt::Uninitialized);
+    if (!readExactly(socket, body.data(), body.size()))
+        return std::nullopt;
+    QJsonParseError error{};
+    QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document;
+}
+
+std::optional<QRect> rectOf(const QJsonValue& value)
+{
+    const QJsonObject rect = value.toObject();
+    const auto number = [&](const char* key) { return rect.value(QLatin1String(key)); };
+    for (const char* key : {"x", "y", "width", "height"}) {
+        if (!number(key).isDouble())
+            return std::nullopt;
+    }
+    const QRect result(number("x").toInt(), number("y").toInt(), number("width").toInt(),
+                       number("height").toInt());
+    // Sizes beyond any screen are not a screen.
+    if (result.width() <= 0 || result.height() <= 0 || result.width() > 100000 || result.height() > 100000)
+        return std::nullopt;
+    return result;
+}
+
+// A criterion's value inside double quotes: sway reads backslashes and quotes as syntax.
+QString quoted(QString text)
+{
+    text.remove(u'"').remove(u'\\');
+    return u'"' + text + u'"';
+}
+
+} // namespace
+
+namespace Sway {
+
+bool running()
+{
+    return !qEnvironmentVariableIsEmpty("SWAYSOCK");
+}
+
+std::optional<Area> areaFrom(const QJsonDocument& workspaces, const QJsonDocument& outputs)
+{
+    if (!workspaces.isArray() || !outputs.isArray())
+        return std::nullopt;
+    for (const QJsonValue& workspace : workspaces.array()) {
+        const QJsonObject object = workspace.toObject();
+        if (!object.value(QLatin1String("focused")).toBool())
+            continue;
+        const QString outputName = object.value(QLatin1String("output")).toString();
+        const std::optional<QRect> area = rectOf(object.value(QLatin1String("rect")));
+        if (!area)
+            return std::nullopt;
+        for (const QJsonValue& output : outputs.array()) {
+            const QJsonObject candidate = output.toObject();
+            if (candidate.value(QLatin1String("name")).toString() != outputName)
+                continue;
+            const std::optional<QRect> frame = rectOf(candidate.value(QLatin1String("rect")));
+            if (!frame || !frame->contains(*area))
+                return std::nullopt;
+            return Area{*frame, *area};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Area> focusedArea()
+{
+    const std::optional<QJsonDocument> workspaces = request(kGetWorkspaces);
+    const std::optional<QJsonDocument> outputs = workspaces ? request(kGetOutputs) : std::nullopt;
+    if (!outputs)
+        return std::nullopt;
+    return areaFrom(*workspaces, *outputs);
+}
+
+static QString criteria(const QString& title)
+{
+    return QStringLiteral("[pid=%1 title=%2]")
+        .arg(QCoreApplication::applicationPid())
+        .arg(quoted(u'^' + QRegularExpression::escape(title) + u'$'));
+}
+
+void floatWhenMapped(const QString& title)
+{
+    request(kRunCommand, QStringLiteral("for_window %1 floating enable, border none, sticky enable")
+                             .arg(criteria(title))
+                             .toUtf8());
+}
+
+bool place(const QString& title, const QRect& frame)
+{
+    const QString command =
+        QStringLiteral("%1 floating enable, border none, sticky enable, move absolute position %2 %3")
+            .arg(criteria(title))
+            .arg(frame.x())
+            .arg(frame.y());
+    const std::optional<QJsonDocument> reply = request(kRunCommand, command.toUtf8());
+    if (!reply || !reply->isArray())
+        return false;
+    const QJsonArray results = reply->array();
+    const bool done =
+        !results.isEmpty() && results.first().toObject().value(QLatin1String("success")).toBool();
+    if (!done)
+        qCDebug(lcSway) << "sway did not place the panel yet";
+    return done;
+}
+
+} // namespace Sway
