@@ -19,4 +19,8 @@ void setIgUserID(const QString& id);
 // Forgotten with the token it belongs to.
 void removeIgUserID();
 
+// Whether a post taking off is announced on the desktop ("notifyBreakouts"); on unless turned off.
+bool notifyBreakouts();
+void setNotifyBreakouts(bool on);
+
 } // namespace Settings

@@ -11,6 +11,7 @@ class LinkButton;
 class PushButton;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class Switch;
 
 // The settings page that takes the place of the posts: signing in (in the browser, or with a
@@ -40,6 +41,8 @@ public:
     QLineEdit* tokenField() const { return m_tokenField; }
     PushButton* saveTokenButton() const { return m_saveToken; }
     Switch* openAtLoginSwitch() const { return m_openAtLogin; }
+    Switch* notifySwitch() const { return m_notify; }
+    LinkButton* clearHistoryButton() const { return m_clearHistory; }
 
 Q_SIGNALS:
     void done();
@@ -51,6 +54,8 @@ private:
     QCoro::Task<void> signOut();
     QCoro::Task<void> saveToken();
     void setOpenAtLogin(bool on);
+    // The breakout switch and "Clear history", below the login switch.
+    void addHistoryControls(QVBoxLayout* page);
 
     Store& m_store;
     bool m_showToken = false;
@@ -69,4 +74,6 @@ private:
     QLineEdit* m_tokenField;
     PushButton* m_saveToken;
     Switch* m_openAtLogin;
+    Switch* m_notify = nullptr;
+    LinkButton* m_clearHistory = nullptr;
 };
