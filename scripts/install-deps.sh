@@ -15,6 +15,8 @@ packages=(
   g++ cmake make ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   qcoro-qt6-dev libsecret-1-dev libicu-dev libxcb1-dev
+  # The history file.
+  libsqlite3-dev
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   # Noto Sans Regular and Bold come with -core, its Medium and SemiBold with -extra.
   fonts-noto-core fonts-noto-extra

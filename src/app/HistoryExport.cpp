@@ -109,9 +109,10 @@ int run(const QString& format, const std::optional<QDateTime>& since, std::FILE*
         return writer.finish();
     }
     const qint64 from = since ? since->toSecsSinceEpoch() : History::everything;
-    const QString account = history->account();
+    const History::Contents contents = history->contents(from);
+    const QString& account = contents.account;
     // Doubles hold counts exactly up to 2^53, far past any post's.
-    for (const PostHistory& post : history->posts(from)) {
+    for (const PostHistory& post : contents.posts) {
         for (const HistorySample& sample : post.samples) {
             Row row{{QStringLiteral("type"), QStringLiteral("post")},
                     {QStringLiteral("account"), account},
@@ -130,7 +131,7 @@ int run(const QString& format, const std::optional<QDateTime>& since, std::FILE*
             writer.row(row);
         }
     }
-    for (const FollowerSample& sample : history->followers(from)) {
+    for (const FollowerSample& sample : contents.followers) {
         writer.row({{QStringLiteral("type"), QStringLiteral("followers")},
                     {QStringLiteral("account"), account},
                     {QStringLiteral("time"), isoTime(sample.time)},

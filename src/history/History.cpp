@@ -410,11 +410,21 @@ bool History::clear()
                 "DELETE FROM meta WHERE key = 'account'; COMMIT;");
 }
 
+History::Contents History::contents(qint64 since) const
+{
+    exec("BEGIN");
+    Contents contents{.account = account(), .posts = posts(since), .followers = followers(since)};
+    exec("COMMIT");
+    return contents;
+}
+
 QList<PostHistory> History::posts(qint64 since) const
 {
     QList<PostHistory> found;
-    // One read transaction: a writer meanwhile cannot tear the answer in two.
-    exec("BEGIN");
+    // One read transaction (or the caller's): a writer meanwhile cannot tear the answer in two.
+    const bool own = sqlite3_get_autocommit(m_db);
+    if (own)
+        exec("BEGIN");
     Statement list(m_db, "SELECT id, media_id, kind, trial, published FROM posts ORDER BY published, id");
     QHash<qint64, qsizetype> byRow;
     while (list.step() == SQLITE_ROW) {
@@ -441,7 +451,8 @@ QList<PostHistory> History::posts(qint64 since) const
                                                    .shares = samples.optionalInteger(7),
                                                    .skipRate = samples.optionalReal(8)});
     }
-    exec("COMMIT");
+    if (own)
+        exec("COMMIT");
     return found;
 }
 

@@ -15,13 +15,13 @@ struct sqlite3;
 // One post's numbers at one refresh. What Instagram did not give stays absent, never 0.
 struct HistorySample {
     qint64 time = 0; // seconds since 1970, UTC
-    std::optional<qint64> views;
-    std::optional<qint64> likes;
-    std::optional<qint64> comments;
-    std::optional<qint64> reach;
-    std::optional<qint64> saves;
-    std::optional<qint64> shares;
-    std::optional<double> skipRate;
+    std::optional<qint64> views{};
+    std::optional<qint64> likes{};
+    std::optional<qint64> comments{};
+    std::optional<qint64> reach{};
+    std::optional<qint64> saves{};
+    std::optional<qint64> shares{};
+    std::optional<double> skipRate{};
 
     bool operator==(const HistorySample&) const = default;
 };
@@ -79,6 +79,15 @@ public:
     // Every post with its samples from `since` on.
     QList<PostHistory> posts(qint64 since = everything) const;
     QList<FollowerSample> followers(qint64 since = everything) const;
+
+    // The account, its posts and its follower counts from `since` on, read in one transaction so
+    // that a refresh written meanwhile is in all of them or in none.
+    struct Contents {
+        QString account;
+        QList<PostHistory> posts;
+        QList<FollowerSample> followers;
+    };
+    Contents contents(qint64 since = everything) const;
 
     // The breakout thresholds a post has been announced at.
     QList<double> announced(const QString& post) const;

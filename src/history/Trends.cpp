@@ -41,9 +41,10 @@ History* Trends::history()
 
 void Trends::reload()
 {
-    m_account = m_history->account();
-    m_posts = m_history->posts();
-    m_followers = m_history->followers();
+    History::Contents contents = m_history->contents();
+    m_account = std::move(contents.account);
+    m_posts = std::move(contents.posts);
+    m_followers = std::move(contents.followers);
     m_index.clear();
     for (qsizetype i = 0; i < m_posts.size(); ++i)
         m_index.insert(m_posts[i].id, i);
