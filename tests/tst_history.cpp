@@ -12,6 +12,10 @@
 #include "support/FixedClock.h"
 #include "support/GraphFixture.h"
 #include "support/TestEnvironment.h"
+#include "views/Hero.h"
+#include "views/PanelView.h"
+#include "views/Render.h"
+#include "views/Theme.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -631,6 +635,44 @@ PRAGMA user_version = 1;
         await(restarted.refresh());
         QCoreApplication::processEvents();
         QCOMPARE(fake.summaries.size(), 1);
+    }
+
+    // A signed-in panel after refreshes with enough history: the hero says "× usual at" and draws
+    // its curve.
+    void heroShowsMomentumAndCurve()
+    {
+        const QDateTime published(QDate(2025, 6, 2), QTime(13, 30), Qt::UTC);
+        const QDateTime now = published.addSecs(6 * kHour);
+        {
+            auto history = History::open(historyPath(), History::Access::write);
+            for (int i = 1; i <= 3; ++i) {
+                Post earlier = post(QStringLiteral("earlier%1").arg(i), published.addDays(-10 * i), 5000);
+                QVERIFY(
+                    history->record("@tallywick.demo", earlier.timestamp.addSecs(5 * kHour), {earlier}, {}));
+                earlier.views = 7000;
+                QVERIFY(
+                    history->record("@tallywick.demo", earlier.timestamp.addSecs(7 * kHour), {earlier}, {}));
+            }
+        }
+        FakeGraph server(FakeGraph::loadScenario(sampleScenarioPath()));
+        QVERIFY(TestSupport::serve(server));
+        QVERIFY(await(Keychain::save(QStringLiteral("IGAAtest-token"))));
+        Store store(false);
+        for (int i = 0; i < 3; ++i) {
+            server.setScenario(grownScenario(0.8 + 0.1 * i));
+            const TestSupport::FixedClock clock(now.addSecs((i - 2) * 900));
+            await(store.refresh());
+        }
+        const TestSupport::FixedClock clock(now);
+        PanelView panel(store);
+        panel.resize(panel.sizeHint());
+        const Hero& hero = *panel.hero();
+        QVERIFY2(hero.dateLineText().endsWith(QString("2.0× usual at 6h")), qPrintable(hero.dateLineText()));
+        QCOMPARE(hero.curve().size(), 3);
+
+        const QImage image = renderWidget(panel, 2);
+        if (const QString folder = qEnvironmentVariable("TALLYWICK_PICTURES"); !folder.isEmpty())
+            image.save(folder + QStringLiteral("/hero-momentum.png"));
     }
 
 private:
