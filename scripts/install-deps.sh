@@ -16,6 +16,8 @@ packages=(
   g++ cmake make ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   qcoro-qt6-dev libsecret-1-dev libicu-dev libxcb1-dev
+  # The history file.
+  libsqlite3-dev
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   # A Wayland session without XWayland (and sway, where the panel runs as a Wayland client).
   qt6-wayland

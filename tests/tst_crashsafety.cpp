@@ -3,6 +3,7 @@
 #include "desktop/Clock.h"
 #include "desktop/Paths.h"
 #include "desktop/Settings.h"
+#include "history/History.h"
 #include "model/DiagnosticLog.h"
 #include "model/Keychain.h"
 #include "store/StoredToken.h"
@@ -20,6 +21,8 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -161,6 +164,23 @@ class CrashSafetyTest : public QObject {
         settings.sync();
         QVERIFY2(settings.status() == QSettings::NoError, qPrintable(where + settings.fileName()));
 
+        // The history's last write may have been cut short: SQLite's journal makes that no damage.
+        const QString history = History::defaultPath();
+        if (QFile::exists(history)) {
+            sqlite3* db = nullptr;
+            QVERIFY(sqlite3_open_v2(QFile::encodeName(history), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                    SQLITE_OK);
+            sqlite3_stmt* check = nullptr;
+            sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+            const bool stepped = sqlite3_step(check) == SQLITE_ROW;
+            const QByteArray answer =
+                stepped ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+            sqlite3_finalize(check);
+            sqlite3_close(db);
+            QVERIFY2(answer == "ok",
+                     qPrintable(where + QStringLiteral("history.sqlite: ") + QString::fromUtf8(answer)));
+        }
+
         const QFileInfoList entries =
             QDir(Paths::cacheFolder())
                 .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -269,7 +289,7 @@ private Q_SLOTS:
         const QString settings =
             QSettings(QStringLiteral("Tallywick"), QStringLiteral("Tallywick")).fileName();
         const QStringList folders{Paths::cacheFolder(), QFileInfo(DiagnosticLog::path()).path(),
-                                  QFileInfo(settings).path()};
+                                  QFileInfo(settings).path(), Paths::dataFolder()};
         for (const QString& folder : folders) {
             QVERIFY2(modeOf(folder) == 0700, qPrintable(folder));
             const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);

@@ -5,7 +5,20 @@ namespace {
 // What a start understands besides "--json", which only goes with "--headline".
 const QStringList kOptions{QStringLiteral("--snapshot"),   QStringLiteral("--headline"),
                            QStringLiteral("--with-token"), QStringLiteral("--help"),
-                           QStringLiteral("-h"),           QStringLiteral("--version")};
+                           QStringLiteral("-h"),           QStringLiteral("--version"),
+                           QStringLiteral("--export"),     QStringLiteral("--since")};
+
+// "2026-12-01" (midnight UTC) or a full ISO 8601 time; none for anything else.
+std::optional<QDateTime> sinceDate(const QString& text)
+{
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (day.isValid())
+        return QDateTime(day, QTime(0, 0), Qt::UTC);
+    const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
+    if (time.isValid() && text.size() > 10)
+        return time.toUTC();
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -54,6 +67,28 @@ LaunchMode LaunchMode::fromArguments(const QStringList& arguments)
         }
     }
 
+    // Read-only and without a display: it may run beside the instance, from a script.
+    if (const qsizetype index = arguments.indexOf(QStringLiteral("--export"), 1); index >= 0) {
+        const QString format = arguments.value(index + 1);
+        const qsizetype since = arguments.indexOf(QStringLiteral("--since"), 1);
+        mode.exportFormat = format;
+        if (format != u"csv" && format != u"json") {
+            mode.kind = Kind::misuse;
+            mode.unknownOption = QStringLiteral("--export ") + format;
+            return mode;
+        }
+        if (since >= 0) {
+            mode.exportSince = sinceDate(arguments.value(since + 1));
+            if (!mode.exportSince) {
+                mode.kind = Kind::misuse;
+                mode.unknownOption = QStringLiteral("--since ") + arguments.value(since + 1);
+                return mode;
+            }
+        }
+        mode.kind = Kind::history;
+        return mode;
+    }
+
     // Status bars run this every few seconds: it must never start or toggle anything.
     if (arguments.indexOf(QStringLiteral("--headline"), 1) >= 0) {
         mode.kind = Kind::headline;
@@ -91,6 +126,9 @@ QString LaunchMode::usage()
         "  --headline [--json]\n"
         "                  print the newest post's views (else likes) from the last refresh, for a\n"
         "                  status bar; --json prints waybar's form\n"
+        "  --export csv|json [--since DATE]\n"
+        "                  print the numbers kept of every refresh (one row per post and refresh,\n"
+        "                  follower counts in rows of their own); DATE as 2026-12-01 or ISO 8601\n"
         "  -h, --help      show this help and exit\n"
         "  --version       show the version and exit\n"
         "\n"

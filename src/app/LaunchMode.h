@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -15,6 +16,7 @@ struct LaunchMode {
         headline,  // print the headline number from the last snapshot for a status bar; never hands off
         help,      // "--help" or "-h": print the usage and exit
         version,   // "--version": print the version and exit
+        history,   // "--export csv|json [--since DATE]": print the kept numbers; never hands off
         misuse,    // an option it does not know: the usage goes to stderr, status 2
     };
 
@@ -27,6 +29,9 @@ struct LaunchMode {
     bool collapsed = false;
     // Headline: "--json" anywhere after the program path, for waybar.
     bool json = false;
+    // History: the format ("csv" or "json") and the first moment wanted, if given.
+    QString exportFormat;
+    std::optional<QDateTime> exportSince;
     // Misuse: the first argument that is no option of ours.
     QString unknownOption;
     // Instance: the first tallywick: URL among the arguments, a sign-in callback. Without one the

@@ -1,4 +1,5 @@
 #include "app/Headline.h"
+#include "app/HistoryExport.h"
 #include "app/LaunchMode.h"
 #include "app/PanelPicture.h"
 #include "app/Platform.h"
@@ -168,6 +169,11 @@ int main(int argc, char** argv)
         QCoreApplication app(qtArgumentCount, qtArguments.data());
         return Headline::run(mode.json);
     }
+    if (mode.kind == LaunchMode::Kind::history) {
+        // Like the headline: no display, keyring or network, and only reads the file.
+        QCoreApplication app(qtArgumentCount, qtArguments.data());
+        return HistoryExport::run(mode.exportFormat, mode.exportSince);
+    }
     // Neither a snapshot nor --with-token needs a display; without any display (a server, an ssh
     // session) the instance still refreshes and says on stderr that there is no tray to show.
     const QProcessEnvironment systemEnvironment = QProcessEnvironment::systemEnvironment();
@@ -190,6 +196,7 @@ int main(int argc, char** argv)
     case LaunchMode::Kind::help:
     case LaunchMode::Kind::version:
     case LaunchMode::Kind::headline:
+    case LaunchMode::Kind::history:
     case LaunchMode::Kind::misuse:
         break; // answered above
     case LaunchMode::Kind::snapshot:

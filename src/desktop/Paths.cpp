@@ -40,6 +40,14 @@ QString stateFolder()
     return QDir::cleanPath(state + QStringLiteral("/Tallywick"));
 }
 
+QString dataFolder()
+{
+    QString data = absoluteVariable("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(data + QStringLiteral("/Tallywick"));
+}
+
 QString runtimeFolder()
 {
     return absoluteVariable("XDG_RUNTIME_DIR");

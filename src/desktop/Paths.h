@@ -11,6 +11,8 @@ namespace Paths {
 QString cacheFolder();
 // $XDG_STATE_HOME/Tallywick (default ~/.local/state/Tallywick): the diagnostic log. Not made here.
 QString stateFolder();
+// $XDG_DATA_HOME/Tallywick (default ~/.local/share/Tallywick): the history. Not made here.
+QString dataFolder();
 // $XDG_RUNTIME_DIR when it is set and absolute: the single-instance socket.
 QString runtimeFolder();
 

@@ -24,5 +24,8 @@ void removeIgUserID();
 enum class TextSize { standard, large, larger };
 TextSize textSize();
 void setTextSize(TextSize size);
+// Whether a post taking off is announced on the desktop ("notifyBreakouts"); on unless turned off.
+bool notifyBreakouts();
+void setNotifyBreakouts(bool on);
 
 } // namespace Settings

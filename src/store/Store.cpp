@@ -3,12 +3,14 @@
 #include "desktop/Clock.h"
 #include "desktop/Logging.h"
 #include "desktop/Settings.h"
+#include "history/Notifications.h"
 #include "model/APIError.h"
 #include "model/Demo.h"
 #include "model/DiagnosticLog.h"
 #include "model/InstagramAPI.h"
 #include "model/Keychain.h"
 #include "signin/SignIn.h"
+#include "store/Breakout.h"
 #include "store/Snapshot.h"
 #include "store/Statistics.h"
 #include "store/StoredToken.h"
@@ -414,10 +416,39 @@ QCoro::Task<bool> Store::runOnce()
     setUsername(account.username);
     setErrorMessage(std::nullopt);
     setLastUpdated(Clock::now());
+    recordHistory(account, posts, followers);
     finishLoading(run);
     if (saved)
         Q_EMIT snapshotSaved();
     co_return true;
+}
+
+void Store::recordHistory(const IGAccount& account, const QList<Post>& posts, std::optional<qint64> followers)
+{
+    if (!m_trends)
+        m_trends = std::make_unique<Trends>();
+    const QDateTime now = Clock::now();
+    QString problem;
+    if (!m_trends->record(BreakoutText::accountKey(account), now, posts, followers, &problem))
+        DiagnosticLog::write(QStringLiteral("not saved: history: ") + problem);
+    assign(m_trendState, m_trends->state(posts, now), &Store::trendsChanged);
+    const QList<Breakout> breakouts = m_trends->breakouts(posts, now);
+    if (breakouts.isEmpty() || !Settings::notifyBreakouts())
+        return;
+    if (!m_notifications)
+        m_notifications = new Notifications(this);
+    for (const Breakout& breakout : breakouts)
+        m_notifications->show(BreakoutText::summary(breakout), breakout.post.caption,
+                              breakout.post.permalink);
+}
+
+bool Store::clearHistory()
+{
+    if (!m_trends)
+        m_trends = std::make_unique<Trends>();
+    const bool cleared = m_trends->clear();
+    assign(m_trendState, TrendState{}, &Store::trendsChanged);
+    return cleared;
 }
 
 QCoro::Task<bool> Store::setToken(QString text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/Trends.h"
+#include "model/IGAccount.h"
 #include "model/Post.h"
 
 #include <QDateTime>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class Notifications;
 class QTimer;
 class SignIn;
 
@@ -65,6 +68,8 @@ public:
     bool isSigningIn() const { return m_isSigningIn; }
     const QHash<QString, QImage>& thumbs() const { return m_thumbs; }
     Tab tab() const { return m_tab; }
+    // What the local history says about the posts on show: momentum, curves, follower changes.
+    const TrendState& trends() const { return m_trendState; }
 
     void setTab(Tab tab);
     // Snapshot mode fills the store by hand.
@@ -98,6 +103,10 @@ public:
     // keyring would not let go of the token.
     QCoro::Task<bool> signOut();
 
+    // Deletes the local history of every account; what is on show stays. False when the file
+    // would not let go of it.
+    bool clearHistory();
+
     // What the user reads after a failed refresh, from the failure's own text.
     static QString userMessage(const QString& failure);
     // The same for a failure of the Graph API client: what went wrong in the user's terms (no
@@ -117,6 +126,7 @@ Q_SIGNALS:
     void tabChanged();
     // A refresh wrote snapshot.json anew: what status bars read has changed.
     void snapshotSaved();
+    void trendsChanged();
 
 private:
     template <typename T, typename Signal> void assign(T& field, T value, Signal changed)
@@ -150,6 +160,8 @@ private:
     void setIsDemo(bool demo);
     void setIsSigningIn(bool signingIn);
     void setThumbs(QHash<QString, QImage> thumbs);
+    // Keeps a successful refresh in the history, then updates the trends and announces breakouts.
+    void recordHistory(const IGAccount& account, const QList<Post>& posts, std::optional<qint64> followers);
 
     QList<Post> m_posts;
     QString m_username;
@@ -171,4 +183,7 @@ private:
     std::unique_ptr<QPromise<void>> m_queued; // ends with the next run, for all who asked for it
     quint64 m_tokenChanges = 0;               // counts the tokens stored or removed by this store
     bool m_startsFromSnapshot = false;        // the next run with a token first shows the snapshot
+    std::unique_ptr<Trends> m_trends;         // the history file, opened on the first refresh to keep
+    TrendState m_trendState;
+    Notifications* m_notifications = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -32,6 +33,10 @@ constexpr Theme::Length kStatSpacing = Theme::scaled(5);
 constexpr Theme::Length kStatSymbolSize = Theme::scaled(5);
 constexpr Theme::Length kStatInnerSpacing = Theme::scaled(1.5);
 constexpr Theme::Length kOpenTop = Theme::scaled(2);
+constexpr int kCurveMinimum = 3;
+constexpr Theme::Length kCurveHeight = Theme::scaled(9);
+constexpr Theme::Length kCurveWidth = Theme::scaled(40);
+constexpr double kCurveLine = 1.2;
 
 QFont headingFont()
 {
@@ -117,17 +122,21 @@ QString Hero::dateLineText() const
     if (!m_focus)
         return m_store.tab() == Store::Tab::trials ? QStringLiteral("no trial reels found")
                                                    : QStringLiteral("no posts yet");
-    const double multiple = PostFigures::multiple(*m_focus, m_store.median());
     // The date is in the user's script and the multiple in English: each keeps its direction,
     // the line the panel's.
+    const auto reading = PostFigures::momentum(*m_focus, m_store.trends());
     return LocaleText::isolatedLine(
-        {LocaleText::weekdayMonthDay(m_focus->timestamp), PostFigures::multipleText(multiple)},
+        {LocaleText::weekdayMonthDay(m_focus->timestamp),
+         reading ? PostFigures::usualText(*reading) : PostFigures::multipleText(multiple())},
         QStringLiteral(" · "), layoutDirection());
 }
 
 double Hero::multiple() const
 {
-    return m_focus ? PostFigures::multiple(*m_focus, m_store.median()) : 1.0;
+    if (!m_focus)
+        return 1.0;
+    const auto reading = PostFigures::momentum(*m_focus, m_store.trends());
+    return reading ? reading->multiple : PostFigures::multiple(*m_focus, m_store.median());
 }
 
 QString Hero::rightHeadingText() const
@@ -160,7 +169,17 @@ QColor Hero::statusColour() const
 {
     if (!m_focus)
         return {};
-    return PostFigures::skipColor(*m_focus, m_store.median(), m_store.medianSkip());
+    const auto reading = PostFigures::momentum(*m_focus, m_store.trends());
+    return PostFigures::skipColor(*m_focus, m_store.median(), m_store.medianSkip(),
+                                  reading ? std::optional(reading->multiple) : std::nullopt);
+}
+
+QList<std::pair<qint64, qint64>> Hero::curve() const
+{
+    if (!m_focus)
+        return {};
+    const QList<std::pair<qint64, qint64>> points = m_store.trends().curves.value(m_focus->id);
+    return points.size() >= kCurveMinimum ? points : QList<std::pair<qint64, qint64>>();
 }
 
 QList<std::pair<QString, QString>> Hero::engagementStats() const
@@ -233,6 +252,50 @@ void Hero::paintLeft(QPainter& painter) const
     // Date and multiple, or what the empty tab lacks
     painter.setPen(QColor(Theme::dim));
     Theme::paintWrapped(painter, heading, dateLineText(), QPointF(0, y), width);
+
+    paintCurve(painter);
+}
+
+void Hero::paintCurve(QPainter& painter) const
+{
+    // Right of the main number and its unit, in the space the column leaves there; a number too
+    // wide for both keeps its room and the curve stays away.
+    const QList<std::pair<qint64, qint64>> points = curve();
+    if (points.isEmpty())
+        return;
+    const QFontMetricsF unit(Theme::font(kNumberUnitSize, Theme::Weight::semibold));
+    const double left =
+        m_number.width() + kNumberUnitSpacing + unit.horizontalAdvance(unitText()) + kNumberUnitSpacing * 2;
+    const double right = columnWidth();
+    const double curveWidth = std::min(kCurveWidth, right - left);
+    if (curveWidth < kCurveWidth / 2)
+        return;
+    const double bottom = numberBaseline() - unit.ascent() / 4;
+    const QRectF box(right - curveWidth, bottom - kCurveHeight, curveWidth, kCurveHeight);
+
+    qint64 lastAge = points.last().first;
+    qint64 firstAge = points.first().first;
+    qint64 lowest = points.first().second;
+    qint64 highest = lowest;
+    for (const auto& [age, value] : points) {
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+    }
+    const double span = std::max<double>(double(lastAge - firstAge), 1);
+    const double range = std::max<double>(double(highest) - double(lowest), 1);
+    QPainterPath path;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPointF point(box.left() + box.width() * double(points[i].first - firstAge) / span,
+                            box.bottom() -
+                                box.height() * (double(points[i].second) - double(lowest)) / range);
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(statusColour()), kCurveLine, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(path);
 }
 
 void Hero::paintRight(QPainter& painter) const

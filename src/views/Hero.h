@@ -36,6 +36,8 @@ public:
     double multiple() const;
     // Whether the big number's digits are rolling to a new value.
     bool numberRolling() const { return m_number.rolling(); }
+    // The focused post's (age, number) pairs the curve is drawn from; empty when it has too few.
+    QList<std::pair<qint64, qint64>> curve() const;
     // (symbol, count) pairs of the engagement line.
     QList<std::pair<QString, QString>> engagementStats() const;
 
@@ -51,6 +53,8 @@ private:
     // Everything but the main number.
     void paintLeft(QPainter& painter) const;
     void paintRight(QPainter& painter) const;
+    // The small line of the focused post's numbers over its life.
+    void paintCurve(QPainter& painter) const;
     double engagementTop() const;
     double numberBaseline() const;
     QImage textsImage() const;

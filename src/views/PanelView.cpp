@@ -64,6 +64,10 @@ PanelView::PanelView(Store& store, QWidget* parent)
             if (!m_switchingTab)
                 refresh();
         });
+    connect(&m_store, &Store::trendsChanged, this, [this] {
+        if (!m_switchingTab)
+            refresh();
+    });
 
     refresh();
 }

@@ -28,6 +28,21 @@ QString times(double x)
 
 } // namespace
 
+std::optional<Momentum::Reading> momentum(const Post& post, const TrendState& trends)
+{
+    const auto found = trends.momentum.constFind(post.id);
+    if (found == trends.momentum.cend())
+        return std::nullopt;
+    return *found;
+}
+
+double shownMultiple(const Post& post, double median, const TrendState& trends)
+{
+    if (const auto reading = momentum(post, trends))
+        return reading->multiple;
+    return multiple(post, median);
+}
+
 QString multipleText(double multiple)
 {
     return times(multiple) + QStringLiteral(" typical");
@@ -40,11 +55,16 @@ QString spokenMultipleText(double multiple)
     return number + QStringLiteral(" times typical");
 }
 
-QColor dotColor(const Post& post, double median)
+QString usualText(const Momentum::Reading& reading)
 {
-    if (!(median > 0))
+    return times(reading.multiple) + QStringLiteral(" usual at ") + Momentum::ageText(reading.age);
+}
+
+QColor dotColor(const Post& post, double median, std::optional<double> momentum)
+{
+    if (!momentum && !(median > 0))
         return Theme::statusTypical;
-    const double r = double(post.headlineCount()) / median;
+    const double r = momentum ? *momentum : double(post.headlineCount()) / median;
     if (r >= 1.5)
         return Theme::statusAbove;
     if (r < 0.5)
@@ -52,7 +72,8 @@ QColor dotColor(const Post& post, double median)
     return Theme::statusTypical;
 }
 
-QColor skipColor(const Post& post, double median, std::optional<double> medianSkip)
+QColor skipColor(const Post& post, double median, std::optional<double> medianSkip,
+                 std::optional<double> momentum)
 {
     if (post.skipRate && medianSkip && *medianSkip > 0) {
         const double s = *post.skipRate;
@@ -62,7 +83,7 @@ QColor skipColor(const Post& post, double median, std::optional<double> medianSk
             return Theme::statusBelow;
         return Theme::statusTypical;
     }
-    return dotColor(post, median);
+    return dotColor(post, median, momentum);
 }
 
 bool hasBadge(double multiple)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/Trends.h"
 #include "model/Post.h"
 
 #include <QColor>
@@ -15,14 +16,23 @@ namespace PostFigures {
 // The post's main number over the median; exactly 1.0 without a median above 0.
 double multiple(const Post& post, double median);
 
+// The post's momentum at its age where the history has enough of the earlier posts; none otherwise.
+std::optional<Momentum::Reading> momentum(const Post& post, const TrendState& trends);
+// What the panel shows and colours by: the momentum's multiple, else the multiple of the median.
+double shownMultiple(const Post& post, double median, const TrendState& trends);
+
 // "2.3× typical", "12× typical".
 QString multipleText(double multiple);
 // The same as a screen reader says it: "2.3 times typical".
 QString spokenMultipleText(double multiple);
+// "2.3× usual at 6h": the momentum at the post's age.
+QString usualText(const Momentum::Reading& reading);
 // Status dot by main number: green from 1.5×, red under 0.5×, blue between or without a median.
-QColor dotColor(const Post& post, double median);
+// A momentum, where there is one, stands in for the multiple of the median.
+QColor dotColor(const Post& post, double median, std::optional<double> momentum = std::nullopt);
 // Status dot by skip rate against the median skip rate (lower is better), else dotColor.
-QColor skipColor(const Post& post, double median, std::optional<double> medianSkip);
+QColor skipColor(const Post& post, double median, std::optional<double> medianSkip,
+                 std::optional<double> momentum = std::nullopt);
 
 // A tile shows a badge from 1.5× up and under 0.5×.
 bool hasBadge(double multiple);

@@ -152,6 +152,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     page->addWidget(divider);
     page->addWidget(m_openAtLogin, 0, Qt::AlignLeft);
     page->addWidget(m_textSize);
+    addHistoryControls(page);
     page->addWidget(
         textLabel(QStringLiteral("Refreshes every 15 minutes. Hover a post to see its numbers up top; "
                                  "click to open it."),
@@ -197,8 +198,8 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
 
 QList<QWidget*> SettingsView::focusOrder() const
 {
-    return {m_signIn,      m_cancel,     m_logInAgain, m_cancelAgain, m_signOut,
-            m_tokenOption, m_tokenField, m_saveToken,  m_openAtLogin, m_textSize->focusStop()};
+    return {m_signIn,     m_cancel,    m_logInAgain,  m_cancelAgain, m_signOut,      m_tokenOption,
+            m_tokenField, m_saveToken, m_openAtLogin, m_notify,      m_clearHistory, m_textSize->focusStop()};
 }
 
 bool SettingsView::eventFilter(QObject* watched, QEvent* event)
@@ -297,6 +298,22 @@ QCoro::Task<void> SettingsView::saveToken()
     const bool saved = co_await store->setToken(token);
     if (self && saved)
         Q_EMIT self->done();
+}
+
+void SettingsView::addHistoryControls(QVBoxLayout* page)
+{
+    m_notify = new Switch(QStringLiteral("Notify me when a post takes off"), Theme::toggle, this);
+    m_notify->setCheckedSilently(Settings::notifyBreakouts());
+    connect(m_notify, &QAbstractButton::toggled, this, [](bool on) { Settings::setNotifyBreakouts(on); });
+    page->addWidget(m_notify, 0, Qt::AlignLeft);
+
+    // The numbers kept on this machine: gone at once, nothing to confirm, the posts on show stay.
+    m_clearHistory = new LinkButton(QStringLiteral("Clear history"), Theme::linkButton, this);
+    connect(m_clearHistory, &QAbstractButton::clicked, this, [this] {
+        if (m_store.clearHistory())
+            m_clearHistory->setText(QStringLiteral("History cleared"));
+    });
+    page->addWidget(m_clearHistory, 0, Qt::AlignLeft);
 }
 
 void SettingsView::setOpenAtLogin(bool on)

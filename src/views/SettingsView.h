@@ -12,6 +12,7 @@ class LinkButton;
 class PushButton;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class Switch;
 class TextSizeChoice;
 
@@ -48,6 +49,8 @@ public:
     TextSizeChoice* textSizeChoice() const { return m_textSize; }
     // Every control that can take the focus, in the order Tab visits them (hidden ones too).
     QList<QWidget*> focusOrder() const;
+    Switch* notifySwitch() const { return m_notify; }
+    LinkButton* clearHistoryButton() const { return m_clearHistory; }
 
 Q_SIGNALS:
     void done();
@@ -64,6 +67,8 @@ private:
     QCoro::Task<void> signOut();
     QCoro::Task<void> saveToken();
     void setOpenAtLogin(bool on);
+    // The breakout switch and "Clear history", below the login switch.
+    void addHistoryControls(QVBoxLayout* page);
 
     Store& m_store;
     bool m_showToken = false;
@@ -84,4 +89,6 @@ private:
     PushButton* m_saveToken;
     Switch* m_openAtLogin;
     TextSizeChoice* m_textSize;
+    Switch* m_notify = nullptr;
+    LinkButton* m_clearHistory = nullptr;
 };

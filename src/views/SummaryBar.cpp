@@ -34,6 +34,14 @@ const QString& groupSymbol(qsizetype group)
     return symbols[group];
 }
 
+// "+212", "-3", "±0": a change says its sign.
+QString signedCompact(qint64 change)
+{
+    if (change > 0)
+        return u'+' + compact(change);
+    return change == 0 ? QStringLiteral("±0") : compact(change);
+}
+
 // The widest each text may be so that all fit in `room`: the narrow ones keep their width and
 // the rest share what is left equally. Infinite when everything fits.
 double sharedLimit(QList<double> widths, double room)
@@ -110,6 +118,22 @@ QString SummaryBar::updatedText() const
     return LocaleText::relative(*m_store.lastUpdated(), Clock::now());
 }
 
+std::optional<std::pair<QString, QString>> SummaryBar::followerParts() const
+{
+    const TrendState& trends = m_store.trends();
+    if (trends.followersWeek)
+        return std::pair(signedCompact(*trends.followersWeek), QStringLiteral(" this week"));
+    if (trends.followersDay)
+        return std::pair(signedCompact(*trends.followersDay), QStringLiteral(" today"));
+    return std::nullopt;
+}
+
+QString SummaryBar::followerText() const
+{
+    const auto parts = followerParts();
+    return parts ? parts->first + parts->second : QString();
+}
+
 QList<SummaryBar::PlacedText> SummaryBar::placedTexts() const
 {
     const QFontMetricsF metrics(barFont());
@@ -120,14 +144,19 @@ QList<SummaryBar::PlacedText> SummaryBar::placedTexts() const
                                                 {bestNumber(), QStringLiteral(" best")}};
     if (m_store.lastUpdated())
         parts.append({QString(), updatedText()});
+    // The follower change follows the total, as words without a symbol.
+    const bool followers = followerParts().has_value();
+    if (followers)
+        parts.insert(1, *followerParts());
     QStringList texts;
     for (const auto& [number, words] : parts)
         texts.append(number + words);
     const qsizetype groups = texts.size() - 1;
+    const auto hasSymbol = [followers](qsizetype i) { return !(followers && i == 1); };
 
     // What the marks, symbols and gaps take; the texts share the rest.
-    const double fixed =
-        kMarkWidth + kTotalSpacing + double(groups) * (symbolSize + kSymbolSpacing + kGroupSpacing);
+    const double fixed = kMarkWidth + kTotalSpacing + double(groups) * kGroupSpacing +
+                         double(groups - (followers ? 1 : 0)) * (symbolSize + kSymbolSpacing);
     QList<double> widths;
     for (const QString& text : texts)
         widths.append(metrics.horizontalAdvance(text));
@@ -151,7 +180,7 @@ QList<SummaryBar::PlacedText> SummaryBar::placedTexts() const
     double edge = width();
     for (qsizetype i = texts.size() - 1; i >= 1; --i) {
         placed[i] = {texts[i], QRectF(edge - widths[i], top, widths[i], metrics.height())};
-        edge -= widths[i] + kSymbolSpacing + symbolSize + kGroupSpacing;
+        edge -= widths[i] + kGroupSpacing + (hasSymbol(i) ? kSymbolSpacing + symbolSize : 0);
     }
     return placed;
 }
@@ -175,11 +204,14 @@ void SummaryBar::paintEvent(QPaintEvent*)
     painter.fillPath(Theme::capsule(mark), QColor(Theme::totalBar));
     painter.drawText(QPointF(texts[0].box.left(), baseline(texts[0].box)), texts[0].text);
 
-    // Typical, best, then the age, each after its symbol.
-    for (qsizetype i = 1; i < texts.size(); ++i) {
+    // The follower change, then typical, best and the age, each after its symbol.
+    const qsizetype firstGroup = texts.size() > 1 && followerParts() ? 2 : 1;
+    if (firstGroup == 2)
+        painter.drawText(QPointF(texts[1].box.left(), baseline(texts[1].box)), texts[1].text);
+    for (qsizetype i = firstGroup; i < texts.size(); ++i) {
         const QRectF& box = texts[i].box;
         const double symbolLeft = box.left() - kSymbolSpacing - symbolSize;
-        Theme::paintSymbol(painter, groupSymbol(i - 1), QPointF(symbolLeft + symbolSize / 2, middle),
+        Theme::paintSymbol(painter, groupSymbol(i - firstGroup), QPointF(symbolLeft + symbolSize / 2, middle),
                            symbolSize, colour);
         painter.drawText(QPointF(box.left(), baseline(box)), texts[i].text);
     }

@@ -6,6 +6,9 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 // The line under the grid: the tab's total, typical and best numbers and how old the data is.
 class SummaryBar : public QWidget {
     Q_OBJECT
@@ -21,6 +24,8 @@ public:
     QString typicalText() const;
     QString bestText() const;
     QString updatedText() const;
+    // The follower change from the history: "+212 this week", else "+40 today"; empty without one.
+    QString followerText() const;
 
     // One text as painted: what is drawn and the box it takes, in the bar's coordinates.
     struct PlacedText {
@@ -40,6 +45,7 @@ private:
     QString typicalNumber() const;
     QString bestNumber() const;
     QString unitText() const; // " views" or " likes"
+    std::optional<std::pair<QString, QString>> followerParts() const;
 
     Store& m_store;
 };

@@ -1,0 +1,128 @@
+// The history's costs: one refresh's write (40 posts), the momentum of 12 tiles against five years
+// of history, and the file's size after a simulated year of refreshes every 15 minutes.
+#include "history/History.h"
+#include "history/Momentum.h"
+#include "history/Trends.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 kQuarter = 900;
+constexpr qint64 kDay = 86400;
+
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The newest 40 posts at `now` of an account that posts once a day, their views growing with age.
+QList<Post> postsAt(const QDateTime& now)
+{
+    QList<Post> posts;
+    const qint64 newestDay = now.toSecsSinceEpoch() / kDay;
+    for (qint64 i = 0; i < 40; ++i) {
+        const qint64 published = (newestDay - i) * kDay;
+        if (published > now.toSecsSinceEpoch())
+            continue;
+        Post post;
+        post.id = QString::number(published);
+        post.mediaType = QStringLiteral("VIDEO");
+        post.timestamp = QDateTime::fromSecsSinceEpoch(published, Qt::UTC);
+        const qint64 age = now.toSecsSinceEpoch() - published;
+        post.views = 100 + age / 60 + (published % 7) * 50;
+        post.likes = *post.views / 20;
+        post.reach = *post.views / 2;
+        post.skipRate = 30 + double(published % 11);
+        post.isTrial = published % 13 == 0;
+        posts.append(post);
+    }
+    return posts;
+}
+
+// Fills `path` with `days` of refreshes ending at `end`, compacting daily as the app does.
+void simulate(const QString& path, const QDateTime& end, int days, qint64 step = kQuarter)
+{
+    Trends trends(path);
+    const QDateTime start = end.addDays(-days);
+    for (QDateTime at = start; at <= end; at = at.addSecs(step))
+        trends.record(QStringLiteral("acct"), at, postsAt(at), 5000 + at.toSecsSinceEpoch() / kDay);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QDateTime end(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
+
+    // A year: size of the file after compaction.
+    const QString year = folder.filePath(QStringLiteral("year.sqlite"));
+    QElapsedTimer timer;
+    timer.start();
+    simulate(year, end, 365);
+    {
+        auto history = History::open(year, History::Access::write);
+        history->compact(end);
+    }
+    std::printf("a simulated year (35040 refreshes of 40 posts) in %.1f s\n", double(timer.elapsed()) / 1000);
+    const qint64 bytes = QFileInfo(year).size() + QFileInfo(year + QStringLiteral("-wal")).size();
+    std::printf("database after a year: %.2f MB (file and journal)\n", double(bytes) / 1e6);
+
+    // One refresh's write on top of that year, as the app does it.
+    {
+        Trends trends(year);
+        QList<double> writes;
+        for (int i = 1; i <= 41; ++i) {
+            const QDateTime at = end.addSecs(i * kQuarter);
+            const QList<Post> posts = postsAt(at);
+            QElapsedTimer one;
+            one.start();
+            trends.record(QStringLiteral("acct"), at, posts, 6000);
+            writes.append(double(one.nsecsElapsed()) / 1e6);
+        }
+        writes.removeFirst(); // the first opens the file and compacts
+        std::printf("one refresh's history write, 40 posts: median %.2f ms, max %.2f ms\n", medianOf(writes),
+                    *std::max_element(writes.begin(), writes.end()));
+    }
+
+    // Five years of compacted history: momentum for the 12 tiles of a tab.
+    const QString five = folder.filePath(QStringLiteral("five.sqlite"));
+    // Compaction leaves one sample a day before the last 90 days: written daily there, hourly after.
+    simulate(five, end.addDays(-90), 5 * 365 - 90, kDay);
+    simulate(five, end, 90, 3600);
+    {
+        auto history = History::open(five, History::Access::write);
+        history->compact(end);
+        const QList<PostHistory> all = history->posts();
+        QList<Post> tiles = postsAt(end);
+        tiles.resize(12);
+        QList<double> runs;
+        for (int round = 0; round < 50; ++round) {
+            QElapsedTimer one;
+            one.start();
+            int found = 0;
+            for (const Post& post : tiles)
+                found += Momentum::reading(post, end.toSecsSinceEpoch(), all).has_value();
+            runs.append(double(one.nsecsElapsed()) / 1e6);
+            if (round == 0)
+                std::printf("five years: %lld posts; %d of 12 tiles have a momentum\n",
+                            static_cast<long long>(all.size()), found);
+        }
+        std::printf("momentum for 12 tiles against five years: median %.3f ms\n", medianOf(runs));
+        QElapsedTimer load;
+        load.start();
+        const QList<PostHistory> again = history->posts();
+        std::printf("reading five years into memory (at start): %.1f ms\n", double(load.nsecsElapsed()) / 1e6);
+    }
+    return 0;
+}

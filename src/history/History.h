@@ -1,0 +1,105 @@
+#pragma once
+
+#include "model/Post.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <limits>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+// One post's numbers at one refresh. What Instagram did not give stays absent, never 0.
+struct HistorySample {
+    qint64 time = 0; // seconds since 1970, UTC
+    std::optional<qint64> views{};
+    std::optional<qint64> likes{};
+    std::optional<qint64> comments{};
+    std::optional<qint64> reach{};
+    std::optional<qint64> saves{};
+    std::optional<qint64> shares{};
+    std::optional<double> skipRate{};
+
+    bool operator==(const HistorySample&) const = default;
+};
+
+// A post as the history knows it, its samples oldest first.
+struct PostHistory {
+    QString id;
+    QString kind; // the media type
+    bool isTrial = false;
+    qint64 published = 0; // seconds since 1970, UTC
+    QList<HistorySample> samples;
+};
+
+struct FollowerSample {
+    qint64 time = 0;
+    qint64 count = 0;
+    bool operator==(const FollowerSample&) const = default;
+};
+
+// The file of every refresh's numbers ($XDG_DATA_HOME/Tallywick/history.sqlite), for one account
+// at a time. One writer (the running app) and any number of readers (--export) may have it open;
+// the writer keeps it in WAL mode so that neither waits for the other.
+class History {
+public:
+    static constexpr int schemaVersion = 2;
+    static constexpr qint64 everything = std::numeric_limits<qint64>::min();
+
+    enum class Access { write, read };
+
+    // The file's place; empty when no data folder can be worked out.
+    static QString defaultPath();
+
+    // Read-write: makes the folder (0700) and the file (0600), checks the file's integrity, moves a
+    // damaged one aside (history.sqlite.damaged-<time>) and starts afresh, and brings an older
+    // schema up to date. Read-only: opens what is there and changes nothing. None, with the
+    // reason, when there is no usable file.
+    static std::unique_ptr<History> open(const QString& path, Access access, QString* problem = nullptr);
+    ~History();
+    History(const History&) = delete;
+    History& operator=(const History&) = delete;
+
+    // One refresh in one transaction: a sample per post and the follower count. Rows of another
+    // account than the one stored are deleted first: two accounts' numbers never mix.
+    bool record(const QString& account, const QDateTime& time, const QList<Post>& posts,
+                std::optional<qint64> followers, QString* problem = nullptr);
+
+    // Thins samples out: all of the last 7 days, the last of each hour up to 90 days, the last of
+    // each day before that. Followers alike.
+    bool compact(const QDateTime& now);
+    // Every row goes; the file stays.
+    bool clear();
+
+    // The account the rows belong to; empty without rows.
+    QString account() const;
+    // Every post with its samples from `since` on.
+    QList<PostHistory> posts(qint64 since = everything) const;
+    QList<FollowerSample> followers(qint64 since = everything) const;
+
+    // The account, its posts and its follower counts from `since` on, read in one transaction so
+    // that a refresh written meanwhile is in all of them or in none.
+    struct Contents {
+        QString account;
+        QList<PostHistory> posts;
+        QList<FollowerSample> followers;
+    };
+    Contents contents(qint64 since = everything) const;
+
+    // The breakout thresholds a post has been announced at.
+    QList<double> announced(const QString& post) const;
+    bool markAnnounced(const QString& post, double threshold);
+
+    QString path() const { return m_path; }
+
+private:
+    History(sqlite3* db, QString path);
+    bool exec(const char* sql, QString* problem = nullptr) const;
+    QString errorText() const;
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};
