@@ -17,6 +17,7 @@
 #include "views/FadeOverlay.h"
 #include "views/FocusRing.h"
 #include "views/Hero.h"
+#include "views/HitArea.h"
 #include "views/LinkButton.h"
 #include "views/PanelView.h"
 #include "views/PostFigures.h"
@@ -34,7 +35,6 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QWheelEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +44,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include <limits>
 
@@ -1909,6 +1910,49 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    // Every control answers the pointer in at least 24 by 24 pixels round its centre, without
+    // moving what is drawn: a press just off a small one's face reaches it.
+    void smallControlsAnswerInTwentyFourPixels()
+    {
+        Store store(false);
+        store.setPosts(Demo::posts());
+        ShownPanel panel(store);
+        PanelView& view = panel.view;
+        int small = 0;
+        for (const bool settings : {false, true}) {
+            view.setShowSettings(settings);
+            view.resize(view.sizeHint());
+            QTest::qWait(0);
+            for (QWidget* stop : view.focusStops()) {
+                auto* button = qobject_cast<QAbstractButton*>(stop);
+                if (!button || !button->isVisible())
+                    continue;
+                const QRect area = HitArea::of(button);
+                QVERIFY2(area.width() >= 24 && area.height() >= 24, qPrintable(button->accessibleName()));
+                QVERIFY(area.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+                if (button->width() >= 24 && button->height() >= 24)
+                    continue;
+                ++small;
+                const QPoint face = button->mapTo(&view, QPoint(0, 0));
+                const QPoint beside = button->height() < 24
+                                          ? QPoint(face.x() + button->width() / 2, face.y() - 1)
+                                          : QPoint(face.x() - 1, face.y() + button->height() / 2);
+                QWidget* under = view.childAt(beside);
+                QWidget* receiver = under ? under : &view;
+                QVERIFY2(!qobject_cast<QAbstractButton*>(receiver), qPrintable(button->accessibleName()));
+                QSignalSpy pressed(button, &QAbstractButton::pressed);
+                QSignalSpy clicked(button, &QAbstractButton::clicked);
+                QTest::mousePress(receiver, Qt::LeftButton, {}, receiver->mapFrom(&view, beside));
+                QCOMPARE(pressed.size(), 1);
+                // Let go far away: no click, as on the face itself.
+                QTest::mouseRelease(receiver, Qt::LeftButton, {}, receiver->mapFrom(&view, QPoint(1, 1)));
+                QCOMPARE(clicked.size(), 0);
+                QVERIFY(!button->isDown());
+            }
+        }
+        QVERIFY(small > 0);
     }
 
     void monospacedDigits_data()

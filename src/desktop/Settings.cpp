@@ -94,18 +94,20 @@ void setTextSize(TextSize size)
         if (entry.size == size)
             openForWriting().setValue(kTextSize, QString::fromLatin1(entry.name));
     }
-    bool notifyBreakouts()
-    {
-        const QVariant value = open().value(QStringLiteral("notifyBreakouts"));
-        // Only a stored false turns it off (the file keeps it as text); anything else leaves the default.
-        if (value.typeId() == QMetaType::Bool)
-            return value.toBool();
-        return value.toString() != QLatin1String("false");
-    }
+}
 
-    void setNotifyBreakouts(bool on)
-    {
-        openForWriting().setValue(QStringLiteral("notifyBreakouts"), on);
-    }
+bool notifyBreakouts()
+{
+    const QVariant value = open().value(QStringLiteral("notifyBreakouts"));
+    // Only a stored false turns it off (the file keeps it as text); anything else leaves the default.
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return value.toString() != QLatin1String("false");
+}
+
+void setNotifyBreakouts(bool on)
+{
+    openForWriting().setValue(QStringLiteral("notifyBreakouts"), on);
+}
 
 } // namespace Settings
