@@ -15,6 +15,7 @@ LinkButton::LinkButton(const QString& text, const Theme::LinkStyle& style, QWidg
     setFont(Theme::font(style.fontSize));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
 }
 
 QSize LinkButton::sizeHint() const

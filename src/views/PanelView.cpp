@@ -35,7 +35,8 @@ PanelView::PanelView(Store& store, QWidget* parent)
     connect(m_topBar, &TopBar::closeRequested, this, [this] { setShowSettings(false); });
     connect(m_tabBar, &TabBar::tabClicked, this, &PanelView::selectTab);
     connect(m_grid, &PostGrid::tileEntered, this, [this](const Post& post) { setHovered(post); });
-    connect(m_grid, &PostGrid::tileLeft, this, &PanelView::onTileLeft);
+    // Crossing a gap between tiles keeps the last one; only leaving the grid lets it go.
+    connect(m_grid, &PostGrid::pointerLeft, this, [this] { setHovered(std::nullopt); });
     connect(m_grid, &PostGrid::tileClicked, this, &PanelView::openPost);
 
     // Any observable change of the store redraws the panel.
@@ -69,13 +70,6 @@ void PanelView::setHovered(std::optional<Post> post)
     m_hovered = std::move(post);
     m_grid->refresh(m_hovered);
     refreshHero(/*animated=*/false);
-}
-
-void PanelView::onTileLeft(const Post& post)
-{
-    // Only the tile that set the hovered post clears it; a record a refresh replaced stays.
-    if (m_hovered && *m_hovered == post)
-        setHovered(std::nullopt);
 }
 
 void PanelView::openPost(const Post& post)

@@ -59,7 +59,6 @@ private:
     void refreshHero(bool animated);
     void layOut();
     double contentHeight() const;
-    void onTileLeft(const Post& post);
     void openPost(const Post& post);
 
     Store& m_store;

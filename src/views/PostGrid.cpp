@@ -55,7 +55,6 @@ void PostGrid::refresh(const std::optional<Post>& hovered)
     while (m_tiles.size() < m_posts.size()) {
         auto* tile = new Tile(this);
         connect(tile, &Tile::entered, this, &PostGrid::tileEntered);
-        connect(tile, &Tile::left, this, &PostGrid::tileLeft);
         connect(tile, &Tile::clicked, this, &PostGrid::tileClicked);
         tile->show();
         m_tiles.append(tile);
@@ -107,6 +106,12 @@ void PostGrid::placeTiles()
         m_tiles[i]->setGeometry(x0, y0, int(std::round(left + column)) - x0,
                                 int(std::round(top + tileHeight)) - y0);
     }
+}
+
+void PostGrid::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    Q_EMIT pointerLeft();
 }
 
 void PostGrid::paintEvent(QPaintEvent*)

@@ -31,11 +31,13 @@ public:
 
 Q_SIGNALS:
     void tileEntered(const Post& post);
-    void tileLeft(const Post& post);
+    // The pointer left the grid; a gap between tiles is still inside it.
+    void pointerLeft();
     void tileClicked(const Post& post);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -12,6 +12,7 @@ TabBar::TabBar(Store& store, QWidget* parent)
     const QList<Store::Tab> tabs = Store::allTabs();
     for (Store::Tab tab : tabs) {
         auto* button = new CapsuleButton(Theme::tabs.button, this);
+        button->setCursor(Qt::PointingHandCursor);
         connect(button, &QAbstractButton::clicked, this, [this, tab] { Q_EMIT tabClicked(tab); });
         m_buttons.append(button);
     }

@@ -36,6 +36,7 @@ Tile::Tile(QWidget* parent)
 {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor); // it opens the post, like a link
 }
 
 void Tile::setContent(const Post& post, const QImage& image, double multiple, bool isFocused)
@@ -178,13 +179,6 @@ void Tile::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     const Post post = m_post; // the receiver may give this tile a new post
     Q_EMIT entered(post);
-}
-
-void Tile::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    const Post post = m_post;
-    Q_EMIT left(post);
 }
 
 void Tile::mousePressEvent(QMouseEvent* event)
