@@ -3,7 +3,13 @@
 #include "support/TestEnvironment.h"
 #include "tray/TrayItem.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 using TestSupport::post;
@@ -37,6 +43,37 @@ private Q_SLOTS:
         // Solid bars on a see-through ground.
         QVERIFY(drawn > 0);
         QVERIFY(clear > 0);
+    }
+
+    // XEmbed trays report a double click as a click, a second click and a double click: the
+    // panel gets one click from it.
+    void doubleClickIsOneClick()
+    {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int interval = hints->mouseDoubleClickInterval();
+        const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
+        hints->setMouseDoubleClickInterval(200);
+
+        TrayItem tray;
+        auto* icon = tray.findChild<QSystemTrayIcon*>();
+        QVERIFY(icon);
+        QSignalSpy clicks(&tray, &TrayItem::clicked);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT icon->activated(QSystemTrayIcon::DoubleClick);
+        QCOMPARE(clicks.size(), 1);
+        QTest::qWait(300);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        QCOMPARE(clicks.size(), 2);
+    }
+
+    void menuOpensTellsThePanel()
+    {
+        TrayItem tray;
+        QSignalSpy opened(&tray, &TrayItem::menuOpened);
+        tray.menu()->popup(QPoint(10, 10));
+        QCOMPARE(opened.size(), 1);
+        tray.menu()->close();
     }
 
     void headlineAndToolTip_data()

@@ -5,14 +5,20 @@
 #include "support/TestEnvironment.h"
 #include "views/CapsuleButton.h"
 #include "views/PanelView.h"
+#include "views/PostGrid.h"
 #include "views/TabBar.h"
+#include "views/Tile.h"
+#include "views/TopBar.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -27,6 +33,8 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 constexpr QSize kScreen(1280, 800);
+// Where the content sits in the panel's window: the side padding, and the top band of 24 + 4.
+constexpr QPoint kContentOffset(12, 28);
 const QColor kDesktop(Qt::white); // Xvfb -wr
 
 struct Result {
@@ -110,6 +118,17 @@ private Q_SLOTS:
         }
         QVERIFY2(trayUp, "trayer's panel never showed");
 
+        // The browser a post opens in: xdg-open as Qt finds it on the path, mapping a real window
+        // that the window manager activates, as a browser's would be.
+        QVERIFY(m_bin.isValid());
+        QFile opener(m_bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\n"
+                     "printf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\n"
+                     "exec xlogo -geometry 240x160+60+420\n");
+        opener.close();
+        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
         m_app = start(QStringLiteral(TALLYWICK_BINARY), {});
         // The tray icon: the one visible tallywick window, embedded in the tray at the bottom.
         QVERIFY2(waitFor([&] {
@@ -128,12 +147,24 @@ private Q_SLOTS:
         PanelView view(store);
         view.resize(view.sizeHint());
         m_contentSize = view.sizeHint();
+        // Shown, so every row has placed its children.
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
         const CapsuleButton* trials = view.tabBar()->button(Store::Tab::trials);
         m_trialsTab = QRect(trials->mapTo(&view, QPoint(0, 0)), trials->size());
+        const Tile* first = view.grid()->tiles().first();
+        m_firstTile = QRect(first->mapTo(&view, QPoint(0, 0)), first->size());
+        const CapsuleButton* more = view.topBar()->menuButton();
+        m_menuButton = QRect(more->mapTo(&view, QPoint(0, 0)), more->size());
+        QMenu* menu = view.topBar()->menu();
+        menu->ensurePolished();
+        for (QAction* action : menu->actions())
+            m_menuEntries.insert(action->text(), menu->actionGeometry(action));
     }
 
     void cleanupTestCase()
     {
+        closeBrowser();
         // The app first, so it leaves its socket in order; the display last.
         for (QProcess* process : {m_app.get(), m_trayer.get(), m_openbox.get(), m_xvfb.get()}) {
             if (!process || process->state() == QProcess::NotRunning)
@@ -202,6 +233,92 @@ private Q_SLOTS:
         QCOMPARE(screen.pixelColor(kScreen.width() / 2, 200), kDesktop);
     }
 
+    // The browser's window comes up and takes the focus; the panel stays until a click elsewhere.
+    void openingAPostKeepsThePanelOpen()
+    {
+        const auto leaveClosed = qScopeGuard([&] { closeEverything(); });
+        clickTrayIcon();
+        const Window open = waitForOpenPanel();
+        const QPoint tile = open.frame.topLeft() + kContentOffset + m_firstTile.center();
+        xdotool({"mousemove", QString::number(tile.x()), QString::number(tile.y()), "click", "1"});
+
+        QString browser;
+        QVERIFY2(waitFor([&] {
+                     const QList<Window> windows = visibleWindows(QStringLiteral("xlogo"));
+                     browser = windows.isEmpty() ? QString() : windows.first().id;
+                     return !browser.isEmpty() &&
+                            run(QStringLiteral("xdotool"), {"getactivewindow"}).output.trimmed() == browser;
+                 }),
+                 "the browser's window never came up active");
+        QFile opened(m_bin.filePath(QStringLiteral("opened")));
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(opened.readAll(), QByteArray("https://www.instagram.com/\n"));
+
+        // Well past the time a close would take, the panel is still there, as it was.
+        QTest::qWait(1000);
+        const std::optional<Window> still = panel();
+        QVERIFY2(still, "the panel closed when the browser came up");
+        QCOMPARE(still->frame, open.frame);
+
+        // A click on the browser is a click elsewhere.
+        xdotool({"mousemove", "180", "500", "click", "1"});
+        QVERIFY2(waitFor([&] { return !panel(); }), "the panel stayed open");
+        closeBrowser();
+    }
+
+    // A double click on the tray icon is one click: the panel opens and stays open.
+    void doubleClickOnTheTrayOpens()
+    {
+        const auto leaveClosed = qScopeGuard([&] { closeEverything(); });
+        QVERIFY(!panel());
+        xdotool({"mousemove", "--window", m_trayIcon.id, QString::number(m_trayIcon.frame.width() / 2),
+                 QString::number(m_trayIcon.frame.height() / 2), "click", "--repeat", "2", "--delay", "120",
+                 "1"});
+        waitForOpenPanel();
+        QTest::qWait(1000);
+        QVERIFY2(panel(), "the double click closed the panel again");
+        xdotool({"key", "Escape"});
+        QVERIFY(waitFor([&] { return !panel(); }));
+    }
+
+    // The panel's ··· menu answers the pointer: "Settings…" turns the panel to its settings.
+    void panelMenuTakesClicks()
+    {
+        const auto leaveClosed = qScopeGuard([&] { closeEverything(); });
+        clickTrayIcon();
+        const Window posts = waitForOpenPanel();
+        const QPoint more = posts.frame.topLeft() + kContentOffset + m_menuButton.center();
+        std::optional<Window> menu;
+        const auto menuShown = [&] {
+            for (const Window& window : visibleWindows(QStringLiteral("tallywick"))) {
+                if (window.id != m_trayIcon.id && window.id != posts.id)
+                    menu = window;
+            }
+            return menu.has_value();
+        };
+        // The content takes no clicks until the panel has settled, which a starved machine can
+        // report early: click again while no menu shows.
+        for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+            xdotool({"mousemove", QString::number(more.x()), QString::number(more.y()), "click", "1"});
+            waitFor(menuShown, kWaitMs / 5);
+        }
+        QVERIFY2(
+            menu,
+            qPrintable(QStringLiteral("no menu opened from a click at %1,%2").arg(more.x()).arg(more.y())));
+        QTest::qWait(300); // the menu ignores a release right after it popped up
+        const QPoint entry =
+            menu->frame.topLeft() + m_menuEntries.value(QStringLiteral("Settings…")).center();
+        xdotool({"mousemove", QString::number(entry.x()), QString::number(entry.y())});
+        xdotool({"click", "1"});
+        QVERIFY2(waitFor([&] {
+                     const std::optional<Window> window = panel();
+                     return window && window->frame.height() != posts.frame.height();
+                 }),
+                 "the settings did not open");
+        xdotool({"key", "Escape"});
+        QVERIFY(waitFor([&] { return !panel(); }));
+    }
+
     void escapeCloses()
     {
         clickTrayIcon();
@@ -235,7 +352,7 @@ private Q_SLOTS:
         const Window posted = waitForOpenPanel();
 
         // Four trial reels are one row of tiles: the window follows the content's size.
-        const QPoint tab = posted.frame.topLeft() + QPoint(12, 28) + m_trialsTab.center();
+        const QPoint tab = posted.frame.topLeft() + kContentOffset + m_trialsTab.center();
         Window trials;
         const auto trialsShown = [&] {
             const auto window = panel();
@@ -303,6 +420,8 @@ private:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), m_display);
+        environment.insert(QStringLiteral("PATH"),
+                           m_bin.path() + u':' + environment.value(QStringLiteral("PATH")));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         // trayer is a GTK program: on the test's private session bus its accessibility bridge
@@ -415,7 +534,12 @@ private:
             previous = now;
             return still;
         });
-        return *panel();
+        const std::optional<Window> settled = panel();
+        if (!settled) {
+            QTest::qFail("the panel closed while opening", __FILE__, __LINE__);
+            return *window;
+        }
+        return *settled;
     }
 
     QImage screenshot()
@@ -430,6 +554,24 @@ private:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return readXwd(file.readAll());
+    }
+
+    // What a failed check may leave behind: the browser, a menu, the panel.
+    void closeEverything()
+    {
+        closeBrowser();
+        for (int i = 0; i < 3 && panel(); ++i) {
+            run(QStringLiteral("xdotool"), {"key", "Escape"});
+            waitFor([&] { return !panel(); }, 2000);
+        }
+    }
+
+    void closeBrowser()
+    {
+        if (!m_display.isEmpty() && m_xvfb && m_xvfb->state() == QProcess::Running) {
+            for (const Window& window : visibleWindows(QStringLiteral("xlogo")))
+                run(QStringLiteral("xdotool"), {"windowkill", window.id});
+        }
     }
 
     // The window's bounding shape, in its own coordinates.
@@ -462,6 +604,10 @@ private:
     Window m_trayIcon;
     QSize m_contentSize;
     QRect m_trialsTab;
+    QRect m_firstTile;
+    QRect m_menuButton;
+    QHash<QString, QRect> m_menuEntries;
+    QTemporaryDir m_bin; // the fake xdg-open and what it was given
 };
 
 QTEST_MAIN(TestWindow)

@@ -13,6 +13,7 @@
 
 class NotchPanel;
 class QScreen;
+class ScreenPresses;
 class Store;
 
 // The notch panel that drops from the top centre of the screen: when it opens and closes, on
@@ -25,6 +26,9 @@ public:
     static constexpr Animations::Spring openSpring{0.42, 0.78};
     static constexpr Animations::Spring closeSpring{0.3, 0.95};
     static constexpr int hideDelayMs = 320; // the close plays before the window goes
+    // Where no click elsewhere can be seen, losing activation closes the panel, except this long
+    // after a link went to the browser: its window comes up and takes the activation.
+    static constexpr int browserGraceMs = 10000;
 
     // Where the tray shows its icon, invalid when the tray does not say.
     using TrayGeometry = std::function<QRect()>;
@@ -56,11 +60,16 @@ private:
     bool isOpen() const;
     void makeWindow();
     void place(QSizeF size);
+    void watchClicksElsewhere();
+    void pressedSomewhere();
+    void closeByClickOutside();
 
     Store& m_store;
     TrayGeometry m_trayGeometry;
     std::unique_ptr<NotchPanel> m_window;
-    QMetaObject::Connection m_clickMonitor; // only while the panel is open
+    QMetaObject::Connection m_clickMonitor;   // only while the panel is open
+    std::unique_ptr<ScreenPresses> m_presses; // the same, where the X server shows every press
+    QElapsedTimer m_shown;
     PanelState m_state;
     // When the panel last closed because it lost activation: the tray click that took it away
     // arrives right after and must not open it again.

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
@@ -27,6 +28,7 @@ TrayItem::TrayItem(QObject* parent)
     : QObject(parent)
     , m_menu(std::make_unique<QMenu>())
 {
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayItem::menuOpened);
     m_menu->addAction(QStringLiteral("Open Panel"), this, &TrayItem::openRequested);
     AppMenu::addTo(*m_menu, this,
                    {.refresh = [this] { Q_EMIT refreshRequested(); },
@@ -68,7 +70,7 @@ void TrayItem::useSystemTrayIcon()
     m_icon->setContextMenu(m_menu.get());
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            Q_EMIT clicked();
+            click();
         else if (reason == QSystemTrayIcon::MiddleClick)
             Q_EMIT refreshRequested();
     });
@@ -93,13 +95,25 @@ void TrayItem::useStatusNotifier()
     setHeadline(m_headline);
     connect(m_item, &StatusNotifierItem::activated, this, [this](QPoint point) {
         noteClick(point);
-        Q_EMIT clicked();
+        click();
     });
     connect(m_item, &StatusNotifierItem::secondaryActivated, this, &TrayItem::refreshRequested);
+    connect(m_item, &StatusNotifierItem::menuOpened, this, &TrayItem::menuOpened);
     connect(m_item, &StatusNotifierItem::contextMenuRequested, this, [this](QPoint point) {
         noteClick(point);
         popUpMenu(point);
     });
+}
+
+void TrayItem::click()
+{
+    // Xfce's and the XEmbed trays pass both clicks of a double click on; as two clicks they would
+    // open the panel and close it again.
+    if (m_sinceClick.isValid() &&
+        m_sinceClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        return;
+    m_sinceClick.start();
+    Q_EMIT clicked();
 }
 
 void TrayItem::noteClick(QPoint point)

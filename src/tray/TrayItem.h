@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QPoint>
@@ -45,7 +46,10 @@ public:
     QMenu* menu() const { return m_menu.get(); }
 
 Q_SIGNALS:
+    // A click on the item; the second click of a double click is part of the first.
     void clicked();
+    // The item's menu opens, in a host or as our popup: the user has turned to the tray.
+    void menuOpened();
     // "Open Panel" in the menu: hosts that answer a click with the menu (GNOME's) need the way in.
     void openRequested();
     void refreshRequested();
@@ -55,6 +59,7 @@ Q_SIGNALS:
 private:
     void useSystemTrayIcon();
     void useStatusNotifier();
+    void click();
     void noteClick(QPoint point);
     void popUpMenu(QPoint point);
 
@@ -64,4 +69,5 @@ private:
     StatusNotifierItem* m_item = nullptr;
     QDBusServiceWatcher* m_watcher = nullptr; // who owns the watcher's name
     std::optional<QPoint> m_lastClick;
+    QElapsedTimer m_sinceClick;
 };
