@@ -25,6 +25,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <memory>
 
 #include <unistd.h>
@@ -177,6 +178,55 @@ private Q_SLOTS:
         }
         if (!m_screenshotPath.isEmpty())
             QFile::remove(m_screenshotPath);
+    }
+
+    // trayer paints a light grey behind its icons: the bars are dark there, and turn light when
+    // the tray names a light foreground in _NET_SYSTEM_TRAY_COLORS.
+    void trayIconReadsOnTheTray()
+    {
+        const auto luminance = [](const QColor& colour) {
+            const auto linear = [](double c) {
+                return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+                   0.0722 * linear(colour.blueF());
+        };
+        // The icon pixel that stands out most from the tray beside it: its contrast ratio, and
+        // whether it is the darker one.
+        struct Standout {
+            double ratio = 1;
+            bool darker = false;
+        };
+        const auto standout = [&] {
+            const QImage screen = screenshot();
+            const QRect icon = m_trayIcon.frame;
+            const double behind = luminance(screen.pixelColor(icon.left() - 1, icon.center().y()));
+            Standout best;
+            for (int y = icon.top(); y <= icon.bottom(); ++y) {
+                for (int x = icon.left(); x <= icon.right(); ++x) {
+                    const double pixel = luminance(screen.pixelColor(x, y));
+                    const double ratio = (std::max(pixel, behind) + 0.05) / (std::min(pixel, behind) + 0.05);
+                    if (ratio > best.ratio)
+                        best = {ratio, pixel < behind};
+                }
+            }
+            return best;
+        };
+        Standout seen;
+        QVERIFY2(waitFor([&] {
+                     seen = standout();
+                     return seen.darker && seen.ratio >= 4.5;
+                 }),
+                 qPrintable(QStringLiteral("the symbol stands out %1:1 from the tray").arg(seen.ratio)));
+
+        // Foreground white, then error, warning and success colours.
+        QVERIFY(setTrayColours({65535, 65535, 65535, 65535, 0, 0, 65535, 65535, 0, 0, 65535, 0}));
+        const auto restore = qScopeGuard([&] { setTrayColours({}); });
+        QVERIFY2(waitFor([&] {
+                     seen = standout();
+                     return !seen.darker;
+                 }),
+                 "the symbol stayed dark under a light tray foreground");
     }
 
     void trayClickOpensAtTheTopCentre()
@@ -572,6 +622,37 @@ private:
             for (const Window& window : visibleWindows(QStringLiteral("xlogo")))
                 run(QStringLiteral("xdotool"), {"windowkill", window.id});
         }
+    }
+
+    // Sets _NET_SYSTEM_TRAY_COLORS on the tray's manager window, or removes it when empty.
+    bool setTrayColours(const QList<uint32_t>& colours) const
+    {
+        xcb_connection_t* connection = xcb_connect(qPrintable(m_display), nullptr);
+        bool done = false;
+        if (xcb_connection_has_error(connection) == 0) {
+            const auto intern = [&](const char* name) {
+                xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                    connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+                const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+                free(reply);
+                return atom;
+            };
+            const xcb_atom_t property = intern("_NET_SYSTEM_TRAY_COLORS");
+            xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+                connection, xcb_get_selection_owner(connection, intern("_NET_SYSTEM_TRAY_S0")), nullptr);
+            if (owner && owner->owner != XCB_WINDOW_NONE) {
+                if (colours.isEmpty())
+                    xcb_delete_property(connection, owner->owner, property);
+                else
+                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, owner->owner, property,
+                                        XCB_ATOM_CARDINAL, 32, uint32_t(colours.size()), colours.constData());
+                xcb_flush(connection);
+                done = true;
+            }
+            free(owner);
+        }
+        xcb_disconnect(connection);
+        return done;
     }
 
     // The window's bounding shape, in its own coordinates.
