@@ -1,5 +1,6 @@
 #include "app/Platform.h"
 #include "app/TrayApp.h"
+#include "desktop/DesktopServices.h"
 #include "desktop/Settings.h"
 #include "model/Demo.h"
 #include "panel/NotchContainer.h"
@@ -14,13 +15,14 @@
 #include "views/CapsuleButton.h"
 #include "views/LinkButton.h"
 #include "views/PanelView.h"
+#include "views/PostGrid.h"
 #include "views/PushButton.h"
 #include "views/SettingsView.h"
 #include "views/TextSizeChoice.h"
 #include "views/Theme.h"
+#include "views/Tile.h"
 #include "views/TopBar.h"
 
-#include "views/PostGrid.h"
 #include "views/SummaryBar.h"
 #include "views/TabBar.h"
 #include <QApplication>
@@ -882,6 +884,18 @@ private Q_SLOTS:
         QCOMPARE(panelView(app), shown.data());
     }
 
+    // The tray's menu shows (a right click, or GNOME's answer to any click): the panel goes.
+    void trayMenuClosesThePanel()
+    {
+        TrayApp app;
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        app.trayItem().menu()->popup(QPoint(20, 20));
+        QVERIFY(!app.panel().state().expanded());
+        app.trayItem().menu()->close();
+        QTRY_VERIFY_WITH_TIMEOUT(isClosed(app), kWaitMs);
+    }
+
     void headlineFollowsThePosts()
     {
         TrayApp app;
@@ -891,6 +905,38 @@ private Q_SLOTS:
         QCOMPARE(app.trayItem().toolTip(), TrayItem::toolTip(headline));
         app.store().setPosts({});
         QCOMPARE(app.trayItem().toolTip(), QStringLiteral("Tallywick"));
+    }
+
+    // Where clicks elsewhere cannot be seen (here, offscreen) the browser that a post opens takes
+    // the activation; that is no reason to close. Last: the opened link counts for a while.
+    void aPostOpenedKeepsThePanelOpen()
+    {
+        QList<QUrl> opened;
+        DesktopServices::setUrlOpener([&](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        const auto restore = qScopeGuard([] { DesktopServices::setUrlOpener({}); });
+        TrayApp app;
+        app.store().setPosts(Demo::posts());
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app.panel().window()->isActiveWindow(), kWaitMs);
+
+        const QList<Tile*> tiles = panelView(app)->grid()->tiles();
+        QVERIFY(!tiles.isEmpty());
+        QTest::mouseClick(tiles.first(), Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+
+        QWidget browser;
+        browser.show();
+        browser.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(!app.panel().window()->isActiveWindow(), kWaitMs);
+        TestSupport::processPending();
+        QVERIFY(isOpen(app));
+        // Escape and the status item still close it.
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isClosed(app), kWaitMs);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "store/Store.h"
 #include "support/BusListener.h"
+#include "support/Events.h"
 #include "support/MenuLayout.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
@@ -11,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
@@ -24,11 +26,14 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -85,11 +90,15 @@ public:
     int protocolVersion() const { return 0; }
 
     QList<Registration> registrations;
+    // Run as the registration arrives, before the watcher answers it.
+    std::function<void(const QString& service)> onRegistration;
 
 public Q_SLOTS:
     void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message)
     {
         registrations.append({service, message.service()});
+        if (onRegistration)
+            onRegistration(service);
     }
     void RegisterStatusNotifierHost(const QString& service) { Q_UNUSED(service) }
 
@@ -127,6 +136,14 @@ QList<Image> images(const QDBusArgument& argument)
     }
     argument.endArray();
     return list;
+}
+
+// The D-Bus signature of a value as it came off the bus.
+QString signatureOf(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>())
+        return value.value<QDBusArgument>().currentSignature();
+    return QString::fromLatin1(QDBusMetaType::typeToSignature(value.metaType()));
 }
 
 // The pixel at (x, y) as its four bytes on the wire.
@@ -222,6 +239,141 @@ private Q_SLOTS:
 
         const auto toolTip = properties.value("ToolTip").value<QDBusArgument>();
         QCOMPARE(toolTip.currentSignature(), QStringLiteral("(sa(iiay)ss)"));
+    }
+
+    // A host reads the item the moment it registers; GNOME's drops an item when a property is
+    // missing or of another type than the interface says. Each property is asked for from inside
+    // the watcher's handling of the registration, before anything else of the item runs.
+    void propertiesTypedFromRegistration_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("signature");
+        const QList<std::pair<const char*, const char*>> properties{
+            {"Id", "s"},
+            {"Category", "s"},
+            {"Title", "s"},
+            {"Status", "s"},
+            {"WindowId", "i"},
+            {"IconName", "s"},
+            {"IconThemePath", "s"},
+            {"IconPixmap", "a(iiay)"},
+            {"OverlayIconName", "s"},
+            {"OverlayIconPixmap", "a(iiay)"},
+            {"AttentionIconName", "s"},
+            {"AttentionIconPixmap", "a(iiay)"},
+            {"AttentionMovieName", "s"},
+            {"ToolTip", "(sa(iiay)ss)"},
+            {"ItemIsMenu", "b"},
+            {"Menu", "o"},
+            {"XAyatanaLabel", "s"},
+            {"XAyatanaLabelGuide", "s"},
+        };
+        for (const auto& [name, signature] : properties)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(signature);
+    }
+
+    void propertiesTypedFromRegistration()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, signature);
+
+        std::unique_ptr<QDBusPendingCallWatcher> get, getAll, introspect;
+        m_watcher->onRegistration = [&](const QString& service) {
+            if (get)
+                return;
+            get = std::make_unique<QDBusPendingCallWatcher>(m_shell->asyncCall(
+                method(service, kPropertiesInterface, QStringLiteral("Get"), {kItemInterface, name})));
+            getAll = std::make_unique<QDBusPendingCallWatcher>(m_shell->asyncCall(
+                method(service, kPropertiesInterface, QStringLiteral("GetAll"), {kItemInterface})));
+            introspect = std::make_unique<QDBusPendingCallWatcher>(
+                m_shell->asyncCall(method(service, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                          QStringLiteral("Introspect"), {})));
+        };
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        tray.setHeadline(48'200);
+        QTRY_VERIFY_WITH_TIMEOUT(get && get->isFinished() && getAll->isFinished() && introspect->isFinished(),
+                                 kWaitMs);
+
+        const QDBusMessage one = get->reply();
+        QVERIFY2(one.type() == QDBusMessage::ReplyMessage, qPrintable(one.errorMessage()));
+        QCOMPARE(one.signature(), QStringLiteral("v"));
+        QCOMPARE(signatureOf(one.arguments().value(0).value<QDBusVariant>().variant()), signature);
+
+        const QDBusMessage all = getAll->reply();
+        QVERIFY2(all.type() == QDBusMessage::ReplyMessage, qPrintable(all.errorMessage()));
+        const auto properties = qdbus_cast<QVariantMap>(all.arguments().value(0).value<QDBusArgument>());
+        QVERIFY(properties.contains(name));
+        QCOMPARE(signatureOf(properties.value(name)), signature);
+
+        // What the item declares is what it sends.
+        QXmlStreamReader xml(introspect->reply().arguments().value(0).toString());
+        QString declared;
+        bool inItem = false;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"interface")
+                inItem = xml.attributes().value(QStringLiteral("name")) == kItemInterface;
+            else if (inItem && xml.name() == u"property" &&
+                     xml.attributes().value(QStringLiteral("name")) == name)
+                declared = xml.attributes().value(QStringLiteral("type")).toString();
+        }
+        QCOMPARE(declared, signature);
+    }
+
+    // GNOME answers a click with the menu; the host says so with the menu's "opened" event. Its
+    // AboutToShow comes ahead of any showing too, and says nothing.
+    void hostOpeningTheMenu_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<int>("opened");
+        const QVariant none = QVariant::fromValue(QDBusVariant(0));
+        QTest::newRow("opened") << "Event" << QVariantList{0, "opened", none, 1u} << 1;
+        QTest::newRow("closed") << "Event" << QVariantList{0, "closed", none, 1u} << 0;
+        QTest::newRow("an entry opened") << "Event" << QVariantList{2, "opened", none, 1u} << 0;
+        QTest::newRow("about to show") << "AboutToShow" << QVariantList{0} << 0;
+    }
+
+    void hostOpeningTheMenu()
+    {
+        QFETCH(QString, member);
+        QFETCH(QVariantList, arguments);
+        QFETCH(int, opened);
+
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        QSignalSpy menuOpened(&tray, &TrayItem::menuOpened);
+        QCOMPARE(call(menuMethod(service, member, arguments)).type(), QDBusMessage::ReplyMessage);
+        TestSupport::processPending();
+        QCOMPARE(menuOpened.size(), opened);
+        QVERIFY(!tray.menu()->isVisible());
+    }
+
+    // Xfce's item passes both clicks of a double click on: one click for the panel.
+    void doubleActivateIsOneClick()
+    {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int interval = hints->mouseDoubleClickInterval();
+        const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
+        hints->setMouseDoubleClickInterval(200);
+
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        QSignalSpy clicks(&tray, &TrayItem::clicked);
+        const QDBusMessage activate = method(service, kItemInterface, QStringLiteral("Activate"), {10, 10});
+        QCOMPARE(call(activate).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(activate).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(clicks.size(), 1);
+        // A click after the double click's time is a click of its own.
+        QTest::qWait(300);
+        QCOMPARE(call(activate).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(clicks.size(), 2);
     }
 
     void labelFollowsThePosts_data()
@@ -620,6 +772,11 @@ private Q_SLOTS:
         QFETCH(bool, answered);
         QFETCH(int, clicks);
         QFETCH(bool, menuShown);
+        // The call under test is a click of its own, however soon after the first one.
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int interval = hints->mouseDoubleClickInterval();
+        const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
+        hints->setMouseDoubleClickInterval(0);
 
         QVERIFY(m_watcher->start());
         TrayItem tray;

@@ -2,8 +2,15 @@
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
 #include "tray/TrayItem.h"
+#include "views/Theme.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 using TestSupport::post;
@@ -37,6 +44,108 @@ private Q_SLOTS:
         // Solid bars on a see-through ground.
         QVERIFY(drawn > 0);
         QVERIFY(clear > 0);
+    }
+
+    // XEmbed trays report a double click as a click, a second click and a double click: the
+    // panel gets one click from it.
+    void doubleClickIsOneClick()
+    {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int interval = hints->mouseDoubleClickInterval();
+        const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
+        hints->setMouseDoubleClickInterval(200);
+
+        TrayItem tray;
+        auto* icon = tray.findChild<QSystemTrayIcon*>();
+        QVERIFY(icon);
+        QSignalSpy clicks(&tray, &TrayItem::clicked);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        Q_EMIT icon->activated(QSystemTrayIcon::DoubleClick);
+        QCOMPARE(clicks.size(), 1);
+        QTest::qWait(300);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        QCOMPARE(clicks.size(), 2);
+    }
+
+    void menuOpensTellsThePanel()
+    {
+        TrayItem tray;
+        QSignalSpy opened(&tray, &TrayItem::menuOpened);
+        tray.menu()->popup(QPoint(10, 10));
+        QCOMPARE(opened.size(), 1);
+        tray.menu()->close();
+    }
+
+    void shadeForTheTray_data()
+    {
+        QTest::addColumn<QColor>("foreground");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<TrayItem::Shade>("shade");
+        const QColor unknown;
+        using S = TrayItem::Shade;
+        QTest::newRow("nothing known") << unknown << unknown << S::light;
+        QTest::newRow("trayer's grey") << unknown << QColor(0xbe, 0xbe, 0xbe) << S::dark;
+        QTest::newRow("Breeze's light panel") << unknown << QColor(0xef, 0xf0, 0xf1) << S::dark;
+        QTest::newRow("Breeze Dark's panel") << unknown << QColor(0x31, 0x36, 0x3b) << S::light;
+        QTest::newRow("black") << unknown << QColor(Qt::black) << S::light;
+        QTest::newRow("a mid grey, darker side") << unknown << QColor(0x70, 0x70, 0x70) << S::light;
+        QTest::newRow("a mid grey, lighter side") << unknown << QColor(0x80, 0x80, 0x80) << S::dark;
+        // The tray's own foreground wins over what shows behind the icon.
+        QTest::newRow("light text on a light picture") << QColor(Qt::white) << QColor(Qt::white) << S::light;
+        QTest::newRow("dark text") << QColor(0x20, 0x20, 0x20) << QColor(Qt::black) << S::dark;
+    }
+
+    void shadeForTheTray()
+    {
+        QFETCH(QColor, foreground);
+        QFETCH(QColor, background);
+        QFETCH(TrayItem::Shade, shade);
+        const auto known = [](const QColor& colour) {
+            return colour.isValid() ? std::optional(colour) : std::nullopt;
+        };
+        QCOMPARE(TrayItem::shadeFor(known(foreground), known(background)), shade);
+    }
+
+    // Each tray size has a picture drawn at that size, so none is a blurred scaling of another;
+    // the dark one has the same shape.
+    void symbolAtEveryTraySize_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 22, 24, 32, 48})
+            QTest::addRow("%d px", size) << size;
+    }
+
+    void symbolAtEveryTraySize()
+    {
+        QFETCH(int, size);
+        const QString symbol = QStringLiteral("chart.bar.fill");
+        for (const auto& [shade, tint] : {std::pair(TrayItem::Shade::light, QColor(Theme::trayTint)),
+                                          std::pair(TrayItem::Shade::dark, QColor(Theme::trayTintDark))}) {
+            const QIcon icon = TrayItem::symbolIcon(shade);
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+            const QImage shown = icon.pixmap(QSize(size, size), 1.0)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage drawn =
+                Theme::symbolImage(symbol, size, tint).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(shown.size(), QSize(size, size));
+            QCOMPARE(shown, drawn);
+        }
+        // Dark bars are dark, against the light bars' lightness.
+        const QImage dark =
+            TrayItem::symbolIcon(TrayItem::Shade::dark).pixmap(QSize(size, size), 1.0).toImage();
+        int solid = 0;
+        for (int y = 0; y < dark.height(); ++y) {
+            for (int x = 0; x < dark.width(); ++x) {
+                const QColor pixel = dark.pixelColor(x, y);
+                if (pixel.alpha() == 255) {
+                    ++solid;
+                    QVERIFY2(pixel.lightness() < 60, qPrintable(pixel.name()));
+                }
+            }
+        }
+        QVERIFY(solid > 0);
     }
 
     void headlineAndToolTip_data()

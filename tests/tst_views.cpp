@@ -6,6 +6,7 @@
 #include "store/Statistics.h"
 #include "store/Store.h"
 #include "support/Async.h"
+#include "support/Events.h"
 #include "support/FixedClock.h"
 #include "support/GraphFixture.h"
 #include "support/Posts.h"
@@ -270,6 +271,78 @@ private Q_SLOTS:
         QCOMPARE(panel.view.hero()->headingText(), QStringLiteral("latest post"));
         QCOMPARE(panel.view.hero()->numberText(), compact(posted[0].headlineCount()));
         QVERIFY(!panel.view.grid()->tiles()[2]->isFocused());
+    }
+
+    // Between two tiles the pointer is on neither; the post it came from stays until it reaches
+    // another tile or leaves the grid.
+    void hoverCrossesTheGaps_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("between columns") << 1 << 2;
+        QTest::newRow("between rows") << 2 << 6;
+        QTest::newRow("where four tiles meet") << 4 << 1;
+    }
+
+    void hoverCrossesTheGaps()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Store store(false);
+        store.setPosts(Demo::posts());
+        ShownPanel panel(store);
+        const QList<Post> posted = store.posts(Store::Tab::posted);
+        const QList<Tile*> tiles = panel.view.grid()->tiles();
+
+        // The middle of the gap, between the facing edges of the two tiles.
+        const QRect a = tiles[from]->geometry();
+        const QRect b = tiles[to]->geometry();
+        const auto between = [](int centre, bool aligned, int nearEnd, int farStart) {
+            return aligned ? centre : (nearEnd + farStart + 1) / 2;
+        };
+        const QPoint gap(between(a.center().x(), a.left() == b.left(), std::min(a.right(), b.right()),
+                                 std::max(a.left(), b.left())),
+                         between(a.center().y(), a.top() == b.top(), std::min(a.bottom(), b.bottom()),
+                                 std::max(a.top(), b.top())));
+        QVERIFY(!panel.view.grid()->childAt(gap));
+        QVERIFY(panel.view.grid()->rect().contains(gap));
+
+        panel.hover(from);
+        QTRY_COMPARE(panel.view.hovered(), std::optional(posted[from]));
+        QTest::mouseMove(&panel.view, panel.view.grid()->mapTo(&panel.view, gap));
+        TestSupport::processPending();
+        QCOMPARE(panel.view.hovered(), std::optional(posted[from]));
+        QCOMPARE(panel.view.hero()->headingText(), QStringLiteral("this post"));
+        QCOMPARE(panel.view.hero()->numberText(), compact(posted[from].headlineCount()));
+        QVERIFY(tiles[from]->isFocused());
+
+        panel.hover(to);
+        QTRY_COMPARE(panel.view.hovered(), std::optional(posted[to]));
+        QVERIFY(!tiles[from]->isFocused());
+
+        // Out of the grid over the hero, the newest post again.
+        QTest::mouseMove(&panel.view, centreOf(panel.view.hero(), &panel.view));
+        QTRY_VERIFY(!panel.view.hovered());
+        QCOMPARE(panel.view.hero()->headingText(), QStringLiteral("latest post"));
+    }
+
+    // What opens something, as on the web: the pointing hand; the rest keeps the arrow.
+    void pointingHandOverWhatOpens()
+    {
+        Store store(false);
+        store.setPosts(Demo::posts());
+        PanelView view(store);
+        view.resize(view.sizeHint());
+        for (Tile* tile : view.grid()->tiles())
+            QCOMPARE(tile->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(view.hero()->openButton()->cursor().shape(), Qt::PointingHandCursor);
+        for (Store::Tab tab : Store::allTabs())
+            QCOMPARE(view.tabBar()->button(tab)->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(view.grid()->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(view.hero()->cursor().shape(), Qt::ArrowCursor);
+
+        view.setShowSettings(true);
+        QCOMPARE(view.settingsView()->tokenOptionButton()->cursor().shape(), Qt::PointingHandCursor);
     }
 
     void hoveringTheFirstPostOnlyChangesTheHeading()

@@ -10,12 +10,15 @@
 #include "views/Render.h"
 #include "views/TabBar.h"
 #include "views/Tile.h"
+#include "views/TopBar.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +27,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <memory>
 
 #include <unistd.h>
@@ -32,6 +36,8 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 constexpr QSize kScreen(1280, 800);
+// Where the content sits in the panel's window: the side padding, and the top band of 24 + 4.
+constexpr QPoint kContentOffset(12, 28);
 const QColor kDesktop(Qt::white); // Xvfb -wr
 
 struct Result {
@@ -90,13 +96,6 @@ private Q_SLOTS:
 
         if (!startDisplay(xvfb))
             QSKIP(qPrintable("Xvfb cannot start here: " + m_xvfbErrors));
-        QVERIFY(m_bin.isValid());
-        QFile opener(m_bin.filePath(QStringLiteral("xdg-open")));
-        QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + openedPath().toLocal8Bit() + "'\n");
-        opener.close();
-        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
         m_openbox = start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         QVERIFY(waitFor([&] {
             return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
@@ -104,6 +103,20 @@ private Q_SLOTS:
         }));
         // The tray at the top, as on GNOME's top bar; the last test moves it to the bottom.
         QVERIFY2(startTrayer(QStringLiteral("top")), "trayer's panel never showed");
+
+        // The browser a post opens in: xdg-open as Qt finds it on the path. It writes down the link
+        // and, while the file "browser-window" is there, maps a real window that the window
+        // manager activates, as a browser's would be.
+        QVERIFY(m_bin.isValid());
+        QFile opener(m_bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\n"
+                     "here=\"$(dirname \"$0\")\"\n"
+                     "printf '%s\\n' \"$1\" >> \"$here/opened\"\n"
+                     "[ -e \"$here/browser-window\" ] && exec xlogo -geometry 240x160+60+420\n"
+                     "exit 0\n");
+        opener.close();
+        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
         m_app = start(QStringLiteral(TALLYWICK_BINARY), {});
         // The tray icon: the one visible tallywick window, embedded in the tray at the top.
@@ -116,15 +129,27 @@ private Q_SLOTS:
         PanelView view(store);
         view.resize(view.sizeHint());
         m_contentSize = view.sizeHint();
+        // Shown, so every row has placed its children.
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
         const CapsuleButton* trials = view.tabBar()->button(Store::Tab::trials);
         m_trialsTab = QRect(trials->mapTo(&view, QPoint(0, 0)), trials->size());
         renderWidget(view, 1); // which places the tiles
         const Tile* third = view.grid()->tiles().at(2);
         m_thirdTile = QRect(third->mapTo(&view, QPoint(0, 0)), third->size());
+        const Tile* first = view.grid()->tiles().first();
+        m_firstTile = QRect(first->mapTo(&view, QPoint(0, 0)), first->size());
+        const CapsuleButton* more = view.topBar()->menuButton();
+        m_menuButton = QRect(more->mapTo(&view, QPoint(0, 0)), more->size());
+        QMenu* menu = view.topBar()->menu();
+        menu->ensurePolished();
+        for (QAction* action : menu->actions())
+            m_menuEntries.insert(action->text(), menu->actionGeometry(action));
     }
 
     void cleanupTestCase()
     {
+        closeBrowser();
         // The app first, so it leaves its socket in order; the display last.
         for (QProcess* process : {m_app.get(), m_trayer.get(), m_openbox.get(), m_xvfb.get()}) {
             if (!process || process->state() == QProcess::NotRunning)
@@ -137,6 +162,55 @@ private Q_SLOTS:
         }
         if (!m_screenshotPath.isEmpty())
             QFile::remove(m_screenshotPath);
+    }
+
+    // trayer paints a light grey behind its icons: the bars are dark there, and turn light when
+    // the tray names a light foreground in _NET_SYSTEM_TRAY_COLORS.
+    void trayIconReadsOnTheTray()
+    {
+        const auto luminance = [](const QColor& colour) {
+            const auto linear = [](double c) {
+                return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+                   0.0722 * linear(colour.blueF());
+        };
+        // The icon pixel that stands out most from the tray beside it: its contrast ratio, and
+        // whether it is the darker one.
+        struct Standout {
+            double ratio = 1;
+            bool darker = false;
+        };
+        const auto standout = [&] {
+            const QImage screen = screenshot();
+            const QRect icon = m_trayIcon.frame;
+            const double behind = luminance(screen.pixelColor(icon.left() - 1, icon.center().y()));
+            Standout best;
+            for (int y = icon.top(); y <= icon.bottom(); ++y) {
+                for (int x = icon.left(); x <= icon.right(); ++x) {
+                    const double pixel = luminance(screen.pixelColor(x, y));
+                    const double ratio = (std::max(pixel, behind) + 0.05) / (std::min(pixel, behind) + 0.05);
+                    if (ratio > best.ratio)
+                        best = {ratio, pixel < behind};
+                }
+            }
+            return best;
+        };
+        Standout seen;
+        QVERIFY2(waitFor([&] {
+                     seen = standout();
+                     return seen.darker && seen.ratio >= 4.5;
+                 }),
+                 qPrintable(QStringLiteral("the symbol stands out %1:1 from the tray").arg(seen.ratio)));
+
+        // Foreground white, then error, warning and success colours.
+        QVERIFY(setTrayColours({65535, 65535, 65535, 65535, 0, 0, 65535, 65535, 0, 0, 65535, 0}));
+        const auto restore = qScopeGuard([&] { setTrayColours({}); });
+        QVERIFY2(waitFor([&] {
+                     seen = standout();
+                     return !seen.darker;
+                 }),
+                 "the symbol stayed dark under a light tray foreground");
     }
 
     void trayClickOpensAtTheTopCentre()
@@ -193,6 +267,99 @@ private Q_SLOTS:
         QCOMPARE(screen.pixelColor(kScreen.width() / 2, 200), kDesktop);
     }
 
+    // The browser's window comes up and takes the focus; the panel stays until a click elsewhere.
+    void openingAPostKeepsThePanelOpen()
+    {
+        QFile::remove(m_bin.filePath(QStringLiteral("opened")));
+        QFile window(m_bin.filePath(QStringLiteral("browser-window")));
+        QVERIFY(window.open(QIODevice::WriteOnly));
+        window.close();
+        const auto leaveClosed = qScopeGuard([&] {
+            QFile::remove(m_bin.filePath(QStringLiteral("browser-window")));
+            closeEverything();
+        });
+        clickTrayIcon();
+        const Window open = waitForOpenPanel();
+        const QPoint tile = open.frame.topLeft() + kContentOffset + m_firstTile.center();
+        xdotool({"mousemove", QString::number(tile.x()), QString::number(tile.y()), "click", "1"});
+
+        QString browser;
+        QVERIFY2(waitFor([&] {
+                     const QList<Window> windows = visibleWindows(QStringLiteral("xlogo"));
+                     browser = windows.isEmpty() ? QString() : windows.first().id;
+                     return !browser.isEmpty() &&
+                            run(QStringLiteral("xdotool"), {"getactivewindow"}).output.trimmed() == browser;
+                 }),
+                 "the browser's window never came up active");
+        QFile opened(m_bin.filePath(QStringLiteral("opened")));
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(opened.readAll(), QByteArray("https://www.instagram.com/\n"));
+
+        // Well past the time a close would take, the panel is still there, as it was.
+        QTest::qWait(1000);
+        const std::optional<Window> still = panel();
+        QVERIFY2(still, "the panel closed when the browser came up");
+        QCOMPARE(still->frame, open.frame);
+
+        // A click on the browser is a click elsewhere.
+        xdotool({"mousemove", "180", "500", "click", "1"});
+        QVERIFY2(waitFor([&] { return !panel(); }), "the panel stayed open");
+        closeBrowser();
+    }
+
+    // A double click on the tray icon is one click: the panel opens and stays open.
+    void doubleClickOnTheTrayOpens()
+    {
+        const auto leaveClosed = qScopeGuard([&] { closeEverything(); });
+        QVERIFY(!panel());
+        xdotool({"mousemove", "--window", m_trayIcon.id, QString::number(m_trayIcon.frame.width() / 2),
+                 QString::number(m_trayIcon.frame.height() / 2), "click", "--repeat", "2", "--delay", "120",
+                 "1"});
+        waitForOpenPanel();
+        QTest::qWait(1000);
+        QVERIFY2(panel(), "the double click closed the panel again");
+        xdotool({"key", "Escape"});
+        QVERIFY(waitFor([&] { return !panel(); }));
+    }
+
+    // The panel's ··· menu answers the pointer: "Settings…" turns the panel to its settings.
+    void panelMenuTakesClicks()
+    {
+        const auto leaveClosed = qScopeGuard([&] { closeEverything(); });
+        clickTrayIcon();
+        const Window posts = waitForOpenPanel();
+        const QPoint more = posts.frame.topLeft() + kContentOffset + m_menuButton.center();
+        std::optional<Window> menu;
+        const auto menuShown = [&] {
+            for (const Window& window : visibleWindows(QStringLiteral("tallywick"))) {
+                if (window.id != m_trayIcon.id && window.id != posts.id)
+                    menu = window;
+            }
+            return menu.has_value();
+        };
+        // The content takes no clicks until the panel has settled, which a starved machine can
+        // report early: click again while no menu shows.
+        for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+            xdotool({"mousemove", QString::number(more.x()), QString::number(more.y()), "click", "1"});
+            waitFor(menuShown, kWaitMs / 5);
+        }
+        QVERIFY2(
+            menu,
+            qPrintable(QStringLiteral("no menu opened from a click at %1,%2").arg(more.x()).arg(more.y())));
+        QTest::qWait(300); // the menu ignores a release right after it popped up
+        const QPoint entry =
+            menu->frame.topLeft() + m_menuEntries.value(QStringLiteral("Settings…")).center();
+        xdotool({"mousemove", QString::number(entry.x()), QString::number(entry.y())});
+        xdotool({"click", "1"});
+        QVERIFY2(waitFor([&] {
+                     const std::optional<Window> window = panel();
+                     return window && window->frame.height() != posts.frame.height();
+                 }),
+                 "the settings did not open");
+        xdotool({"key", "Escape"});
+        QVERIFY(waitFor([&] { return !panel(); }));
+    }
+
     void escapeCloses()
     {
         clickTrayIcon();
@@ -226,7 +393,7 @@ private Q_SLOTS:
         const Window posted = waitForOpenPanel();
 
         // Four trial reels are one row of tiles: the window follows the content's size.
-        const QPoint tab = posted.frame.topLeft() + QPoint(12, 28) + m_trialsTab.center();
+        const QPoint tab = posted.frame.topLeft() + kContentOffset + m_trialsTab.center();
         Window trials;
         const auto trialsShown = [&] {
             const auto window = panel();
@@ -258,6 +425,7 @@ private Q_SLOTS:
     // From the keyboard alone: Tab to the grid, along to the third tile, open its post, close.
     void keyboardWalk()
     {
+        QFile::remove(openedPath());
         clickTrayIcon();
         const Window window = waitForOpenPanel();
         // The third tile's ring, along its top edge.
@@ -393,6 +561,8 @@ private:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), m_display);
+        environment.insert(QStringLiteral("PATH"),
+                           m_bin.path() + u':' + environment.value(QStringLiteral("PATH")));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         // trayer is a GTK program: on the test's private session bus its accessibility bridge
@@ -507,7 +677,12 @@ private:
             previous = now;
             return still;
         });
-        return *panel();
+        const std::optional<Window> settled = panel();
+        if (!settled) {
+            QTest::qFail("the panel closed while opening", __FILE__, __LINE__);
+            return *window;
+        }
+        return *settled;
     }
 
     QImage screenshot()
@@ -522,6 +697,55 @@ private:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return readXwd(file.readAll());
+    }
+
+    // What a failed check may leave behind: the browser, a menu, the panel.
+    void closeEverything()
+    {
+        closeBrowser();
+        for (int i = 0; i < 3 && panel(); ++i) {
+            run(QStringLiteral("xdotool"), {"key", "Escape"});
+            waitFor([&] { return !panel(); }, 2000);
+        }
+    }
+
+    void closeBrowser()
+    {
+        if (!m_display.isEmpty() && m_xvfb && m_xvfb->state() == QProcess::Running) {
+            for (const Window& window : visibleWindows(QStringLiteral("xlogo")))
+                run(QStringLiteral("xdotool"), {"windowkill", window.id});
+        }
+    }
+
+    // Sets _NET_SYSTEM_TRAY_COLORS on the tray's manager window, or removes it when empty.
+    bool setTrayColours(const QList<uint32_t>& colours) const
+    {
+        xcb_connection_t* connection = xcb_connect(qPrintable(m_display), nullptr);
+        bool done = false;
+        if (xcb_connection_has_error(connection) == 0) {
+            const auto intern = [&](const char* name) {
+                xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                    connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+                const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+                free(reply);
+                return atom;
+            };
+            const xcb_atom_t property = intern("_NET_SYSTEM_TRAY_COLORS");
+            xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+                connection, xcb_get_selection_owner(connection, intern("_NET_SYSTEM_TRAY_S0")), nullptr);
+            if (owner && owner->owner != XCB_WINDOW_NONE) {
+                if (colours.isEmpty())
+                    xcb_delete_property(connection, owner->owner, property);
+                else
+                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, owner->owner, property,
+                                        XCB_ATOM_CARDINAL, 32, uint32_t(colours.size()), colours.constData());
+                xcb_flush(connection);
+                done = true;
+            }
+            free(owner);
+        }
+        xcb_disconnect(connection);
+        return done;
     }
 
     // The window's bounding shape, in its own coordinates.
@@ -555,6 +779,9 @@ private:
     QSize m_contentSize;
     QRect m_trialsTab;
     QRect m_thirdTile;
+    QRect m_firstTile;
+    QRect m_menuButton;
+    QHash<QString, QRect> m_menuEntries;
     QTemporaryDir m_bin; // the stand-in browser and what it was given
 };
 

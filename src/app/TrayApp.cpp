@@ -18,6 +18,8 @@ TrayApp::TrayApp(QObject* parent)
     PanelController* panel = m_panel.get();
     connect(m_trayItem.get(), &TrayItem::clicked, panel, &PanelController::toggle);
     connect(m_trayItem.get(), &TrayItem::openRequested, panel, &PanelController::showUnlessOpen);
+    // Where a click on the item shows its menu (GNOME), the panel must not stay open under it.
+    connect(m_trayItem.get(), &TrayItem::menuOpened, panel, &PanelController::hide);
     connect(m_trayItem.get(), &TrayItem::refreshRequested, m_store.get(), [this] { m_store->refresh(); });
     connect(m_trayItem.get(), &TrayItem::settingsRequested, panel, &PanelController::showSettings);
     connect(m_trayItem.get(), &TrayItem::quitRequested, this, &DesktopServices::quit);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -13,12 +14,19 @@ DesktopServices::UrlOpener& opener()
     return current;
 }
 
+QElapsedTimer& lastOpened()
+{
+    static QElapsedTimer timer;
+    return timer;
+}
+
 } // namespace
 
 namespace DesktopServices {
 
 bool openUrl(const QUrl& url)
 {
+    lastOpened().start();
     if (const UrlOpener& replaced = opener())
         return replaced(url);
     return QDesktopServices::openUrl(url);
@@ -45,6 +53,13 @@ bool openPostLink(const QUrl& url)
         return false;
     }
     return openUrl(url);
+}
+
+std::optional<qint64> sinceUrlOpened()
+{
+    if (!lastOpened().isValid())
+        return std::nullopt;
+    return lastOpened().elapsed();
 }
 
 void setUrlOpener(UrlOpener replacement)

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 // The few desktop operations the shell and the views call, all on the main thread. The URL opener
 // is the one piece tests replace, so nothing under test ever starts a real browser.
@@ -18,6 +19,9 @@ bool openUrl(const QUrl& url);
 bool isPostLink(const QUrl& url);
 // Opens a post's link when isPostLink allows it; anything else is logged and dropped (false).
 bool openPostLink(const QUrl& url);
+
+// Milliseconds since a URL last went to the browser (or the replaced opener); none before.
+std::optional<qint64> sinceUrlOpened();
 
 // Replaces how URLs are opened; an empty function restores the default browser.
 void setUrlOpener(UrlOpener opener);

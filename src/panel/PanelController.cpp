@@ -1,15 +1,19 @@
 #include "panel/PanelController.h"
 
+#include "desktop/DesktopServices.h"
 #include "panel/NotchContainer.h"
 #include "panel/NotchPanel.h"
+#include "panel/ScreenPresses.h"
 #include "panel/Sway.h"
 #include "store/Store.h"
 #include "views/PanelView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 #include <QtMath>
 
@@ -178,13 +182,52 @@ void PanelController::show()
     m_window->activateWindow();
 
     QTimer::singleShot(0, this, [this] { m_state.setExpanded(true, openSpring); });
+    m_shown.start();
+    watchClicksElsewhere();
+}
 
-    if (!m_clickMonitor) {
-        m_clickMonitor = connect(m_window.get(), &NotchPanel::deactivated, this, [this] {
-            m_closedByClickOutside.start();
-            hide();
-        });
+void PanelController::watchClicksElsewhere()
+{
+    if (m_clickMonitor || m_presses)
+        return;
+    // The browser a post opens in takes the activation when its window comes up, so activation
+    // says little; where the X server shows every press, a press outside is what closes.
+    auto presses = std::make_unique<ScreenPresses>();
+    if (presses->isWatching()) {
+        connect(presses.get(), &ScreenPresses::pressed, this, &PanelController::pressedSomewhere);
+        m_presses = std::move(presses);
+        return;
     }
+    m_clickMonitor = connect(m_window.get(), &NotchPanel::deactivated, this, [this] {
+        const std::optional<qint64> sinceLink = DesktopServices::sinceUrlOpened();
+        if (sinceLink && *sinceLink < browserGraceMs)
+            return;
+        closeByClickOutside();
+    });
+}
+
+void PanelController::pressedSomewhere()
+{
+    if (!isOpen())
+        return;
+    // The second press of the double click that opened the panel.
+    if (m_shown.isValid() && m_shown.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        return;
+    const QPoint point = QCursor::pos();
+    // Our own windows (the panel, its menu, the tray icon) take their clicks themselves; the
+    // status item's click toggles the panel by itself.
+    if (QGuiApplication::topLevelAt(point))
+        return;
+    const QRect tray = m_trayGeometry ? m_trayGeometry() : QRect();
+    if (tray.isValid() && tray.contains(point))
+        return;
+    closeByClickOutside();
+}
+
+void PanelController::closeByClickOutside()
+{
+    m_closedByClickOutside.start();
+    hide();
 }
 
 void PanelController::setContent(PanelView* view)
@@ -241,6 +284,7 @@ void PanelController::hide()
         disconnect(m_clickMonitor);
         m_clickMonitor = {};
     }
+    m_presses.reset();
     if (!isOpen())
         return;
     m_state.setExpanded(false, closeSpring);

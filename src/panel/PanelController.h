@@ -16,6 +16,7 @@
 class NotchPanel;
 class PanelView;
 class QScreen;
+class ScreenPresses;
 class Store;
 
 // The notch panel that drops from the top centre of the screen, or rises from the bottom centre
@@ -23,12 +24,15 @@ class Store;
 class PanelController : public QObject {
     Q_OBJECT
 public:
-    static constexpr qreal defaultNotchWidth = 190; // no camera housing on Linux
-    static constexpr qreal aboveTop = 4;            // the panel's top edge above the screen's
+    static constexpr qreal defaultNotchWidth = 190;         // no camera housing on Linux
+    static constexpr qreal aboveTop = 4;                    // the panel's top edge above the screen's
     static constexpr qreal bottomInset = NotchShape::flare; // the band under a panel grown from below
     static constexpr Animations::Spring openSpring{0.42, 0.78};
     static constexpr Animations::Spring closeSpring{0.3, 0.95};
     static constexpr int hideDelayMs = 320; // the close plays before the window goes
+    // Where no click elsewhere can be seen, losing activation closes the panel, except this long
+    // after a link went to the browser: its window comes up and takes the activation.
+    static constexpr int browserGraceMs = 10000;
 
     // Where the tray shows its icon, invalid when the tray does not say.
     using TrayGeometry = std::function<QRect()>;
@@ -78,6 +82,9 @@ private:
     void place(QSizeF size);
     void setContent(PanelView* view);
     void rebuildOpenSettings();
+    void watchClicksElsewhere();
+    void pressedSomewhere();
+    void closeByClickOutside();
 
     Store& m_store;
     TrayGeometry m_trayGeometry;
@@ -87,7 +94,9 @@ private:
     QRect m_availableFrame;
     NotchShape::Edge m_edge = NotchShape::Edge::top;
     std::unique_ptr<NotchPanel> m_window;
-    QMetaObject::Connection m_clickMonitor; // only while the panel is open
+    QMetaObject::Connection m_clickMonitor;   // only while the panel is open
+    std::unique_ptr<ScreenPresses> m_presses; // the same, where the X server shows every press
+    QElapsedTimer m_shown;
     PanelState m_state;
     // When the panel last closed because it lost activation: the tray click that took it away
     // arrives right after and must not open it again.

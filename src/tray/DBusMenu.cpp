@@ -342,8 +342,11 @@ bool DBusMenu::handleEvent(int id, const QString& eventId)
 
 bool DBusMenu::act(int id, const QString& eventId)
 {
-    if (id == 0)
+    if (id == 0) {
+        if (eventId == u"opened")
+            QMetaObject::invokeMethod(this, &DBusMenu::opened, Qt::QueuedConnection);
         return true;
+    }
     QAction* action = actionOf(id);
     if (!action)
         return false;

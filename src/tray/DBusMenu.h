@@ -93,6 +93,11 @@ public:
     // The text as hosts read labels: "_" marks the access key, "__" stands for an underscore.
     static QString label(const QString& text);
 
+Q_SIGNALS:
+    // The host says it shows the menu (its "opened" event on the menu itself). A host's
+    // AboutToShow says nothing of the kind: some call it ahead, to fetch the entries.
+    void opened();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

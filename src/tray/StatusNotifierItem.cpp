@@ -174,6 +174,8 @@ StatusNotifierItem::StatusNotifierItem(const QIcon& icon, QMenu* menu, QObject* 
     , m_pixmaps(pixmapsOf(icon))
 {
     registerTypes();
+    if (m_menu)
+        connect(m_menu, &DBusMenu::opened, this, &StatusNotifierItem::menuOpened);
     if (!m_bus.registerObject(QLatin1String(objectPath), this, QDBusConnection::ExportAdaptors)) {
         qCWarning(lcApp) << "The tray item's object path is taken on the session bus; no item shows";
         return;

@@ -87,6 +87,8 @@ Q_SIGNALS:
     void activated(QPoint point);
     void secondaryActivated(QPoint point);
     void contextMenuRequested(QPoint point);
+    // A host shows the item's menu over the bus.
+    void menuOpened();
 
 private:
     void registerWithWatcher();

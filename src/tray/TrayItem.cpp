@@ -3,6 +3,7 @@
 #include "store/Statistics.h"
 #include "store/Store.h"
 #include "tray/StatusNotifierItem.h"
+#include "tray/TrayBackdrop.h"
 #include "views/AppMenu.h"
 #include "views/Theme.h"
 
@@ -12,14 +13,30 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // A panel icon's size, give or take: the box around a click that stands for the icon.
 constexpr int kClickArea = 24;
+constexpr int kTrayColoursMs = 2000;
+
+// WCAG's relative luminance.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+// Where white and black contrast equally with a colour.
+constexpr double kEvenContrast = 0.179;
 
 } // namespace
 
@@ -27,7 +44,9 @@ TrayItem::TrayItem(QObject* parent)
     : QObject(parent)
     , m_menu(std::make_unique<QMenu>())
 {
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayItem::menuOpened);
     m_menu->addAction(QStringLiteral("Open Panel"), this, &TrayItem::openRequested);
+    connect(&m_trayColours, &QTimer::timeout, this, &TrayItem::followTrayColours);
     AppMenu::addTo(*m_menu, this,
                    {.refresh = [this] { Q_EMIT refreshRequested(); },
                     .settings = [this] { Q_EMIT settingsRequested(); },
@@ -63,12 +82,12 @@ void TrayItem::useSystemTrayIcon()
 {
     if (m_icon)
         return;
-    m_icon = new QSystemTrayIcon(symbolIcon(), this);
+    m_icon = new QSystemTrayIcon(symbolIcon(m_shade), this);
     m_icon->setToolTip(toolTip(m_headline));
     m_icon->setContextMenu(m_menu.get());
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            Q_EMIT clicked();
+            click();
         else if (reason == QSystemTrayIcon::MiddleClick)
             Q_EMIT refreshRequested();
     });
@@ -76,6 +95,24 @@ void TrayItem::useSystemTrayIcon()
     // achieves nothing but a warning from Qt.
     if (QSystemTrayIcon::isSystemTrayAvailable() || QGuiApplication::platformName() == u"xcb")
         m_icon->show();
+    if (QGuiApplication::platformName() == u"xcb") {
+        m_trayColours.start(kTrayColoursMs);
+        // Once embedded, the icon's place in the tray is known.
+        QTimer::singleShot(0, this, &TrayItem::followTrayColours);
+    }
+}
+
+void TrayItem::followTrayColours()
+{
+    if (!m_icon)
+        return;
+    const std::optional<QColor> foreground = TrayBackdrop::foreground();
+    const Shade shade =
+        shadeFor(foreground, foreground ? std::nullopt : TrayBackdrop::colourAround(m_icon->geometry()));
+    if (shade == m_shade)
+        return;
+    m_shade = shade;
+    m_icon->setIcon(symbolIcon(shade));
 }
 
 // Once a watcher has been seen the item stays on the bus: a shell that restarts brings its watcher
@@ -87,19 +124,33 @@ void TrayItem::useStatusNotifier()
         delete m_icon;
         m_icon = nullptr;
     }
+    m_trayColours.stop();
     if (m_item)
         return;
+    // Hosts draw the item on their own panels; the installed symbolic icon is theirs to tint.
     m_item = new StatusNotifierItem(symbolIcon(), m_menu.get(), this);
     setHeadline(m_headline);
     connect(m_item, &StatusNotifierItem::activated, this, [this](QPoint point) {
         noteClick(point);
-        Q_EMIT clicked();
+        click();
     });
     connect(m_item, &StatusNotifierItem::secondaryActivated, this, &TrayItem::refreshRequested);
+    connect(m_item, &StatusNotifierItem::menuOpened, this, &TrayItem::menuOpened);
     connect(m_item, &StatusNotifierItem::contextMenuRequested, this, [this](QPoint point) {
         noteClick(point);
         popUpMenu(point);
     });
+}
+
+void TrayItem::click()
+{
+    // Xfce's and the XEmbed trays pass both clicks of a double click on; as two clicks they would
+    // open the panel and close it again.
+    if (m_sinceClick.isValid() &&
+        m_sinceClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        return;
+    m_sinceClick.start();
+    Q_EMIT clicked();
 }
 
 void TrayItem::noteClick(QPoint point)
@@ -128,15 +179,26 @@ bool TrayItem::isAvailable()
     return StatusNotifierItem::watcherRegistered() || QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-QIcon TrayItem::symbolIcon()
+QIcon TrayItem::symbolIcon(Shade shade)
 {
     const QString symbol = QStringLiteral("chart.bar.fill");
     QIcon icon;
     if (!Theme::hasSymbol(symbol))
         return icon;
-    for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(Theme::symbolImage(symbol, size, Theme::trayTint)));
+    const QColor tint(shade == Shade::dark ? Theme::trayTintDark : Theme::trayTint);
+    for (int size : symbolSizes)
+        icon.addPixmap(QPixmap::fromImage(Theme::symbolImage(symbol, size, tint)));
     return icon;
+}
+
+TrayItem::Shade TrayItem::shadeFor(const std::optional<QColor>& trayForeground,
+                                   const std::optional<QColor>& background)
+{
+    if (trayForeground && trayForeground->isValid())
+        return luminance(*trayForeground) > kEvenContrast ? Shade::light : Shade::dark;
+    if (background && background->isValid())
+        return luminance(*background) > kEvenContrast ? Shade::dark : Shade::light;
+    return Shade::light;
 }
 
 std::optional<qint64> TrayItem::headline(const Store& store)

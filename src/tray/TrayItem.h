@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QColor>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -27,8 +30,16 @@ public:
 
     // Whether a tray host (StatusNotifierItem watcher or XEmbed tray) is there to show the item.
     static bool isAvailable();
-    // The symbol drawn in a light tint for dark panels, at the usual tray sizes.
-    static QIcon symbolIcon();
+    // Light bars for dark trays, dark bars for light ones.
+    enum class Shade { light, dark };
+    // The symbol in that shade, drawn at each of the usual tray sizes (no scaling between them).
+    static QIcon symbolIcon(Shade shade = Shade::light);
+    static constexpr int symbolSizes[] = {16, 22, 24, 32, 48, 64};
+    // The shade that reads on a tray: like the tray's own foreground where it names one, else
+    // against its background; light when neither is known.
+    static Shade shadeFor(const std::optional<QColor>& trayForeground,
+                          const std::optional<QColor>& background);
+    Shade shade() const { return m_shade; }
     // Views, else likes, of the newest post on the posted tab; none without posts there.
     static std::optional<qint64> headline(const Store& store);
     static QString toolTip(std::optional<qint64> headline);
@@ -45,7 +56,10 @@ public:
     QMenu* menu() const { return m_menu.get(); }
 
 Q_SIGNALS:
+    // A click on the item; the second click of a double click is part of the first.
     void clicked();
+    // The item's menu opens, in a host or as our popup: the user has turned to the tray.
+    void menuOpened();
     // "Open Panel" in the menu: hosts that answer a click with the menu (GNOME's) need the way in.
     void openRequested();
     void refreshRequested();
@@ -54,7 +68,9 @@ Q_SIGNALS:
 
 private:
     void useSystemTrayIcon();
+    void followTrayColours();
     void useStatusNotifier();
+    void click();
     void noteClick(QPoint point);
     void popUpMenu(QPoint point);
 
@@ -64,4 +80,7 @@ private:
     StatusNotifierItem* m_item = nullptr;
     QDBusServiceWatcher* m_watcher = nullptr; // who owns the watcher's name
     std::optional<QPoint> m_lastClick;
+    QElapsedTimer m_sinceClick;
+    Shade m_shade = Shade::light;
+    QTimer m_trayColours; // XEmbed trays tell of no change in their colours: look again now and then
 };

@@ -68,6 +68,7 @@ Hero::Hero(Store& store, QWidget* parent)
         CapsuleButton::Part::textPart(QStringLiteral("Open"),
                                       Theme::font(open.fontSize, Theme::Weight::semibold), open.foreground),
     });
+    m_openButton->setCursor(Qt::PointingHandCursor);
     connect(m_openButton, &QAbstractButton::clicked, this, [this] {
         if (m_focus && m_focus->permalink)
             DesktopServices::openPostLink(*m_focus->permalink);

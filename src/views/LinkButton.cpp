@@ -26,6 +26,7 @@ LinkButton::LinkButton(const QString& text, const Theme::LinkStyle& style, QWidg
     FocusRing::setShape(this, kLinkRadius);
     HitArea::extend(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
 }
 
 QSize LinkButton::sizeHint() const

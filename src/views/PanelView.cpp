@@ -46,7 +46,9 @@ PanelView::PanelView(Store& store, QWidget* parent)
     connect(m_topBar, &TopBar::closeRequested, this, [this] { setShowSettings(false); });
     connect(m_tabBar, &TabBar::tabClicked, this, &PanelView::selectTab);
     connect(m_grid, &PostGrid::tileEntered, this, [this](const Post& post) { setHovered(post); });
-    connect(m_grid, &PostGrid::tileLeft, this, &PanelView::onTileLeft);
+    // Crossing a gap between tiles keeps the last one; only leaving the grid lets it go.
+    // Leaving the grid lets the pointer's post go; a tile with the keyboard focus takes over.
+    connect(m_grid, &PostGrid::pointerLeft, this, [this] { setHovered(focusedTilePost()); });
     connect(m_grid, &PostGrid::tileClicked, this, &PanelView::openPost);
     connect(m_grid, &PostGrid::tileFocused, this, [this](const Post& post) { setHovered(post); });
     connect(m_grid, &PostGrid::tileFocusLeft, this, &PanelView::onTileFocusLeft);
@@ -92,14 +94,6 @@ void PanelView::setHovered(std::optional<Post> post)
     m_grid->refresh(m_hovered);
     refreshHero(/*animated=*/false);
     AccessibleViews::update(this);
-}
-
-void PanelView::onTileLeft(const Post& post)
-{
-    // Only the tile that set the hovered post clears it; a record a refresh replaced stays. The
-    // tile with the keyboard focus takes over from the pointer.
-    if (m_hovered && *m_hovered == post)
-        setHovered(focusedTilePost());
 }
 
 void PanelView::onTileFocusLeft(const Post& post)

@@ -80,7 +80,6 @@ private:
     double errorRoom() const;
     // The grid's share of the height: all its rows, or what a maximum height leaves them.
     double gridHeight() const;
-    void onTileLeft(const Post& post);
     void onTileFocusLeft(const Post& post);
     std::optional<Post> focusedTilePost() const;
     void openPost(const Post& post);

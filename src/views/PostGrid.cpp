@@ -95,7 +95,6 @@ void PostGrid::refresh(const std::optional<Post>& hovered)
         auto* tile = new Tile(this);
         tile->installEventFilter(this);
         connect(tile, &Tile::entered, this, &PostGrid::tileEntered);
-        connect(tile, &Tile::left, this, &PostGrid::tileLeft);
         connect(tile, &Tile::clicked, this, &PostGrid::tileClicked);
         tile->show();
         m_tiles.append(tile);
@@ -268,6 +267,12 @@ void PostGrid::placeTiles()
         m_tiles[i]->setGeometry(x0, y0, int(std::round(left + column)) - x0,
                                 int(std::round(top + tileHeight)) - y0);
     }
+}
+
+void PostGrid::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    Q_EMIT pointerLeft();
 }
 
 void PostGrid::paintEvent(QPaintEvent*)

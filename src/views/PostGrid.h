@@ -45,7 +45,8 @@ public:
 
 Q_SIGNALS:
     void tileEntered(const Post& post);
-    void tileLeft(const Post& post);
+    // The pointer left the grid; a gap between tiles is still inside it.
+    void pointerLeft();
     void tileClicked(const Post& post);
     void tileFocused(const Post& post);
     // The focus went from this tile to something outside the grid.
@@ -54,6 +55,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

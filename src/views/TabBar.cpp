@@ -14,6 +14,7 @@ TabBar::TabBar(Store& store, QWidget* parent)
     const QList<Store::Tab> tabs = Store::allTabs();
     for (Store::Tab tab : tabs) {
         auto* button = new CapsuleButton(Theme::tabs.button, this);
+        button->setCursor(Qt::PointingHandCursor);
         connect(button, &QAbstractButton::clicked, this, [this, tab] { Q_EMIT tabClicked(tab); });
         button->installEventFilter(this);
         m_buttons.append(button);

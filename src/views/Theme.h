@@ -95,6 +95,7 @@ constexpr Colour bevelMidlight = grey(0.28);       // Qt's 3D shades, between li
 constexpr Colour bevelMid = grey(0.2);             // Qt's 3D shades, mid
 constexpr Colour bevelDark = grey(0.08);           // Qt's 3D shades, darkest
 constexpr Colour trayTint = grey(0xF2 / 255.0);    // the tray symbol: light enough for dark panels
+constexpr Colour trayTintDark = grey(0x24 / 255.0); // the tray symbol on light panels
 
 // What a post's status dot and badge say against the typical post of its tab.
 constexpr Colour statusAbove = green;  // clearly above typical

@@ -38,6 +38,7 @@ Tile::Tile(QWidget* parent)
     setMouseTracking(true);
     // Only the keyboard focuses a tile (the grid moves it); its ring is the hover ring.
     setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor); // it opens the post, like a link
 }
 
 void Tile::setContent(const Post& post, const QImage& image, double multiple, bool isFocused)
@@ -180,13 +181,6 @@ void Tile::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     const Post post = m_post; // the receiver may give this tile a new post
     Q_EMIT entered(post);
-}
-
-void Tile::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    const Post post = m_post;
-    Q_EMIT left(post);
 }
 
 void Tile::mousePressEvent(QMouseEvent* event)

@@ -7,7 +7,8 @@
 
 // One post of the grid: its picture (or demo colours, or a dark face), main number, skip rate,
 // a badge when it is far from typical, and a ring while it is the hovered post. The whole
-// rectangle takes hover and clicks, which it reports to the grid.
+// rectangle takes hover and clicks, which it reports to the grid; the grid tells when the pointer
+// leaves.
 class Tile : public QWidget {
     Q_OBJECT
 
@@ -30,13 +31,11 @@ public:
 
 Q_SIGNALS:
     void entered(const Post& post);
-    void left(const Post& post);
     void clicked(const Post& post);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
