@@ -667,7 +667,9 @@ PRAGMA user_version = 1;
         PanelView panel(store);
         panel.resize(panel.sizeHint());
         const Hero& hero = *panel.hero();
-        QVERIFY2(hero.dateLineText().endsWith(QString("2.0× usual at 6h")), qPrintable(hero.dateLineText()));
+        QVERIFY2(hero.dateLineText().contains(QString("· \u2068"
+                                                      "2.0× usual at 6h\u2069")),
+                 qPrintable(hero.dateLineText()));
         QCOMPARE(hero.curve().size(), 3);
 
         const QImage image = renderWidget(panel, 2);

@@ -83,7 +83,11 @@ QStringList environmentVariablesNamed()
     QStringList names;
     QDirIterator sources(source("src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (sources.hasNext()) {
-        const QString text = readAll(sources.next());
+        const QString file = sources.next();
+        // The relay is its own program, with its own settings (docs/relay.md).
+        if (file.startsWith(source("src/relay/")))
+            continue;
+        const QString text = readAll(file);
         for (const QRegularExpressionMatch& match : read.globalMatch(text))
             names.append(match.captured(1));
     }

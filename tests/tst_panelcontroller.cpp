@@ -189,7 +189,12 @@ class TestPanelController : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { TestSupport::requireIsolatedHome(); }
+    void initTestCase()
+    {
+        TestSupport::requireIsolatedHome();
+        // A relay, so the settings offer the browser's sign-in and the token as an option.
+        qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
+    }
 
     void topInset_data()
     {

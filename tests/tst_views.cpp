@@ -30,6 +30,7 @@
 #include "views/SummaryBar.h"
 #include "views/Switch.h"
 #include "views/TabBar.h"
+#include "views/TextSizeChoice.h"
 #include "views/Theme.h"
 #include "views/Tile.h"
 #include "views/TopBar.h"
@@ -226,6 +227,8 @@ private Q_SLOTS:
             m_opened.append(url);
             return true;
         });
+        // A relay, so the settings offer the browser's sign-in and the token as an option.
+        qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
     }
 
     void init() { m_opened.clear(); }
@@ -1192,7 +1195,6 @@ private Q_SLOTS:
     // A sign-in waiting for the browser shows on the panel too, not only in the settings.
     void aWaitingSignInShowsInTheCaption()
     {
-        qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
         Store store(false);
         store.setPosts(Demo::posts());
         PanelView view(store);
@@ -1205,7 +1207,6 @@ private Q_SLOTS:
         store.cancelSignIn();
         QTRY_VERIFY(!store.isSigningIn());
         QCOMPARE(view.topBar()->captionText(), demo);
-        qunsetenv("TALLYWICK_RELAY_URL");
     }
 
     void theAccountCaptionDoesNothing()
@@ -1269,8 +1270,10 @@ private Q_SLOTS:
         // The focus is on × where ··· was.
         QCOMPARE(KeyedPanel::focused(), view.topBar()->closeButton());
 
-        const QList<QWidget*> order = {settings->signInButton(), settings->tokenOptionButton(),
-                                       settings->openAtLoginSwitch(), view.topBar()->closeButton()};
+        const QList<QWidget*> order = {settings->signInButton(),      settings->tokenOptionButton(),
+                                       settings->openAtLoginSwitch(), settings->textSizeChoice()->focusStop(),
+                                       settings->notifySwitch(),      settings->clearHistoryButton(),
+                                       view.topBar()->closeButton()};
         for (QWidget* stop : order) {
             KeyedPanel::press(Qt::Key_Tab);
             QCOMPARE(KeyedPanel::focused(), stop);
@@ -1960,6 +1963,9 @@ private Q_SLOTS:
             double least = 1e9;
             const QRectF bounds(QPointF(0, 0), QSizeF(view.size()));
             for (const TextRecorder::Text& text : texts) {
+                // Direction marks and isolates alone take no room.
+                if (text.rect.width() <= 0)
+                    continue;
                 least = std::min(least, text.pixelSize);
                 QVERIFY2(bounds.contains(text.rect),
                          qPrintable(text.text + u" "_s + QString::number(text.rect.top()) + u","_s +

@@ -140,7 +140,7 @@ QString LaunchMode::usage()
         "  TALLYWICK_INSTAGRAM_GRAPH_URL, TALLYWICK_FACEBOOK_GRAPH_URL\n"
         "                  other Graph API hosts, such as a local fake one for tests and demos\n"
         "  QT_QPA_PLATFORM the Qt platform, e.g. wayland (xcb where an X server runs beside Wayland)\n"
-        "  XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_STATE_HOME, XDG_RUNTIME_DIR\n"
-        "                  where the settings, the thumbnails and snapshot.json, the log and the\n"
-        "                  instance's socket go\n");
+        "  XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME, XDG_STATE_HOME, XDG_RUNTIME_DIR\n"
+        "                  where the settings, the thumbnails and snapshot.json, the history, the\n"
+        "                  log and the instance's socket go\n");
 }

@@ -31,6 +31,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // What this sends on passes here again.
+        if (m_forwarding)
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -59,8 +62,12 @@ private:
     bool press(QObject* watched, QMouseEvent* event)
     {
         auto* receiver = qobject_cast<QWidget*>(watched);
-        if (!receiver || takesClicks(receiver) || event->button() != Qt::LeftButton)
+        if (!receiver || event->button() != Qt::LeftButton)
             return false;
+        for (const QWidget* w = receiver; w; w = w->parentWidget()) {
+            if (takesClicks(w))
+                return false;
+        }
         const QPoint global = event->globalPosition().toPoint();
         QAbstractButton* nearest = nullptr;
         double nearestDistance = 0;
@@ -107,14 +114,17 @@ private:
             local = QPoint(std::clamp(local.x(), face.left(), face.right()),
                            std::clamp(local.y(), face.top(), face.bottom()));
         }
-        QMouseEvent copy(event->type(), QPointF(local), QPointF(m_target->mapToGlobal(local)), event->button(),
-                         event->buttons(), event->modifiers(), event->pointingDevice());
+        QMouseEvent copy(event->type(), QPointF(local), QPointF(m_target->mapToGlobal(local)),
+                         event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+        m_forwarding = true;
         QApplication::sendEvent(m_target, &copy);
+        m_forwarding = false;
     }
 
     QList<QPointer<QAbstractButton>> m_buttons;
     QPointer<QAbstractButton> m_target;
     QPointer<QWidget> m_receiver;
+    bool m_forwarding = false;
 };
 
 } // namespace
