@@ -122,7 +122,8 @@ int main(int argc, char** argv)
         QElapsedTimer load;
         load.start();
         const QList<PostHistory> again = history->posts();
-        std::printf("reading five years into memory (at start): %.1f ms\n", double(load.nsecsElapsed()) / 1e6);
+        std::printf("reading five years into memory (at start): %.1f ms\n",
+                    double(load.nsecsElapsed()) / 1e6);
     }
     return 0;
 }

@@ -70,31 +70,31 @@ constexpr Length scaled(double base)
 
 // The panel's palette, one line a colour. `dim` is the lighter grey of the two, whatever the names
 // suggest; derived colours are named after the colour they come from.
-constexpr Colour white = grey(1);                  // default foreground of every text and symbol
-constexpr Colour black = grey(0);                  // the ground the panel's shades darken towards
-constexpr Colour clear = grey(0, 0);               // nothing painted
-constexpr Colour label = grey(0.55);               // captions, headings, unselected tab text, menu symbols
-constexpr Colour dim = grey(0.62);                 // units, dates, engagement numbers, the summary bar
-constexpr Colour blue = {0.3, 0.6, 1.0};           // the platform accent in dark appearance
-constexpr Colour green = {0.2, 0.8, 0.35};         // the platform green in dark appearance
-constexpr Colour red = {1.0, 0.271, 0.227};        // the platform red in dark appearance
-constexpr Colour tile = grey(0.1);                 // the face of a tile without a picture
-constexpr Colour tabSelected = grey(0.16);         // capsule behind the selected tab
-constexpr Colour tabCountIdle = grey(0.4);         // post count of an unselected tab
-constexpr Colour totalBar = grey(0.85);            // small capsule before the summary total
-constexpr Colour divider = grey(0.2);              // line between the account and the app settings
-constexpr Colour controlFace = grey(0.22);         // dark face of standard buttons, fields, switch track
-constexpr Colour controlFacePressed = grey(0.3);   // the same face while pressed
-constexpr Colour controlText = grey(0.92);         // text on standard controls
-constexpr Colour controlDisabledText = grey(0.45); // text on disabled controls
-constexpr Colour fieldBorder = grey(0.32);         // the edge of a text field
-constexpr Colour menuFace = grey(0.14);            // the dark menu
-constexpr Colour menuBorder = grey(0.28);          // the menu's edge and separators
-constexpr Colour bevelLight = grey(0.35);          // Qt's 3D shades for standard controls, lightest
-constexpr Colour bevelMidlight = grey(0.28);       // Qt's 3D shades, between light and mid
-constexpr Colour bevelMid = grey(0.2);             // Qt's 3D shades, mid
-constexpr Colour bevelDark = grey(0.08);           // Qt's 3D shades, darkest
-constexpr Colour trayTint = grey(0xF2 / 255.0);    // the tray symbol: light enough for dark panels
+constexpr Colour white = grey(1);                   // default foreground of every text and symbol
+constexpr Colour black = grey(0);                   // the ground the panel's shades darken towards
+constexpr Colour clear = grey(0, 0);                // nothing painted
+constexpr Colour label = grey(0.55);                // captions, headings, unselected tab text, menu symbols
+constexpr Colour dim = grey(0.62);                  // units, dates, engagement numbers, the summary bar
+constexpr Colour blue = {0.3, 0.6, 1.0};            // the platform accent in dark appearance
+constexpr Colour green = {0.2, 0.8, 0.35};          // the platform green in dark appearance
+constexpr Colour red = {1.0, 0.271, 0.227};         // the platform red in dark appearance
+constexpr Colour tile = grey(0.1);                  // the face of a tile without a picture
+constexpr Colour tabSelected = grey(0.16);          // capsule behind the selected tab
+constexpr Colour tabCountIdle = grey(0.4);          // post count of an unselected tab
+constexpr Colour totalBar = grey(0.85);             // small capsule before the summary total
+constexpr Colour divider = grey(0.2);               // line between the account and the app settings
+constexpr Colour controlFace = grey(0.22);          // dark face of standard buttons, fields, switch track
+constexpr Colour controlFacePressed = grey(0.3);    // the same face while pressed
+constexpr Colour controlText = grey(0.92);          // text on standard controls
+constexpr Colour controlDisabledText = grey(0.45);  // text on disabled controls
+constexpr Colour fieldBorder = grey(0.32);          // the edge of a text field
+constexpr Colour menuFace = grey(0.14);             // the dark menu
+constexpr Colour menuBorder = grey(0.28);           // the menu's edge and separators
+constexpr Colour bevelLight = grey(0.35);           // Qt's 3D shades for standard controls, lightest
+constexpr Colour bevelMidlight = grey(0.28);        // Qt's 3D shades, between light and mid
+constexpr Colour bevelMid = grey(0.2);              // Qt's 3D shades, mid
+constexpr Colour bevelDark = grey(0.08);            // Qt's 3D shades, darkest
+constexpr Colour trayTint = grey(0xF2 / 255.0);     // the tray symbol: light enough for dark panels
 constexpr Colour trayTintDark = grey(0x24 / 255.0); // the tray symbol on light panels
 
 // What a post's status dot and badge say against the typical post of its tab.

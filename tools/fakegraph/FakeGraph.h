@@ -30,9 +30,9 @@ class FakeGraph : public QObject {
     Q_OBJECT
 public:
     struct Request {
-        QString host;    // "instagram", "facebook", "images" or "oauth"; empty for any other path
-        QString path;    // after the host's prefix, percent-encoded as sent, e.g. "/v24.0/me"
-        QUrlQuery query; // as sent
+        QString host;     // "instagram", "facebook", "images" or "oauth"; empty for any other path
+        QString path;     // after the host's prefix, percent-encoded as sent, e.g. "/v24.0/me"
+        QUrlQuery query;  // as sent
         QUrlQuery form{}; // a POST's form body
         QString value(const QString& name) const { return query.queryItemValue(name, QUrl::FullyDecoded); }
         // The path with its host's prefix, e.g. "/instagram/v24.0/me".
