@@ -867,7 +867,9 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(store.thumbs().keyBegin(), store.thumbs().keyEnd()),
                  QSet<QString>(pictures.keyBegin(), pictures.keyEnd()));
         QVERIFY(!store.isDemo());
-        QVERIFY(!store.errorMessage());
+        // Held answers leave the refresh running; a closed port may have failed it already.
+        if (!unreachable)
+            QVERIFY(!store.errorMessage());
         // Not one request for a picture: those come from the cache.
         for (const FakeGraph::Request& request : m_server->requests())
             QVERIFY2(request.host != "images", qPrintable(request.path));
