@@ -268,7 +268,7 @@ void Hero::paintCurve(QPainter& painter) const
     const double left =
         m_number.width() + kNumberUnitSpacing + unit.horizontalAdvance(unitText()) + kNumberUnitSpacing * 2;
     const double right = columnWidth();
-    const double curveWidth = std::min(kCurveWidth, right - left);
+    const double curveWidth = std::min<double>(kCurveWidth, right - left);
     if (curveWidth < kCurveWidth / 2)
         return;
     const double bottom = numberBaseline() - unit.ascent() / 4;
