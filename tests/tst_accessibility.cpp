@@ -222,12 +222,17 @@ public:
     }
 
 private:
-    // A window of the app on screen, whatever role it claims.
+    // A window of the app on screen, whatever role it claims, with its content: the panel hides
+    // the content while it opens and shows it once it has settled.
     static bool panelShows(const QList<QJsonObject>& nodes)
     {
-        return std::any_of(nodes.cbegin(), nodes.cend(), [](const QJsonObject& node) {
-            return node[u"path"].toString().count(u'/') == 1 && strings(node, "states").contains("showing");
-        });
+        const auto showing = [&](const auto& which) {
+            return std::any_of(nodes.cbegin(), nodes.cend(), [&](const QJsonObject& node) {
+                return which(node) && strings(node, "states").contains("showing");
+            });
+        };
+        return showing([](const QJsonObject& node) { return node[u"path"].toString().count(u'/') == 1; }) &&
+               showing([](const QJsonObject& node) { return node[u"role"].toString() == "tool bar"; });
     }
 
     static QString pythonWithPyatspi()

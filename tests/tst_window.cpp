@@ -281,7 +281,12 @@ private Q_SLOTS:
         clickTrayIcon();
         const Window open = waitForOpenPanel();
         const QPoint tile = open.frame.topLeft() + kContentOffset + m_firstTile.center();
-        xdotool({"mousemove", QString::number(tile.x()), QString::number(tile.y()), "click", "1"});
+        // The content takes no clicks until the panel has settled, which a starved machine can
+        // report early: click again while no link went out.
+        for (int attempt = 0; attempt < 5 && opened().isEmpty(); ++attempt) {
+            xdotool({"mousemove", QString::number(tile.x()), QString::number(tile.y()), "click", "1"});
+            waitFor([&] { return !opened().isEmpty(); }, kWaitMs / 5);
+        }
 
         QString browser;
         QVERIFY2(waitFor([&] {
@@ -356,6 +361,13 @@ private Q_SLOTS:
                      return window && window->frame.height() != posts.frame.height();
                  }),
                  "the settings did not open");
+        // The first Escape leaves the settings, the second closes the panel.
+        xdotool({"key", "Escape"});
+        QVERIFY2(waitFor([&] {
+                     const std::optional<Window> window = panel();
+                     return window && window->frame == posts.frame;
+                 }),
+                 "Escape did not turn back to the posts");
         xdotool({"key", "Escape"});
         QVERIFY(waitFor([&] { return !panel(); }));
     }
@@ -426,6 +438,7 @@ private Q_SLOTS:
     void keyboardWalk()
     {
         QFile::remove(openedPath());
+        const auto leaveClosed = qScopeGuard([&] { closeEverything(); });
         clickTrayIcon();
         const Window window = waitForOpenPanel();
         // The third tile's ring, along its top edge.
@@ -434,8 +447,20 @@ private Q_SLOTS:
         const auto ringShows = [&] { return screenshot().pixelColor(ring).lightness() > 180; };
         QVERIFY(!ringShows());
 
-        // ···, the two tabs, then the grid; the arrows move along the first row.
-        xdotool({"key", "Tab", "Tab", "Tab", "Tab", "Right", "Right"});
+        // The content takes the keys once the panel has settled, which a starved machine can
+        // report early: Tab again until the ring shows round ···.
+        const QRect more =
+            QRect(window.frame.topLeft() + kContentOffset + m_menuButton.topLeft(), m_menuButton.size())
+                .adjusted(-6, -6, 6, 6);
+        const QImage unfocused = screenshot().copy(more);
+        bool onMore = false;
+        for (int attempt = 0; attempt < 5 && !onMore; ++attempt) {
+            xdotool({"key", "Tab"});
+            onMore = waitFor([&] { return screenshot().copy(more) != unfocused; }, kWaitMs / 5);
+        }
+        QVERIFY2(onMore, "no Tab reached the panel");
+        // The two tabs, then the grid; the arrows move along the first row.
+        xdotool({"key", "Tab", "Tab", "Tab", "Right", "Right"});
         QVERIFY2(waitFor(ringShows), "the third tile has no ring");
         xdotool({"key", "Return"});
         QVERIFY2(waitFor([&] { return opened() == QStringList{"https://www.instagram.com/"}; }),
@@ -734,13 +759,17 @@ private:
             xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
                 connection, xcb_get_selection_owner(connection, intern("_NET_SYSTEM_TRAY_S0")), nullptr);
             if (owner && owner->owner != XCB_WINDOW_NONE) {
-                if (colours.isEmpty())
-                    xcb_delete_property(connection, owner->owner, property);
-                else
-                    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, owner->owner, property,
-                                        XCB_ATOM_CARDINAL, 32, uint32_t(colours.size()), colours.constData());
-                xcb_flush(connection);
-                done = true;
+                // Checked: the answer says the server has done it. Requests only flushed can be
+                // dropped with the connection that closes right after.
+                const xcb_void_cookie_t cookie =
+                    colours.isEmpty()
+                        ? xcb_delete_property_checked(connection, owner->owner, property)
+                        : xcb_change_property_checked(connection, XCB_PROP_MODE_REPLACE, owner->owner,
+                                                      property, XCB_ATOM_CARDINAL, 32,
+                                                      uint32_t(colours.size()), colours.constData());
+                xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+                done = error == nullptr;
+                free(error);
             }
             free(owner);
         }
