@@ -257,6 +257,49 @@ private Q_SLOTS:
         QVERIFY(!shape.contains(QPoint(1, 8)));
     }
 
+    // From the keyboard alone: Tab to the grid, along to the third tile, open its post, close.
+    void keyboardWalk()
+    {
+        QFile::remove(openedPath());
+        // The panel the first test opened closes first; the next test finds it open again.
+        xdotool({"key", "Escape"});
+        QVERIFY(waitFor([&] { return !panel(); }));
+        const auto reopen = qScopeGuard([&] {
+            closeEverything();
+            clickTrayIcon();
+            waitForOpenPanel();
+        });
+        clickTrayIcon();
+        const Window window = waitForOpenPanel();
+        // The third tile's ring, along its top edge.
+        const QPoint ring =
+            window.frame.topLeft() + QPoint(12, 28) + QPoint(m_thirdTile.center().x(), m_thirdTile.top());
+        const auto ringShows = [&] { return screenshot().pixelColor(ring).lightness() > 180; };
+        QVERIFY(!ringShows());
+
+        // The content takes the keys once the panel has settled, which a starved machine can
+        // report early: Tab again until the ring shows round ···.
+        const QRect more =
+            QRect(window.frame.topLeft() + kContentOffset + m_menuButton.topLeft(), m_menuButton.size())
+                .adjusted(-6, -6, 6, 6);
+        const QImage unfocused = screenshot().copy(more);
+        bool onMore = false;
+        for (int attempt = 0; attempt < 5 && !onMore; ++attempt) {
+            xdotool({"key", "Tab"});
+            onMore = waitFor([&] { return screenshot().copy(more) != unfocused; }, kWaitMs / 5);
+        }
+        QVERIFY2(onMore, "no Tab reached the panel");
+        // The two tabs, then the grid; the arrows move along the first row.
+        xdotool({"key", "Tab", "Tab", "Tab", "Right", "Right"});
+        QVERIFY2(waitFor(ringShows), "the third tile has no ring");
+        xdotool({"key", "Return"});
+        QVERIFY2(waitFor([&] { return opened() == QStringList{"https://www.instagram.com/"}; }),
+                 qPrintable(opened().join(u' ')));
+
+        xdotool({"key", "Escape"});
+        QVERIFY2(waitFor([&] { return !panel(); }), "the panel stayed open");
+    }
+
     void clickOnTheDesktopCloses()
     {
         QVERIFY(panel());
@@ -432,42 +475,6 @@ private Q_SLOTS:
         QCOMPARE(again.frame, posted.frame);
         xdotool({"key", "Escape"});
         QVERIFY(waitFor([&] { return !panel(); }));
-    }
-
-    // From the keyboard alone: Tab to the grid, along to the third tile, open its post, close.
-    void keyboardWalk()
-    {
-        QFile::remove(openedPath());
-        const auto leaveClosed = qScopeGuard([&] { closeEverything(); });
-        clickTrayIcon();
-        const Window window = waitForOpenPanel();
-        // The third tile's ring, along its top edge.
-        const QPoint ring =
-            window.frame.topLeft() + QPoint(12, 28) + QPoint(m_thirdTile.center().x(), m_thirdTile.top());
-        const auto ringShows = [&] { return screenshot().pixelColor(ring).lightness() > 180; };
-        QVERIFY(!ringShows());
-
-        // The content takes the keys once the panel has settled, which a starved machine can
-        // report early: Tab again until the ring shows round ···.
-        const QRect more =
-            QRect(window.frame.topLeft() + kContentOffset + m_menuButton.topLeft(), m_menuButton.size())
-                .adjusted(-6, -6, 6, 6);
-        const QImage unfocused = screenshot().copy(more);
-        bool onMore = false;
-        for (int attempt = 0; attempt < 5 && !onMore; ++attempt) {
-            xdotool({"key", "Tab"});
-            onMore = waitFor([&] { return screenshot().copy(more) != unfocused; }, kWaitMs / 5);
-        }
-        QVERIFY2(onMore, "no Tab reached the panel");
-        // The two tabs, then the grid; the arrows move along the first row.
-        xdotool({"key", "Tab", "Tab", "Tab", "Right", "Right"});
-        QVERIFY2(waitFor(ringShows), "the third tile has no ring");
-        xdotool({"key", "Return"});
-        QVERIFY2(waitFor([&] { return opened() == QStringList{"https://www.instagram.com/"}; }),
-                 qPrintable(opened().join(u' ')));
-
-        xdotool({"key", "Escape"});
-        QVERIFY2(waitFor([&] { return !panel(); }), "the panel stayed open");
     }
 
     // With the tray at the bottom edge the panel rises from the bottom of the available area,

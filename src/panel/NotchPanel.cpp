@@ -146,6 +146,8 @@ bool NotchPanel::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowDeactivate)
         Q_EMIT deactivated();
+    else if (event->type() == QEvent::WindowActivate)
+        Q_EMIT activated();
     return QWidget::event(event);
 }
 

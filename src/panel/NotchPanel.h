@@ -37,6 +37,8 @@ public:
 Q_SIGNALS:
     // The panel stopped being the active window: a click went elsewhere.
     void deactivated();
+    // The window manager made it the active window (it may do so after the panel has opened).
+    void activated();
 
 protected:
     bool event(QEvent* event) override;

@@ -243,15 +243,18 @@ void PanelController::setContent(PanelView* view)
         if (self)
             self->place(size);
     });
-    // Once dropped, the content takes the keys: the first Tab lands on its first control.
-    connect(container, &NotchContainer::settled, this, [this, container] {
+    // Once dropped and active, the content takes the keys: the first Tab lands on its first
+    // control. The window manager may activate the window before or after the drop ends.
+    const auto giveKeys = [this, container] {
         QWidget* content = container->content();
         if (!m_state.expanded() || !content->isVisible())
             return;
         const QWidget* focused = QApplication::focusWidget();
         if (!focused || !content->isAncestorOf(focused))
             content->setFocus(Qt::ActiveWindowFocusReason);
-    });
+    };
+    connect(container, &NotchContainer::settled, this, giveKeys);
+    connect(m_window.get(), &NotchPanel::activated, container, giveKeys);
     // Queued: the signal comes from a click inside the content it replaces.
     connect(view, &PanelView::textSizeChanged, this, &PanelController::rebuildOpenSettings,
             Qt::QueuedConnection);
