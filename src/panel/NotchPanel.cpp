@@ -3,6 +3,7 @@
 #include "panel/NotchContainer.h"
 #include "panel/Sway.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainterPath>
@@ -140,6 +141,20 @@ void NotchPanel::resizeEvent(QResizeEvent*)
 {
     if (m_content)
         m_content->setGeometry(rect());
+}
+
+bool NotchPanel::focusNextPrevChild(bool next)
+{
+    // A Tab before the content took the keys starts at the content's beginning, not wherever
+    // Qt's own chain of the window leads.
+    QWidget* content = m_content ? m_content->content() : nullptr;
+    const QWidget* focused = QApplication::focusWidget();
+    if (content && content->isVisible() && focused != content &&
+        !(focused && content->isAncestorOf(focused))) {
+        content->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 bool NotchPanel::event(QEvent* event)

@@ -41,6 +41,7 @@ Q_SIGNALS:
     void activated();
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
