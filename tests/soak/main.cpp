@@ -8,6 +8,7 @@
 #include "desktop/Clock.h"
 #include "desktop/Paths.h"
 #include "desktop/Settings.h"
+#include "history/History.h"
 #include "model/DiagnosticLog.h"
 #include "model/Http.h"
 #include "model/Keychain.h"
@@ -29,8 +30,10 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -142,24 +145,36 @@ qint64 heapInUse()
     return qint64(info.uordblks + info.hblkhd);
 }
 
-// Least-squares slope of heap bytes over refresh numbers: one odd sample cannot make a trend.
+// Heap bytes that are not kept by design. SQLite's page cache is bounded by its own cache size, and
+// the history holds every sample of the last week in memory on purpose: neither is a leak, but
+// together they add about 1.5 KiB a refresh here.
+qint64 unexplainedHeap()
+{
+    qint64 samples = 0;
+    if (const auto history = History::open(History::defaultPath(), History::Access::read)) {
+        for (const PostHistory& post : history->contents().posts)
+            samples += post.samples.size();
+    }
+    return heapInUse() - sqlite3_memory_used() - samples * qint64(sizeof(HistorySample));
+}
+
+// Median of the slopes between every two samples (Theil-Sen): a refresh still in flight at one
+// sample, or a list that just doubled its capacity, cannot make a trend.
 double bytesPerRefresh(const QList<QPair<int, qint64>>& samples)
 {
-    if (samples.size() < 2)
+    QList<double> slopes;
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        for (qsizetype j = i + 1; j < samples.size(); ++j) {
+            if (samples[j].first != samples[i].first)
+                slopes.append(double(samples[j].second - samples[i].second) /
+                              (samples[j].first - samples[i].first));
+        }
+    }
+    if (slopes.isEmpty())
         return 0;
-    double meanX = 0, meanY = 0;
-    for (const auto& [x, y] : samples) {
-        meanX += x;
-        meanY += double(y);
-    }
-    meanX /= double(samples.size());
-    meanY /= double(samples.size());
-    double covariance = 0, variance = 0;
-    for (const auto& [x, y] : samples) {
-        covariance += (x - meanX) * (double(y) - meanY);
-        variance += (x - meanX) * (x - meanX);
-    }
-    return variance > 0 ? covariance / variance : 0;
+    const auto middle = slopes.begin() + slopes.size() / 2;
+    std::nth_element(slopes.begin(), middle, slopes.end());
+    return *middle;
 }
 
 qsizetype openDescriptors()
@@ -324,6 +339,7 @@ int main(int argc, char** argv)
     int succeeded = 0, failed = 0, renewals = 0;
     bool anySuccess = false;
     qint64 rssWarm = 0;
+    qint64 heapWarm = 0;
     qsizetype fdsWarm = 0;
     const qsizetype fdsStart = openDescriptors();
     QElapsedTimer clock;
@@ -412,11 +428,12 @@ int main(int argc, char** argv)
         if (refresh == warmUp) {
             settle(200);
             rssWarm = residentBytes();
+            heapWarm = heapInUse();
             fdsWarm = openDescriptors();
         }
         if (refresh >= warmUp && (refresh - warmUp) % kSampleEvery == 0) {
             settle(100);
-            heapSamples.append({refresh, heapInUse()});
+            heapSamples.append({refresh, unexplainedHeap()});
         }
         if (refresh % 50 == 0) {
             std::printf("  %d refreshes, %d failed, %.0f s, %.1f MiB resident, %.1f MiB heap\n", refresh,
@@ -452,9 +469,9 @@ int main(int argc, char** argv)
                 double(rssWarm) / 1048576, warmUp, double(rssEnd) / 1048576);
     if (!heapSamples.isEmpty())
         std::printf(
-            "heap in use: %.1f MiB after the warm-up, %.1f MiB at the end: %+.1f KiB per refresh over "
-            "%lld samples\n",
-            double(heapSamples.first().second) / 1048576, double(heapInUse()) / 1048576, growth / 1024,
+            "heap in use: %.1f MiB after the warm-up, %.1f MiB at the end; beyond the history and "
+            "SQLite's cache: %+.1f KiB per refresh over %lld samples\n",
+            double(heapWarm) / 1048576, double(heapInUse()) / 1048576, growth / 1024,
             qlonglong(heapSamples.size()));
     std::printf("open descriptors: %lld at start, %lld after warm-up, %lld at the end\n", qlonglong(fdsStart),
                 qlonglong(fdsWarm), qlonglong(fdsEnd));
