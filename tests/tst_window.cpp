@@ -260,13 +260,9 @@ private Q_SLOTS:
     // From the keyboard alone: Tab to the grid, along to the third tile, open its post, close.
     void keyboardWalk()
     {
-        // Open question: in this suite, after the first opening, xdotool's keys often never reach
-        // the panel although it is X's focused, active window; alone the walk passes. The same walk
-        // runs in process in tst_views and tst_panelcontroller.
-        if (!qEnvironmentVariableIsSet("TALLYWICK_KEYBOARD_WALK"))
-            QSKIP("set TALLYWICK_KEYBOARD_WALK=1 to walk the real panel by keys");
         QFile::remove(openedPath());
-        // The panel the first test opened closes first; the next test finds it open again.
+        // The panel the first test opened closes first; the next test finds it open again. The
+        // reopening follows at once, while X's focus-out of the closing is still on its way.
         xdotool({"key", "Escape"});
         QVERIFY(waitFor([&] { return !panel(); }));
         const auto reopen = qScopeGuard([&] {

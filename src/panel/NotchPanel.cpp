@@ -68,6 +68,15 @@ void NotchPanel::placeThroughSway()
 void NotchPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Shown again moments after it hid, before X's focus-out reached Qt, the window is still Qt's
+    // focus window: the focus X gives it back changes nothing there, nothing activates it, and no
+    // key would reach the panel.
+    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(this);
+        QT_WARNING_POP
+    }
     placeThroughSway();
 }
 
