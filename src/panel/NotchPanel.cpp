@@ -1,5 +1,6 @@
 #include "panel/NotchPanel.h"
 
+#include "desktop/X11.h"
 #include "panel/NotchContainer.h"
 #include "panel/Sway.h"
 
@@ -10,27 +11,6 @@
 #include <QRegion>
 
 #include <xcb/xcb.h>
-
-namespace {
-
-xcb_connection_t* xcbConnection()
-{
-    if (QGuiApplication::platformName() != u"xcb")
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    const auto cookie = xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return result;
-}
-
-} // namespace
 
 NotchPanel::NotchPanel(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -82,11 +62,11 @@ void NotchPanel::showEvent(QShowEvent* event)
 
 bool NotchPanel::compositorRunning()
 {
-    xcb_connection_t* connection = xcbConnection();
+    xcb_connection_t* connection = X11::connection();
     if (!connection)
         return true; // Wayland always composites; offscreen has no screen to show corners on
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(0);
-    const xcb_atom_t selection = atom(connection, name.constData());
+    const xcb_atom_t selection = X11::atom(connection, name.constData());
     if (selection == XCB_ATOM_NONE)
         return false;
     xcb_get_selection_owner_reply_t* reply =
@@ -100,13 +80,13 @@ void NotchPanel::markSkipTaskbarAndPager()
 {
     // Qt has no flag for these two states; it merges states already on the window with its own
     // when it maps it.
-    xcb_connection_t* connection = xcbConnection();
+    xcb_connection_t* connection = X11::connection();
     if (!connection)
         return;
     const xcb_window_t window = xcb_window_t(winId());
-    const xcb_atom_t states[] = {atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, atom(connection, "_NET_WM_STATE"),
+    const xcb_atom_t states[] = {X11::atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 X11::atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, X11::atom(connection, "_NET_WM_STATE"),
                         XCB_ATOM_ATOM, 32, 2, states);
     // Qt asks tool windows to save what is under them; servers without a compositor then leave
     // stale pixels where the shaped window shrinks.

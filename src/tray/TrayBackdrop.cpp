@@ -1,5 +1,7 @@
 #include "tray/TrayBackdrop.h"
 
+#include "desktop/X11.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -11,23 +13,6 @@
 #include <vector>
 
 namespace {
-
-xcb_connection_t* xcbConnection()
-{
-    if (QGuiApplication::platformName() != u"xcb")
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name)
-{
-    const auto cookie = xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData());
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return result;
-}
 
 xcb_screen_t* firstScreen(xcb_connection_t* connection)
 {
@@ -41,11 +26,11 @@ namespace TrayBackdrop {
 
 std::optional<QColor> foreground()
 {
-    xcb_connection_t* connection = xcbConnection();
+    xcb_connection_t* connection = X11::connection();
     if (!connection)
         return std::nullopt;
-    const xcb_atom_t selection = atom(connection, "_NET_SYSTEM_TRAY_S0");
-    const xcb_atom_t colours = atom(connection, "_NET_SYSTEM_TRAY_COLORS");
+    const xcb_atom_t selection = X11::atom(connection, "_NET_SYSTEM_TRAY_S0");
+    const xcb_atom_t colours = X11::atom(connection, "_NET_SYSTEM_TRAY_COLORS");
     if (selection == XCB_ATOM_NONE || colours == XCB_ATOM_NONE)
         return std::nullopt;
     xcb_get_selection_owner_reply_t* owner =
@@ -69,7 +54,7 @@ std::optional<QColor> foreground()
 
 std::optional<QColor> colourAround(const QRect& icon)
 {
-    xcb_connection_t* connection = xcbConnection();
+    xcb_connection_t* connection = X11::connection();
     xcb_screen_t* screen = connection ? firstScreen(connection) : nullptr;
     if (!screen || !icon.isValid())
         return std::nullopt;

@@ -468,11 +468,10 @@ int main(int argc, char** argv)
     std::printf("resident memory: %.1f MiB after %d warm-up refreshes, %.1f MiB at the end\n",
                 double(rssWarm) / 1048576, warmUp, double(rssEnd) / 1048576);
     if (!heapSamples.isEmpty())
-        std::printf(
-            "heap in use: %.1f MiB after the warm-up, %.1f MiB at the end; beyond the history and "
-            "SQLite's cache: %+.1f KiB per refresh over %lld samples\n",
-            double(heapWarm) / 1048576, double(heapInUse()) / 1048576, growth / 1024,
-            qlonglong(heapSamples.size()));
+        std::printf("heap in use: %.1f MiB after the warm-up, %.1f MiB at the end; beyond the history and "
+                    "SQLite's cache: %+.1f KiB per refresh over %lld samples\n",
+                    double(heapWarm) / 1048576, double(heapInUse()) / 1048576, growth / 1024,
+                    qlonglong(heapSamples.size()));
     std::printf("open descriptors: %lld at start, %lld after warm-up, %lld at the end\n", qlonglong(fdsStart),
                 qlonglong(fdsWarm), qlonglong(fdsEnd));
     std::printf("QNetworkReply objects alive: %lld\n", qlonglong(repliesAlive));
