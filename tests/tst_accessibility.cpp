@@ -426,6 +426,31 @@ private Q_SLOTS:
         QTRY_COMPARE(m_opened, QList<QUrl>{*tile->post().permalink});
     }
 
+    // With history enough, a tile's badge is the momentum at its age, and the tile says so.
+    void tileSaysItsMomentum_data()
+    {
+        QTest::addColumn<double>("multiple");
+        QTest::addColumn<qint64>("age");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("hours") << 2.34 << qint64(6 * 3600 + 59) << "2.3 times usual at 6 hours";
+        QTest::newRow("a minute") << 12.7 << qint64(30) << "12 times usual at 1 minute";
+        QTest::newRow("an hour") << 1.0 << qint64(3600) << "1.0 times usual at 1 hour";
+        QTest::newRow("days") << 0.46 << qint64(3 * 86400 + 5) << "0.5 times usual at 3 days";
+    }
+
+    void tileSaysItsMomentum()
+    {
+        QFETCH(double, multiple);
+        QFETCH(qint64, age);
+        QFETCH(QString, spoken);
+        const Post reel = Demo::posts().at(3);
+        Tile tile;
+        tile.setContent(reel, QImage(), {multiple, Momentum::Reading{multiple, age, 48'000, 3}}, false);
+        const QString name = of(&tile)->text(QAccessible::Name);
+        QVERIFY2(name.contains(QStringLiteral(", ") + spoken + QStringLiteral(", ")), qPrintable(name));
+        QVERIFY2(!name.contains(QStringLiteral("typical")), qPrintable(name));
+    }
+
     void tabSwitchMovesTheSelection()
     {
         DemoPanel panel;

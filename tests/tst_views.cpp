@@ -885,7 +885,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QColor, dot);
         Tile tile;
-        tile.setContent(viewPost("p", 1), QImage(), multiple, false);
+        tile.setContent(viewPost("p", 1), QImage(), {multiple}, false);
         QCOMPARE(tile.badgeText(), text);
         if (!text.isEmpty())
             QCOMPARE(PostFigures::badgeDotColor(multiple), dot);
@@ -1028,7 +1028,7 @@ private Q_SLOTS:
         Post post = viewPost("p", 1);
         post.demoHue = 0.95;
         Tile tile;
-        tile.setContent(post, QImage(16, 16, QImage::Format_RGB32), 1.0,
+        tile.setContent(post, QImage(16, 16, QImage::Format_RGB32), {1.0},
                         false); // a picture does not replace it
         tile.resize(80, 100);
         const QImage image = renderWidget(tile, 2);
@@ -1046,7 +1046,7 @@ private Q_SLOTS:
         Tile tile;
         QImage picture(40, 20, QImage::Format_RGB32); // wider than 4:5: fills the height
         picture.fill(QColor(200, 30, 30));
-        tile.setContent(post, picture, 1.0, false);
+        tile.setContent(post, picture, {1.0}, false);
         tile.resize(80, 100);
         QCOMPARE(tile.numberText(), QStringLiteral("48K"));
         QCOMPARE(tile.skipText(), QStringLiteral("35% skip"));
@@ -1056,18 +1056,18 @@ private Q_SLOTS:
         QCOMPARE(pixelAt(image, QPointF(0.2, 0.2)).alpha(), 0);
 
         // No picture: the dark face.
-        tile.setContent(viewPost("q", 1), QImage(), 1.0, false);
+        tile.setContent(viewPost("q", 1), QImage(), {1.0}, false);
         QVERIFY(near(pixelAt(renderWidget(tile, 2), QPointF(40, 10)), QColor(Theme::tile)));
     }
 
     void theFocusRingSitsInsideTheEdge()
     {
         Tile tile;
-        tile.setContent(viewPost("q", 1), QImage(), 1.0, false);
+        tile.setContent(viewPost("q", 1), QImage(), {1.0}, false);
         tile.resize(80, 100);
         const QPointF onRing(40, 0.75);
         QVERIFY(near(pixelAt(renderWidget(tile, 2), onRing), QColor(Theme::tile)));
-        tile.setContent(viewPost("q", 1), QImage(), 1.0, true);
+        tile.setContent(viewPost("q", 1), QImage(), {1.0}, true);
         const QColor ring = pixelAt(renderWidget(tile, 2), onRing);
         QVERIFY2(ring.lightness() > 180, qPrintable(ring.name()));
         QCOMPARE(tile.size(), QSize(80, 100));

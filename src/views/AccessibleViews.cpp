@@ -364,7 +364,7 @@ protected:
             hero->headingText(),
             compact(post->headlineCount()) + u' ' + hero->unitText(),
             LocaleText::weekdayMonthDay(post->timestamp),
-            PostFigures::spokenMultipleText(hero->multiple()),
+            PostFigures::spokenText(hero->standing()),
         };
         // The right column: skip rate or reach, then the engagement counts.
         if (post->skipRate)
@@ -433,7 +433,7 @@ protected:
         QStringList parts = {kind(post),
                              tile->numberText() +
                                  (post.views ? QStringLiteral(" views") : QStringLiteral(" likes")),
-                             PostFigures::spokenMultipleText(tile->multiple())};
+                             PostFigures::spokenText(tile->standing())};
         if (post.skipRate)
             parts.append(tile->skipText());
         parts.append(LocaleText::weekdayMonthDay(post.timestamp));

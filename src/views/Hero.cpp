@@ -125,19 +125,23 @@ QString Hero::dateLineText() const
                                                    : QStringLiteral("no posts yet");
     // The date is in the user's script and the multiple in English: each keeps its direction,
     // the line the panel's.
-    const auto reading = PostFigures::momentum(*m_focus, m_store.trends());
-    return LocaleText::isolatedLine(
-        {LocaleText::weekdayMonthDay(m_focus->timestamp),
-         reading ? PostFigures::usualText(*reading) : PostFigures::multipleText(multiple())},
-        QStringLiteral(" · "), layoutDirection());
+    const PostFigures::Standing shown = standing();
+    return LocaleText::isolatedLine({LocaleText::weekdayMonthDay(m_focus->timestamp),
+                                     shown.momentum ? PostFigures::usualText(*shown.momentum)
+                                                    : PostFigures::multipleText(shown.multiple)},
+                                    QStringLiteral(" · "), layoutDirection());
 }
 
 double Hero::multiple() const
 {
+    return standing().multiple;
+}
+
+PostFigures::Standing Hero::standing() const
+{
     if (!m_focus)
-        return 1.0;
-    const auto reading = PostFigures::momentum(*m_focus, m_store.trends());
-    return reading ? reading->multiple : PostFigures::multiple(*m_focus, m_store.median());
+        return {};
+    return PostFigures::standing(*m_focus, m_store.median(), m_store.trends());
 }
 
 QString Hero::rightHeadingText() const

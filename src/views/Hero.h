@@ -2,6 +2,7 @@
 
 #include "model/Post.h"
 #include "store/Store.h"
+#include "views/PostFigures.h"
 #include "views/RollingNumber.h"
 
 #include <QImage>
@@ -34,6 +35,7 @@ public:
     QColor statusColour() const;
     // The shown post's main number over the typical one (1 without a post).
     double multiple() const;
+    PostFigures::Standing standing() const;
     // Whether the big number's digits are rolling to a new value.
     bool numberRolling() const { return m_number.rolling(); }
     // The focused post's (age, number) pairs the curve is drawn from; empty when it has too few.

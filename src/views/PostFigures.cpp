@@ -26,6 +26,13 @@ QString times(double x)
     return fixedPoint(x, 1) + u'×';
 }
 
+QString spokenTimes(double x)
+{
+    QString number = times(x);
+    number.chop(1); // the sign
+    return number + QStringLiteral(" times");
+}
+
 } // namespace
 
 std::optional<Momentum::Reading> momentum(const Post& post, const TrendState& trends)
@@ -36,11 +43,11 @@ std::optional<Momentum::Reading> momentum(const Post& post, const TrendState& tr
     return *found;
 }
 
-double shownMultiple(const Post& post, double median, const TrendState& trends)
+Standing standing(const Post& post, double median, const TrendState& trends)
 {
     if (const auto reading = momentum(post, trends))
-        return reading->multiple;
-    return multiple(post, median);
+        return {reading->multiple, reading};
+    return {multiple(post, median), std::nullopt};
 }
 
 QString multipleText(double multiple)
@@ -48,16 +55,17 @@ QString multipleText(double multiple)
     return times(multiple) + QStringLiteral(" typical");
 }
 
-QString spokenMultipleText(double multiple)
-{
-    QString number = times(multiple);
-    number.chop(1); // the sign
-    return number + QStringLiteral(" times typical");
-}
-
 QString usualText(const Momentum::Reading& reading)
 {
     return times(reading.multiple) + QStringLiteral(" usual at ") + Momentum::ageText(reading.age);
+}
+
+QString spokenText(const Standing& standing)
+{
+    if (standing.momentum)
+        return spokenTimes(standing.multiple) + QStringLiteral(" usual at ") +
+               Momentum::spokenAgeText(standing.momentum->age);
+    return spokenTimes(standing.multiple) + QStringLiteral(" typical");
 }
 
 QColor dotColor(const Post& post, double median, std::optional<double> momentum)

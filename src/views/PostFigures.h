@@ -18,15 +18,20 @@ double multiple(const Post& post, double median);
 
 // The post's momentum at its age where the history has enough of the earlier posts; none otherwise.
 std::optional<Momentum::Reading> momentum(const Post& post, const TrendState& trends);
-// What the panel shows and colours by: the momentum's multiple, else the multiple of the median.
-double shownMultiple(const Post& post, double median, const TrendState& trends);
+// How a post stands: the multiple the panel shows and colours it by (the momentum's where there is
+// one, else the multiple of the median) and the momentum behind it.
+struct Standing {
+    double multiple = 1.0;
+    std::optional<Momentum::Reading> momentum{};
+};
+Standing standing(const Post& post, double median, const TrendState& trends);
 
 // "2.3× typical", "12× typical".
 QString multipleText(double multiple);
-// The same as a screen reader says it: "2.3 times typical".
-QString spokenMultipleText(double multiple);
 // "2.3× usual at 6h": the momentum at the post's age.
 QString usualText(const Momentum::Reading& reading);
+// The standing as a screen reader says it: "2.3 times typical", "2.3 times usual at 6 hours".
+QString spokenText(const Standing& standing);
 // Status dot by main number: green from 1.5×, red under 0.5×, blue between or without a median.
 // A momentum, where there is one, stands in for the multiple of the median.
 QColor dotColor(const Post& post, double median, std::optional<double> momentum = std::nullopt);

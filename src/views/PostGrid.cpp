@@ -102,7 +102,7 @@ void PostGrid::refresh(const std::optional<Post>& hovered)
     for (qsizetype i = 0; i < m_posts.size(); ++i) {
         const Post& post = m_posts[i];
         m_tiles[i]->setContent(post, m_store.thumbs().value(post.id),
-                               PostFigures::shownMultiple(post, median, m_store.trends()),
+                               PostFigures::standing(post, median, m_store.trends()),
                                hovered && *hovered == post);
     }
     const int scroll = std::clamp(m_scroll, 0, maximumScroll());

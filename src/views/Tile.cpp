@@ -41,11 +41,12 @@ Tile::Tile(QWidget* parent)
     setCursor(Qt::PointingHandCursor); // it opens the post, like a link
 }
 
-void Tile::setContent(const Post& post, const QImage& image, double multiple, bool isFocused)
+void Tile::setContent(const Post& post, const QImage& image, const PostFigures::Standing& standing,
+                      bool isFocused)
 {
     m_post = post;
     m_image = image;
-    m_multiple = multiple;
+    m_standing = standing;
     m_isFocused = isFocused;
     update();
 }
@@ -62,7 +63,8 @@ QString Tile::skipText() const
 
 QString Tile::badgeText() const
 {
-    return PostFigures::hasBadge(m_multiple) ? PostFigures::badgeText(m_multiple) : QString();
+    return PostFigures::hasBadge(m_standing.multiple) ? PostFigures::badgeText(m_standing.multiple)
+                                                      : QString();
 }
 
 void Tile::paintPicture(QPainter& painter, const QRectF& bounds) const
@@ -91,7 +93,7 @@ void Tile::paintPicture(QPainter& painter, const QRectF& bounds) const
 
 QRectF Tile::badgeRect() const
 {
-    if (!PostFigures::hasBadge(m_multiple))
+    if (!PostFigures::hasBadge(m_standing.multiple))
         return {};
     const QFontMetricsF metrics(badgeFont());
     const double contentWidth = kBadgeDot + kBadgeSpacing + metrics.horizontalAdvance(badgeText());
@@ -102,7 +104,7 @@ QRectF Tile::badgeRect() const
 
 void Tile::paintBadge(QPainter& painter) const
 {
-    if (!PostFigures::hasBadge(m_multiple))
+    if (!PostFigures::hasBadge(m_standing.multiple))
         return;
     const QFont font = badgeFont();
     const QFontMetricsF metrics(font);
@@ -113,7 +115,7 @@ void Tile::paintBadge(QPainter& painter) const
     const double middle = capsule.center().y();
     const double x = capsule.left() + kBadgePaddingH;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(PostFigures::badgeDotColor(m_multiple));
+    painter.setBrush(PostFigures::badgeDotColor(m_standing.multiple));
     painter.drawEllipse(QRectF(x, middle - kBadgeDot / 2, kBadgeDot, kBadgeDot));
     painter.setFont(font);
     painter.setPen(QColor(Theme::white));

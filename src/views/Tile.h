@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Post.h"
+#include "views/PostFigures.h"
 
 #include <QImage>
 #include <QWidget>
@@ -17,9 +18,11 @@ public:
 
     explicit Tile(QWidget* parent = nullptr);
 
-    void setContent(const Post& post, const QImage& image, double multiple, bool isFocused);
+    void setContent(const Post& post, const QImage& image, const PostFigures::Standing& standing,
+                    bool isFocused);
     const Post& post() const { return m_post; }
-    double multiple() const { return m_multiple; }
+    double multiple() const { return m_standing.multiple; }
+    const PostFigures::Standing& standing() const { return m_standing; }
     bool isFocused() const { return m_isFocused; }
 
     // What the corners say, for tests: "48K", "35% skip", "2.3×" (empty when absent).
@@ -45,7 +48,7 @@ private:
 
     Post m_post;
     QImage m_image;
-    double m_multiple = 1.0;
+    PostFigures::Standing m_standing;
     bool m_isFocused = false;
     bool m_pressed = false;
 };
