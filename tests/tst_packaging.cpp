@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -160,10 +161,29 @@ private Q_SLOTS:
                 paths.append(attributes.value("d").toString());
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QCOMPARE(fills.size(), 1);
+        QCOMPARE(fills, QSet<QString>{QStringLiteral("currentColor")});
         QCOMPARE(paths.size(), 1);
         const QString glyph = readAll(source("resources/icons/chart-bar-fill.svg"));
         QVERIFY(glyph.contains(QStringLiteral("d=\"%1\"").arg(paths.first())));
+
+        // Plasma tints the icon by putting its own text colour into the colour scheme's style; the
+        // glyph then takes that colour, and the file alone draws it dark.
+        const auto centreColour = [](const QByteArray& svg) {
+            QSvgRenderer renderer(svg);
+            QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            renderer.render(&painter);
+            painter.end();
+            return image.pixelColor(48, 52); // inside the tallest bar
+        };
+        QCOMPARE(centreColour(text.toUtf8()), QColor(0x2e, 0x34, 0x36));
+        const QRegularExpression scheme(QStringLiteral(
+            R"((<style[^>]*id="current-color-scheme"[^>]*>\s*\.ColorScheme-Text\s*\{\s*color:)#2e3436;)"));
+        QVERIFY(text.contains(scheme));
+        QString tinted = text;
+        tinted.replace(scheme, QStringLiteral("\\1#fcfcfc;"));
+        QCOMPARE(centreColour(tinted.toUtf8()), QColor(0xfc, 0xfc, 0xfc));
     }
 
     // What `cmake --install` puts where hosts look, and the item finding its symbol there.
