@@ -719,6 +719,22 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), view->topBar()->menuButton());
     }
 
+    // Keys typed while the panel still drops are not lost: they act once the content is there.
+    void keysTypedDuringTheDropWait()
+    {
+        TrayApp app;
+        app.panel().toggle();
+        NotchPanel* window = app.panel().window();
+        QVERIFY(window->isVisible());
+        QVERIFY(!app.panel().window()->content()->content()->isVisible());
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTest::keyClick(window, Qt::Key_Tab);
+        PanelView* view = panelView(app);
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), view->tabBar()->button(Store::Tab::posted),
+                                  kWaitMs);
+    }
+
     // Escape closes the menu, then the settings, then the panel: one at a time.
     void escapeClosesOneThingAtATime()
     {

@@ -146,8 +146,44 @@ bool NotchPanel::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+void NotchPanel::holdKeys()
+{
+    m_heldKeys.clear();
+    m_holdingKeys = true;
+}
+
+void NotchPanel::releaseKeys()
+{
+    m_holdingKeys = false;
+    std::vector<std::unique_ptr<QKeyEvent>> held;
+    held.swap(m_heldKeys);
+    for (const auto& key : held) {
+        // A Tab moves the focus: each key goes to wherever the one before left it.
+        QWidget* focused = QApplication::focusWidget();
+        QWidget* target = focused && isAncestorOf(focused) ? focused : this;
+        QCoreApplication::sendEvent(target, key.get());
+    }
+}
+
+void NotchPanel::dropKeys()
+{
+    m_holdingKeys = false;
+    m_heldKeys.clear();
+}
+
 bool NotchPanel::event(QEvent* event)
 {
+    // A typist's burst, not a held key's repeats: enough for a few Tabs and a Return.
+    constexpr std::size_t kMostHeldKeys = 16;
+    if (m_holdingKeys && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape) {
+            if (!key->isAutoRepeat() && m_heldKeys.size() < kMostHeldKeys)
+                m_heldKeys.emplace_back(key->clone());
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::WindowDeactivate)
         Q_EMIT deactivated();
     else if (event->type() == QEvent::WindowActivate)

@@ -5,8 +5,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class NotchContainer;
+class QKeyEvent;
 
 // The borderless window of the panel: stays on top, stays out of the taskbar and the pager, may
 // reach above the top edge of the screen, and reports Escape through onCancel. Where a compositor
@@ -34,6 +37,13 @@ public:
     // Whether a compositing manager runs for the panel's display (always on Wayland).
     static bool compositorRunning();
 
+    // While the panel drops its content is a picture with no control to take a key: from the
+    // opening on, keys wait (Escape excepted) until releaseKeys() hands them to whatever has the
+    // focus then. dropKeys() forgets them.
+    void holdKeys();
+    void releaseKeys();
+    void dropKeys();
+
 Q_SIGNALS:
     // The panel stopped being the active window: a click went elsewhere.
     void deactivated();
@@ -58,4 +68,6 @@ private:
     QRect m_frame;
     QTimer m_swayPlacement; // until sway has mapped the window
     int m_swayTries = 0;
+    bool m_holdingKeys = false;
+    std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
 };

@@ -178,6 +178,7 @@ void PanelController::show()
     setContent(new PanelView(m_store));
 
     m_window->setWindowOpacity(1);
+    m_window->holdKeys();
     m_window->show();
     m_window->activateWindow();
 
@@ -252,6 +253,8 @@ void PanelController::setContent(PanelView* view)
         const QWidget* focused = QApplication::focusWidget();
         if (!focused || !content->isAncestorOf(focused))
             content->setFocus(Qt::ActiveWindowFocusReason);
+        if (m_window->isActiveWindow())
+            m_window->releaseKeys();
     };
     connect(container, &NotchContainer::settled, this, giveKeys);
     connect(m_window.get(), &NotchPanel::activated, container, giveKeys);
@@ -288,6 +291,8 @@ void PanelController::hide()
         m_clickMonitor = {};
     }
     m_presses.reset();
+    if (m_window)
+        m_window->dropKeys();
     if (!isOpen())
         return;
     m_state.setExpanded(false, closeSpring);
