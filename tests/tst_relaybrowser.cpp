@@ -6,6 +6,7 @@
 #include "store/Store.h"
 #include "support/Async.h"
 #include "support/Keyring.h"
+#include "support/Processes.h"
 #include "support/RelayFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -167,11 +168,8 @@ private Q_SLOTS:
         DesktopServices::setUrlOpener({});
         if (!m_session.isEmpty())
             command("DELETE", "/session/" + m_session);
-        for (QProcess* process : {&m_driver, &m_relay}) {
-            process->terminate();
-            if (!process->waitForFinished(kWaitMs))
-                process->kill();
-        }
+        for (QProcess* process : {&m_driver, &m_relay})
+            TestSupport::stopProcess(process, kWaitMs);
         // Its log saw the whole flow, and none of its secrets.
         QVERIFY(m_relayLog.contains("GET /callback 200"));
         for (const char* secret :
