@@ -121,15 +121,7 @@ private Q_SLOTS:
         // The relay as deployed: its own process, set up from the environment.
         const RelayConfig config = TestSupport::relayConfig(*m_graph);
         m_relayUrl = config.publicUrl;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TALLYWICK_RELAY_APP_ID", config.appId);
-        environment.insert("TALLYWICK_RELAY_APP_SECRET", config.appSecret);
-        environment.insert("TALLYWICK_RELAY_PUBLIC_URL", config.publicUrl.toString());
-        environment.insert("TALLYWICK_RELAY_PORT", QString::number(config.port));
-        environment.insert("TALLYWICK_RELAY_AUTHORIZE_URL", config.authorizeUrl.toString());
-        environment.insert("TALLYWICK_RELAY_TOKEN_URL", config.tokenUrl.toString());
-        environment.insert("TALLYWICK_RELAY_GRAPH_URL", config.graphUrl.toString());
-        m_relay.setProcessEnvironment(environment);
+        m_relay.setProcessEnvironment(TestSupport::relayEnvironment(config));
         connect(&m_relay, &QProcess::readyReadStandardError, this,
                 [this] { m_relayLog += m_relay.readAllStandardError(); });
         m_relay.start(QStringLiteral(TALLYWICK_RELAY_BINARY), {});
