@@ -6,6 +6,7 @@
 #include "panel/NotchPanel.h"
 #include "store/Store.h"
 #include "support/FixedClock.h"
+#include "support/Processes.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
 #include "support/XServer.h"
@@ -143,15 +144,8 @@ public:
     ~AtSpiSession()
     {
         // The app first, so it leaves the bus in order.
-        for (QProcess* process : {m_app.get(), m_launcher.get()}) {
-            if (!process || process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(5000)) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
+        for (QProcess* process : {m_app.get(), m_launcher.get()})
+            TestSupport::stopProcess(process);
     }
 
     // Why the session cannot run here, or empty once the panel is open and on the bus.

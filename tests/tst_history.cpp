@@ -96,6 +96,31 @@ QJsonObject grownScenario(double factor)
     return scenario;
 }
 
+// The sample account behind the fake Graph API and signed in. Its newest reel (11875 views) is 6
+// hours old at `now`; the history holds three earlier reels that had some 6000 at that age.
+struct SixHourReel {
+    const QDateTime published{QDate(2025, 6, 2), QTime(13, 30), Qt::UTC};
+    const QDateTime now = published.addSecs(6 * kHour);
+    FakeGraph server{FakeGraph::loadScenario(sampleScenarioPath())};
+
+    // False when a step fails.
+    bool setUp()
+    {
+        {
+            auto history = History::open(historyPath(), History::Access::write);
+            for (int i = 1; i <= 3; ++i) {
+                Post earlier = post(QStringLiteral("earlier%1").arg(i), published.addDays(-10 * i), 5000);
+                if (!history->record("@tallywick.demo", earlier.timestamp.addSecs(5 * kHour), {earlier}, {}))
+                    return false;
+                earlier.views = 7000;
+                if (!history->record("@tallywick.demo", earlier.timestamp.addSecs(7 * kHour), {earlier}, {}))
+                    return false;
+            }
+        }
+        return TestSupport::serve(server) && await(Keychain::save(QStringLiteral("IGAAtest-token")));
+    }
+};
+
 struct Exported {
     int status = -1;
     QByteArray out;
@@ -597,27 +622,11 @@ PRAGMA user_version = 1;
             QDBusConnection::disconnectFromBus("fake-notifications");
         });
 
-        // The sample account's newest reel (11875 views) is 6 hours old; three earlier reels
-        // had some 6000 at that age.
-        const QDateTime published(QDate(2025, 6, 2), QTime(13, 30), Qt::UTC);
-        const QDateTime now = published.addSecs(6 * kHour);
-        {
-            auto history = History::open(historyPath(), History::Access::write);
-            for (int i = 1; i <= 3; ++i) {
-                Post earlier = post(QStringLiteral("earlier%1").arg(i), published.addDays(-10 * i), 5000);
-                QVERIFY(
-                    history->record("@tallywick.demo", earlier.timestamp.addSecs(5 * kHour), {earlier}, {}));
-                earlier.views = 7000;
-                QVERIFY(
-                    history->record("@tallywick.demo", earlier.timestamp.addSecs(7 * kHour), {earlier}, {}));
-            }
-        }
-        FakeGraph server(FakeGraph::loadScenario(sampleScenarioPath()));
-        QVERIFY(TestSupport::serve(server));
-        QVERIFY(await(Keychain::save(QStringLiteral("IGAAtest-token"))));
+        SixHourReel reel;
+        QVERIFY(reel.setUp());
         Store store(false);
         for (int i = 0; i < 2; ++i) {
-            const TestSupport::FixedClock clock(now.addSecs(i * 60));
+            const TestSupport::FixedClock clock(reel.now.addSecs(i * 60));
             await(store.refresh());
         }
         const Post newest = store.posts().first();
@@ -631,7 +640,7 @@ PRAGMA user_version = 1;
         QCOMPARE(fake.summaries.first(), QString("Your reel is at 2.0× your usual at 6h — 12K views"));
         // A restart does not tell it again.
         Store restarted(false);
-        const TestSupport::FixedClock clock(now.addSecs(300));
+        const TestSupport::FixedClock clock(reel.now.addSecs(300));
         await(restarted.refresh());
         QCoreApplication::processEvents();
         QCOMPARE(fake.summaries.size(), 1);
@@ -641,29 +650,15 @@ PRAGMA user_version = 1;
     // its curve.
     void heroShowsMomentumAndCurve()
     {
-        const QDateTime published(QDate(2025, 6, 2), QTime(13, 30), Qt::UTC);
-        const QDateTime now = published.addSecs(6 * kHour);
-        {
-            auto history = History::open(historyPath(), History::Access::write);
-            for (int i = 1; i <= 3; ++i) {
-                Post earlier = post(QStringLiteral("earlier%1").arg(i), published.addDays(-10 * i), 5000);
-                QVERIFY(
-                    history->record("@tallywick.demo", earlier.timestamp.addSecs(5 * kHour), {earlier}, {}));
-                earlier.views = 7000;
-                QVERIFY(
-                    history->record("@tallywick.demo", earlier.timestamp.addSecs(7 * kHour), {earlier}, {}));
-            }
-        }
-        FakeGraph server(FakeGraph::loadScenario(sampleScenarioPath()));
-        QVERIFY(TestSupport::serve(server));
-        QVERIFY(await(Keychain::save(QStringLiteral("IGAAtest-token"))));
+        SixHourReel reel;
+        QVERIFY(reel.setUp());
         Store store(false);
         for (int i = 0; i < 3; ++i) {
-            server.setScenario(grownScenario(0.8 + 0.1 * i));
-            const TestSupport::FixedClock clock(now.addSecs((i - 2) * 900));
+            reel.server.setScenario(grownScenario(0.8 + 0.1 * i));
+            const TestSupport::FixedClock clock(reel.now.addSecs((i - 2) * 900));
             await(store.refresh());
         }
-        const TestSupport::FixedClock clock(now);
+        const TestSupport::FixedClock clock(reel.now);
         PanelView panel(store);
         panel.resize(panel.sizeHint());
         const Hero& hero = *panel.hero();

@@ -6,6 +6,7 @@
 #include "store/Store.h"
 #include "support/Async.h"
 #include "support/Keyring.h"
+#include "support/Processes.h"
 #include "support/RelayFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -120,15 +121,7 @@ private Q_SLOTS:
         // The relay as deployed: its own process, set up from the environment.
         const RelayConfig config = TestSupport::relayConfig(*m_graph);
         m_relayUrl = config.publicUrl;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TALLYWICK_RELAY_APP_ID", config.appId);
-        environment.insert("TALLYWICK_RELAY_APP_SECRET", config.appSecret);
-        environment.insert("TALLYWICK_RELAY_PUBLIC_URL", config.publicUrl.toString());
-        environment.insert("TALLYWICK_RELAY_PORT", QString::number(config.port));
-        environment.insert("TALLYWICK_RELAY_AUTHORIZE_URL", config.authorizeUrl.toString());
-        environment.insert("TALLYWICK_RELAY_TOKEN_URL", config.tokenUrl.toString());
-        environment.insert("TALLYWICK_RELAY_GRAPH_URL", config.graphUrl.toString());
-        m_relay.setProcessEnvironment(environment);
+        m_relay.setProcessEnvironment(TestSupport::relayEnvironment(config));
         connect(&m_relay, &QProcess::readyReadStandardError, this,
                 [this] { m_relayLog += m_relay.readAllStandardError(); });
         m_relay.start(QStringLiteral(TALLYWICK_RELAY_BINARY), {});
@@ -167,11 +160,8 @@ private Q_SLOTS:
         DesktopServices::setUrlOpener({});
         if (!m_session.isEmpty())
             command("DELETE", "/session/" + m_session);
-        for (QProcess* process : {&m_driver, &m_relay}) {
-            process->terminate();
-            if (!process->waitForFinished(kWaitMs))
-                process->kill();
-        }
+        for (QProcess* process : {&m_driver, &m_relay})
+            TestSupport::stopProcess(process, kWaitMs);
         // Its log saw the whole flow, and none of its secrets.
         QVERIFY(m_relayLog.contains("GET /callback 200"));
         for (const char* secret :

@@ -73,11 +73,15 @@ QPoint centreOf(QWidget* widget, QWidget* root)
     return TestSupport::centreIn(*widget, *root).toPoint();
 }
 
-// A panel on screen (the offscreen platform's), so the pointer can enter and leave tiles.
+// A panel on screen (the offscreen platform's), so the pointer can enter and leave tiles;
+// `shortBy` pixels shorter than its rows need when given, so that the grid scrolls.
 struct ShownPanel {
-    explicit ShownPanel(Store& store)
+    explicit ShownPanel(Store& store, int shortBy = 0)
         : view(store)
+        , natural(view.sizeHint())
     {
+        if (shortBy > 0)
+            view.setMaximumHeight(natural.height() - shortBy);
         view.resize(view.sizeHint());
         view.show();
         if (!QTest::qWaitForWindowExposed(&view))
@@ -87,6 +91,7 @@ struct ShownPanel {
     void hoverOutside() { QTest::mouseMove(&view, centreOf(view.topBar(), &view)); }
 
     PanelView view;
+    const QSize natural; // before any limit
 };
 
 // A paint device that keeps, for every text drawn on it, its pixel size and where it went.
@@ -187,6 +192,18 @@ struct KeyedPanel : ShownPanel {
                 return true;
         }
         return false;
+    }
+};
+
+// The demo account's posts, in a panel that has the keys.
+struct DemoPosts {
+    DemoPosts() { store.setPosts(Demo::posts()); }
+    Store store{false};
+};
+struct KeyedDemo : DemoPosts, KeyedPanel {
+    KeyedDemo()
+        : KeyedPanel(store)
+    {
     }
 };
 
@@ -1231,9 +1248,7 @@ private Q_SLOTS:
     // From the keyboard: Tab goes round ···, the tabs, the grid as one stop and "Open".
     void tabGoesRoundThePanelInReadingOrder()
     {
-        Store store(false);
-        store.setPosts(Demo::posts());
-        KeyedPanel panel(store);
+        KeyedDemo panel;
         PanelView& view = panel.view;
         const QList<QWidget*> order = {view.topBar()->menuButton(), view.tabBar()->button(Store::Tab::posted),
                                        view.tabBar()->button(Store::Tab::trials),
@@ -1256,9 +1271,7 @@ private Q_SLOTS:
 
     void tabGoesRoundTheSettings()
     {
-        Store store(false);
-        store.setPosts(Demo::posts());
-        KeyedPanel panel(store);
+        KeyedDemo panel;
         PanelView& view = panel.view;
         KeyedPanel::press(Qt::Key_Tab);
         KeyedPanel::press(Qt::Key_Return); // on ···
@@ -1316,11 +1329,9 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, keys);
         QFETCH(int, tile);
-        Store store(false);
-        store.setPosts(Demo::posts());
-        KeyedPanel panel(store);
+        KeyedDemo panel;
         PanelView& view = panel.view;
-        const QList<Post> posted = store.posts(Store::Tab::posted);
+        const QList<Post> posted = panel.store.posts(Store::Tab::posted);
         QVERIFY(KeyedPanel::tabTo(view.grid()->tiles().first()));
         QCOMPARE(view.hovered(), std::optional(posted[0]));
         for (int key : keys)
@@ -1384,9 +1395,7 @@ private Q_SLOTS:
 
     void arrowsOnTheTabsSwitchTheTab()
     {
-        Store store(false);
-        store.setPosts(Demo::posts());
-        KeyedPanel panel(store);
+        KeyedDemo panel;
         CapsuleButton* posted = panel.view.tabBar()->button(Store::Tab::posted);
         CapsuleButton* trials = panel.view.tabBar()->button(Store::Tab::trials);
         QVERIFY(KeyedPanel::tabTo(posted));
@@ -1397,7 +1406,7 @@ private Q_SLOTS:
                                                     {Qt::Key_Home, Store::Tab::posted}};
         for (const auto& [key, tab] : steps) {
             KeyedPanel::press(key);
-            QCOMPARE(store.tab(), tab);
+            QCOMPARE(panel.store.tab(), tab);
             QCOMPARE(KeyedPanel::focused(), tab == Store::Tab::posted ? posted : trials);
         }
         QCOMPARE(panel.view.grid()->tiles().size(), 8);
@@ -1421,9 +1430,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(int, tabs);
-        Store store(false);
-        store.setPosts(Demo::posts());
-        KeyedPanel panel(store);
+        KeyedDemo panel;
         for (int i = 0; i < tabs; ++i)
             KeyedPanel::press(Qt::Key_Tab);
         QWidget* before = KeyedPanel::focused();
@@ -1442,11 +1449,9 @@ private Q_SLOTS:
     // The pointer and the keyboard share the one hovered post.
     void theFocusedTileAndThePointerShareTheHoveredPost()
     {
-        Store store(false);
-        store.setPosts(Demo::posts());
-        KeyedPanel panel(store);
+        KeyedDemo panel;
         PanelView& view = panel.view;
-        const QList<Post> posted = store.posts(Store::Tab::posted);
+        const QList<Post> posted = panel.store.posts(Store::Tab::posted);
         QVERIFY(KeyedPanel::tabTo(view.grid()->tiles().first()));
         KeyedPanel::press(Qt::Key_Right);
         QCOMPARE(view.hovered(), std::optional(posted[1]));
@@ -1483,9 +1488,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, settings);
         QFETCH(int, control);
-        Store store(false);
-        store.setPosts(Demo::posts());
-        KeyedPanel panel(store);
+        KeyedDemo panel;
         PanelView& view = panel.view;
         QWidget* target = nullptr;
         if (settings) {
@@ -1523,9 +1526,7 @@ private Q_SLOTS:
     // A click that gives the focus (the token field takes it) shows no ring.
     void aClickedFieldHasNoRing()
     {
-        Store store(false);
-        store.setPosts(Demo::posts());
-        KeyedPanel panel(store);
+        KeyedDemo panel;
         panel.view.setShowSettings(true);
         SettingsView* page = panel.view.settingsView();
         KeyedPanel::press(Qt::Key_Tab);
@@ -1769,12 +1770,9 @@ private Q_SLOTS:
         QFETCH(QString, input);
         Store store(false);
         store.setPosts(TestSupport::manyPosts(16));
-        PanelView view(store);
-        const int natural = view.sizeHint().height();
-        view.setMaximumHeight(natural - 150);
-        view.resize(view.sizeHint());
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        ShownPanel panel(store, 150);
+        PanelView& view = panel.view;
+        const int natural = panel.natural.height();
         view.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&view));
 
@@ -1835,13 +1833,12 @@ private Q_SLOTS:
     {
         Store store(false);
         store.setPosts(TestSupport::manyPosts(16));
-        PanelView view(store);
-        view.setMaximumHeight(view.sizeHint().height() - 150);
-        view.resize(view.sizeHint());
-        view.show();
+        ShownPanel panel(store, 150);
+        PanelView& view = panel.view;
         view.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&view));
         PostGrid* grid = view.grid();
+        QVERIFY(grid->maximumScroll() > 0); // the last row starts out of sight
 
         Tile* last = grid->tiles().last();
         last->setFocusPolicy(Qt::StrongFocus);
@@ -1862,11 +1859,8 @@ private Q_SLOTS:
     {
         Store store(false);
         store.setPosts(TestSupport::manyPosts(16));
-        PanelView view(store);
-        view.setMaximumHeight(view.sizeHint().height() - 150);
-        view.resize(view.sizeHint());
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        ShownPanel panel(store, 150);
+        PanelView& view = panel.view;
         view.grid()->scrollTo(60);
         QCOMPARE(view.grid()->scrollOffset(), 60);
         view.selectTab(Store::Tab::trials);

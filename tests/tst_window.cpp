@@ -3,7 +3,9 @@
 // stand-in xdg-open that writes down the links it is given.
 #include "model/Demo.h"
 #include "store/Store.h"
+#include "support/Processes.h"
 #include "support/TestEnvironment.h"
+#include "support/XServer.h"
 #include "views/CapsuleButton.h"
 #include "views/PanelView.h"
 #include "views/PostGrid.h"
@@ -87,15 +89,17 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestSupport::requireIsolatedHome();
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             QSKIP("Xvfb cannot start here: it is not installed (scripts/install-deps.sh installs it)");
         for (const char* tool : {"openbox", "trayer", "xdotool", "xwd", "xprop"})
             QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps.sh").arg(tool)));
 
-        if (!startDisplay(xvfb))
-            QSKIP(qPrintable("Xvfb cannot start here: " + m_xvfbErrors));
+        if (!m_x.start(kScreen, {QStringLiteral("-wr")}))
+            QSKIP(qPrintable("Xvfb cannot start here: " + m_x.errorString()));
+        QVERIFY2(
+            waitFor([&] { return run(QStringLiteral("xdotool"), {"getdisplaygeometry"}).exitCode == 0; }),
+            "the display does not answer");
         m_openbox = start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         QVERIFY(waitFor([&] {
             return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
@@ -151,15 +155,9 @@ private Q_SLOTS:
     {
         closeBrowser();
         // The app first, so it leaves its socket in order; the display last.
-        for (QProcess* process : {m_app.get(), m_trayer.get(), m_openbox.get(), m_xvfb.get()}) {
-            if (!process || process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(5000)) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
+        for (QProcess* process : {m_app.get(), m_trayer.get(), m_openbox.get()})
+            TestSupport::stopProcess(process);
+        m_x.stop();
         if (!m_screenshotPath.isEmpty())
             QFile::remove(m_screenshotPath);
     }
@@ -556,44 +554,10 @@ private:
         });
     }
 
-    bool startDisplay(const QString& xvfb)
-    {
-        // A display number nobody uses.
-        for (int number = 91; number < 140; ++number) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            m_display = QStringLiteral(":%1").arg(number);
-            m_xvfb = std::make_unique<QProcess>();
-            m_xvfb->setProcessChannelMode(QProcess::MergedChannels);
-            m_xvfb->start(xvfb, {m_display, "-screen", "0",
-                                 QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()), "-wr",
-                                 "-nolisten", "tcp", "-noreset"});
-            if (!m_xvfb->waitForStarted(5000)) {
-                m_xvfbErrors = m_xvfb->errorString();
-                return false;
-            }
-            const bool up = waitFor([&] {
-                return m_xvfb->state() != QProcess::Running ||
-                       run(QStringLiteral("xdotool"), {"getdisplaygeometry"}).exitCode == 0;
-            });
-            if (up && m_xvfb->state() == QProcess::Running)
-                return true;
-            m_xvfbErrors = QString::fromLocal8Bit(m_xvfb->readAll()).trimmed();
-            m_xvfb->kill();
-            m_xvfb->waitForFinished(5000);
-            // Someone took the number meanwhile: try the next.
-            if (!m_xvfbErrors.contains(QLatin1String("already active")))
-                return false;
-        }
-        m_xvfbErrors = QStringLiteral("no free display number");
-        return false;
-    }
-
     QProcessEnvironment environment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        environment.insert(QStringLiteral("DISPLAY"), m_x.display());
         environment.insert(QStringLiteral("PATH"),
                            m_bin.path() + u':' + environment.value(QStringLiteral("PATH")));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -744,7 +708,7 @@ private:
 
     void closeBrowser()
     {
-        if (!m_display.isEmpty() && m_xvfb && m_xvfb->state() == QProcess::Running) {
+        if (m_x.isRunning()) {
             for (const Window& window : visibleWindows(QStringLiteral("xlogo")))
                 run(QStringLiteral("xdotool"), {"windowkill", window.id});
         }
@@ -753,7 +717,7 @@ private:
     // Sets _NET_SYSTEM_TRAY_COLORS on the tray's manager window, or removes it when empty.
     bool setTrayColours(const QList<uint32_t>& colours) const
     {
-        xcb_connection_t* connection = xcb_connect(qPrintable(m_display), nullptr);
+        xcb_connection_t* connection = xcb_connect(qPrintable(m_x.display()), nullptr);
         bool done = false;
         if (xcb_connection_has_error(connection) == 0) {
             const auto intern = [&](const char* name) {
@@ -788,7 +752,7 @@ private:
     // The window's bounding shape, in its own coordinates.
     QRegion boundingShape(const QString& id) const
     {
-        xcb_connection_t* connection = xcb_connect(qPrintable(m_display), nullptr);
+        xcb_connection_t* connection = xcb_connect(qPrintable(m_x.display()), nullptr);
         QRegion region;
         if (xcb_connection_has_error(connection) == 0) {
             const auto cookie =
@@ -805,10 +769,8 @@ private:
         return region;
     }
 
-    QString m_display;
-    QString m_xvfbErrors;
+    TestSupport::XServer m_x; // gone last
     QString m_screenshotPath;
-    std::unique_ptr<QProcess> m_xvfb;
     std::unique_ptr<QProcess> m_openbox;
     std::unique_ptr<QProcess> m_trayer;
     std::unique_ptr<QProcess> m_app;

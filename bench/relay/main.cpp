@@ -52,14 +52,7 @@ int main(int argc, char** argv)
         qFatal("the fake cannot listen");
 
     const RelayConfig config = TestSupport::relayConfig(graph);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TALLYWICK_RELAY_APP_ID", config.appId);
-    environment.insert("TALLYWICK_RELAY_APP_SECRET", config.appSecret);
-    environment.insert("TALLYWICK_RELAY_PUBLIC_URL", config.publicUrl.toString());
-    environment.insert("TALLYWICK_RELAY_PORT", QString::number(config.port));
-    environment.insert("TALLYWICK_RELAY_AUTHORIZE_URL", config.authorizeUrl.toString());
-    environment.insert("TALLYWICK_RELAY_TOKEN_URL", config.tokenUrl.toString());
-    environment.insert("TALLYWICK_RELAY_GRAPH_URL", config.graphUrl.toString());
+    QProcessEnvironment environment = TestSupport::relayEnvironment(config);
     // One log line per request would time the terminal.
     environment.insert("QT_LOGGING_RULES", "tallywick.relay.info=false");
     QProcess relay;

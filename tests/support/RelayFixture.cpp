@@ -78,6 +78,19 @@ RelayConfig relayConfig(const FakeGraph& graph)
     return *config;
 }
 
+QProcessEnvironment relayEnvironment(const RelayConfig& config)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_APP_ID"), config.appId);
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_APP_SECRET"), config.appSecret);
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_PUBLIC_URL"), config.publicUrl.toString());
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_PORT"), QString::number(config.port));
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_AUTHORIZE_URL"), config.authorizeUrl.toString());
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_TOKEN_URL"), config.tokenUrl.toString());
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"), config.graphUrl.toString());
+    return environment;
+}
+
 QCoro::Task<HttpReply> exchangeRaw(quint16 port, QByteArray request, int timeoutMs)
 {
     // This coroutine resumes inside the socket's own signals: the socket must outlive the frame.

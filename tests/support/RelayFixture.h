@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QUrl>
 
@@ -25,6 +26,9 @@ inline constexpr char kRelayUserID[] = "17841400000000123"; // more digits than 
 QJsonObject withOAuth(QJsonObject scenario, const QJsonObject& oauth = {});
 // A relay on a free port of 127.0.0.1 that sends browsers to `graph` and trades codes there.
 RelayConfig relayConfig(const FakeGraph& graph);
+// This process's environment plus the variables that set tallywick-relay up as `config`: the
+// relay as deployed, in its own process.
+QProcessEnvironment relayEnvironment(const RelayConfig& config);
 
 struct HttpReply {
     int status = 0;                        // 0: no answer

@@ -1,5 +1,7 @@
 #include "support/XServer.h"
 
+#include "support/Processes.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -9,16 +11,15 @@ namespace TestSupport {
 
 XServer::~XServer()
 {
-    if (m_xvfb.state() == QProcess::NotRunning)
-        return;
-    m_xvfb.terminate();
-    if (!m_xvfb.waitForFinished(5000)) {
-        m_xvfb.kill();
-        m_xvfb.waitForFinished(5000);
-    }
+    stop();
 }
 
-bool XServer::start(QSize screen)
+void XServer::stop()
+{
+    stopProcess(&m_xvfb);
+}
+
+bool XServer::start(QSize screen, const QStringList& options)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
@@ -31,9 +32,11 @@ bool XServer::start(QSize screen)
             continue;
         m_display = QStringLiteral(":%1").arg(number);
         m_xvfb.setProcessChannelMode(QProcess::MergedChannels);
-        m_xvfb.start(xvfb, {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        m_xvfb.start(xvfb, QStringList{m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                       QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                                       QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                       QStringLiteral("-noreset")} +
+                               options);
         if (!m_xvfb.waitForStarted(5000)) {
             m_error = m_xvfb.errorString();
             return false;

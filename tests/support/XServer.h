@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace TestSupport {
 
@@ -14,8 +15,12 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // Starts on the first free display number; false with errorString() when it cannot.
-    bool start(QSize screen = QSize(1280, 800));
+    // Starts on the first free display number, with more of Xvfb's options when given (-wr: a
+    // white root); false with errorString() when it cannot.
+    bool start(QSize screen = QSize(1280, 800), const QStringList& options = {});
+    // Ends the display now, once the clients on it have gone, rather than with the object.
+    void stop();
+    bool isRunning() const { return m_xvfb.state() == QProcess::Running; }
     // ":91" and the like.
     const QString& display() const { return m_display; }
     const QString& errorString() const { return m_error; }
