@@ -62,6 +62,8 @@ void simulate(const QString& path, const QDateTime& end, int days, qint64 step =
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Each figure shows as it is measured, on a terminal or in a log.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir folder;
     const QDateTime end(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
 
