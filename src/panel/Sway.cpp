@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -72,12 +73,16 @@ std::optional<QRect> rectOf(const QJsonValue& value)
         if (!number(key).isDouble())
             return std::nullopt;
     }
-    const QRect result(number("x").toInt(), number("y").toInt(), number("width").toInt(),
-                       number("height").toInt());
-    // Sizes beyond any screen are not a screen.
-    if (result.width() <= 0 || result.height() <= 0 || result.width() > 100000 || result.height() > 100000)
+    const int x = number("x").toInt();
+    const int y = number("y").toInt();
+    const int width = number("width").toInt();
+    const int height = number("height").toInt();
+    // Sizes and places beyond any screen are not a screen, and their edges would not fit an int.
+    constexpr int kFar = 1'000'000;
+    if (width <= 0 || height <= 0 || width > 100000 || height > 100000 || std::abs(x) > kFar ||
+        std::abs(y) > kFar)
         return std::nullopt;
-    return result;
+    return QRect(x, y, width, height);
 }
 
 // A criterion's value inside double quotes: sway reads backslashes and quotes as syntax.
