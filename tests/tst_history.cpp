@@ -251,14 +251,22 @@ private Q_SLOTS:
         // Midnight, so that day and hour buckets start on round ages.
         const QDateTime now(QDate(2026, 12, 16), QTime(0, 0), Qt::UTC);
         const Post item = post("p", now.addSecs(-200 * kDay), 1);
-        for (qint64 age : ages)
+        // A second post in the same refreshes, a little later each time: each post's buckets are its own.
+        const Post other = post("q", now.addSecs(-199 * kDay), 2);
+        for (qint64 age : ages) {
             QVERIFY(history->record("acct", now.addSecs(-age), {item}, age));
+            QVERIFY(history->record("acct", now.addSecs(-age + 60), {other}, std::nullopt));
+        }
         QVERIFY(history->compact(now));
-        QList<qint64> keptAges;
         const QList<PostHistory> stored = history->posts();
-        for (const HistorySample& sample : stored.first().samples)
-            keptAges.append(now.toSecsSinceEpoch() - sample.time);
-        QCOMPARE(keptAges, kept);
+        QCOMPARE(stored.size(), 2);
+        for (const PostHistory& each : stored) {
+            const qint64 shift = each.id == u"q" ? 60 : 0;
+            QList<qint64> keptAges;
+            for (const HistorySample& sample : each.samples)
+                keptAges.append(now.toSecsSinceEpoch() - sample.time + shift);
+            QCOMPARE(keptAges, kept);
+        }
         QList<qint64> followerAges;
         for (const FollowerSample& sample : history->followers())
             followerAges.append(sample.count);

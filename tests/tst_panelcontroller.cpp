@@ -559,6 +559,11 @@ private Q_SLOTS:
             << QByteArray(
                    R"([{"name": "HEADLESS-1", "rect": {"x": 0, "y": 0, "width": 1e12, "height": 540}}])")
             << none << none;
+        QTest::newRow("places beyond any desktop") << QByteArray(R"([{"focused": true, "output": "FAR",
+                 "rect": {"x": 2147483000, "y": 2147483000, "width": 960, "height": 540}}])")
+                                                   << QByteArray(R"([{"name": "FAR",
+                 "rect": {"x": 2147483000, "y": 2147483000, "width": 960, "height": 540}}])")
+                                                   << none << none;
     }
 
     void swayArea()

@@ -48,13 +48,28 @@ QList<Post> postsAt(const QDateTime& now)
     return posts;
 }
 
-// Fills `path` with `days` of refreshes ending at `end`, compacting daily as the app does.
-void simulate(const QString& path, const QDateTime& end, int days, qint64 step = kQuarter)
+// Fills `path` with `days` of refreshes ending at `end` through the app's own writes, compacting
+// daily as the app does (or not at all: samples a day apart are what compaction leaves anyway).
+// The copy the app reloads into memory after each compaction is left out: it costs time, not
+// bytes. Returns each compaction's time in ms.
+QList<double> simulate(const QString& path, const QDateTime& end, int days, qint64 step = kQuarter,
+                       bool compactDaily = true)
 {
-    Trends trends(path);
+    const std::unique_ptr<History> history = History::open(path, History::Access::write);
     const QDateTime start = end.addDays(-days);
-    for (QDateTime at = start; at <= end; at = at.addSecs(step))
-        trends.record(QStringLiteral("acct"), at, postsAt(at), 5000 + at.toSecsSinceEpoch() / kDay);
+    QDateTime compacted;
+    QList<double> compactions;
+    for (QDateTime at = start; at <= end; at = at.addSecs(step)) {
+        history->record(QStringLiteral("acct"), at, postsAt(at), 5000 + at.toSecsSinceEpoch() / kDay);
+        if (compactDaily && (!compacted.isValid() || compacted.secsTo(at) >= kDay)) {
+            QElapsedTimer one;
+            one.start();
+            history->compact(at);
+            compactions.append(double(one.nsecsElapsed()) / 1e6);
+            compacted = at;
+        }
+    }
+    return compactions;
 }
 
 } // namespace
@@ -62,6 +77,8 @@ void simulate(const QString& path, const QDateTime& end, int days, qint64 step =
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Each figure shows as it is measured, on a terminal or in a log.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir folder;
     const QDateTime end(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
 
@@ -69,12 +86,15 @@ int main(int argc, char** argv)
     const QString year = folder.filePath(QStringLiteral("year.sqlite"));
     QElapsedTimer timer;
     timer.start();
-    simulate(year, end, 365);
+    const QList<double> compactions = simulate(year, end, 365);
     {
         auto history = History::open(year, History::Access::write);
         history->compact(end);
     }
     std::printf("a simulated year (35040 refreshes of 40 posts) in %.1f s\n", double(timer.elapsed()) / 1000);
+    std::printf("daily compaction over the year: median %.1f ms, last %.1f ms, max %.1f ms\n",
+                medianOf(compactions), compactions.last(),
+                *std::max_element(compactions.begin(), compactions.end()));
     const qint64 bytes = QFileInfo(year).size() + QFileInfo(year + QStringLiteral("-wal")).size();
     std::printf("database after a year: %.2f MB (file and journal)\n", double(bytes) / 1e6);
 
@@ -98,7 +118,7 @@ int main(int argc, char** argv)
     // Five years of compacted history: momentum for the 12 tiles of a tab.
     const QString five = folder.filePath(QStringLiteral("five.sqlite"));
     // Compaction leaves one sample a day before the last 90 days: written daily there, hourly after.
-    simulate(five, end.addDays(-90), 5 * 365 - 90, kDay);
+    simulate(five, end.addDays(-90), 5 * 365 - 90, kDay, false);
     simulate(five, end, 90, 3600);
     {
         auto history = History::open(five, History::Access::write);

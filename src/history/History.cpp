@@ -388,9 +388,13 @@ bool History::compact(const QDateTime& now)
         thinning.bind(3, bucket);
         return thinning.step() == SQLITE_DONE;
     };
-    const char* samples = "DELETE FROM samples WHERE time >= ?1 AND time < ?2 AND (post, time) NOT IN "
-                          "(SELECT post, max(time) FROM samples WHERE time >= ?1 AND time < ?2 "
-                          "GROUP BY post, time / ?3)";
+    // A sample goes when a later one of its post lies in the same bucket. The bucket's end bounds
+    // the key range searched; a NOT IN over (post, time) pairs took quadratic time on a year's rows.
+    const char* samples = "DELETE FROM samples WHERE time >= ?1 AND time < ?2 AND EXISTS "
+                          "(SELECT 1 FROM samples AS later WHERE later.post = samples.post "
+                          "AND later.time > samples.time "
+                          "AND later.time < min(?2, (samples.time / ?3 + 1) * ?3) "
+                          "AND later.time / ?3 = samples.time / ?3)";
     const char* followers =
         "DELETE FROM followers WHERE time >= ?1 AND time < ?2 AND time NOT IN "
         "(SELECT max(time) FROM followers WHERE time >= ?1 AND time < ?2 GROUP BY time / ?3)";

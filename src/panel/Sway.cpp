@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -16,10 +17,7 @@ Q_LOGGING_CATEGORY(lcSway, "tallywick.panel.sway")
 
 constexpr char kMagic[] = "i3-ipc";
 constexpr qsizetype kMagicSize = 6;
-constexpr qsizetype kHeaderSize = kMagicSize + 8;
-constexpr quint32 kRunCommand = 0;
-constexpr quint32 kGetWorkspaces = 1;
-constexpr quint32 kGetOutputs = 3;
+static_assert(Sway::kHeaderSize == kMagicSize + 8);
 constexpr quint32 kMaxReply = 4 * 1024 * 1024; // a tree of many outputs stays far below
 constexpr int kTimeoutMs = 300;                // sway answers at once, or is stuck
 
@@ -37,7 +35,7 @@ bool readExactly(QLocalSocket& socket, char* into, qsizetype size)
     return true;
 }
 
-std::optional<QJsonDocument> request(quint32 type, const QByteArray& payload = {})
+std::optional<QJsonDocument> request(Sway::Message type, const QByteArray& payload = {})
 {
     const QString path = qEnvironmentVariable("SWAYSOCK");
     if (path.isEmpty())
@@ -47,7 +45,6 @@ std::optional<QJsonDocument> request(quint32 type, const QByteArray& payload = {
     if (!socket.waitForConnected(kTimeoutMs))
         return std::nullopt;
 
-    // The protocol's integers are in the host's byte order.
     QByteArray message(kMagic, kMagicSize);
     const quint32 header[2] = {quint32(payload.size()), type};
     message.append(reinterpret_cast<const char*>(header), sizeof header);
@@ -56,23 +53,16 @@ std::optional<QJsonDocument> request(quint32 type, const QByteArray& payload = {
     if (!socket.waitForBytesWritten(kTimeoutMs))
         return std::nullopt;
 
-    char head[kHeaderSize];
-    if (!readExactly(socket, head, kHeaderSize) || std::memcmp(head, kMagic, kMagicSize) != 0)
+    char head[Sway::kHeaderSize];
+    if (!readExactly(socket, head, Sway::kHeaderSize))
         return std::nullopt;
-    quint32 length = 0;
-    quint32 replyType = 0;
-    std::memcpy(&length, head + kMagicSize, 4);
-    std::memcpy(&replyType, head + kMagicSize + 4, 4);
-    if (replyType != type || length > kMaxReply)
+    const std::optional<quint32> length = Sway::replyLength(QByteArrayView(head, Sway::kHeaderSize), type);
+    if (!length)
         return std::nullopt;
-    QByteArray body(qsizetype(length), Qt::Uninitialized);
+    QByteArray body(qsizetype(*length), Qt::Uninitialized);
     if (!readExactly(socket, body.data(), body.size()))
         return std::nullopt;
-    QJsonParseError error{};
-    QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        return std::nullopt;
-    return document;
+    return Sway::replyDocument(body);
 }
 
 std::optional<QRect> rectOf(const QJsonValue& value)
@@ -83,12 +73,16 @@ std::optional<QRect> rectOf(const QJsonValue& value)
         if (!number(key).isDouble())
             return std::nullopt;
     }
-    const QRect result(number("x").toInt(), number("y").toInt(), number("width").toInt(),
-                       number("height").toInt());
-    // Sizes beyond any screen are not a screen.
-    if (result.width() <= 0 || result.height() <= 0 || result.width() > 100000 || result.height() > 100000)
+    const int x = number("x").toInt();
+    const int y = number("y").toInt();
+    const int width = number("width").toInt();
+    const int height = number("height").toInt();
+    // Sizes and places beyond any screen are not a screen, and their edges would not fit an int.
+    constexpr int kFar = 1'000'000;
+    if (width <= 0 || height <= 0 || width > 100000 || height > 100000 || std::abs(x) > kFar ||
+        std::abs(y) > kFar)
         return std::nullopt;
-    return result;
+    return QRect(x, y, width, height);
 }
 
 // A criterion's value inside double quotes: sway reads backslashes and quotes as syntax.
@@ -105,6 +99,35 @@ namespace Sway {
 bool running()
 {
     return !qEnvironmentVariableIsEmpty("SWAYSOCK");
+}
+
+std::optional<quint32> replyLength(QByteArrayView header, Message type)
+{
+    if (header.size() != kHeaderSize || std::memcmp(header.data(), kMagic, kMagicSize) != 0)
+        return std::nullopt;
+    quint32 length = 0;
+    quint32 replyType = 0;
+    std::memcpy(&length, header.data() + kMagicSize, 4);
+    std::memcpy(&replyType, header.data() + kMagicSize + 4, 4);
+    if (replyType != type || length > kMaxReply)
+        return std::nullopt;
+    return length;
+}
+
+std::optional<QJsonDocument> replyDocument(const QByteArray& payload)
+{
+    QJsonParseError error{};
+    QJsonDocument document = QJsonDocument::fromJson(payload, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document;
+}
+
+bool commandDone(const QJsonDocument& reply)
+{
+    const QJsonArray results = reply.array();
+    return reply.isArray() && !results.isEmpty() &&
+           results.first().toObject().value(QLatin1String("success")).toBool();
 }
 
 std::optional<Area> areaFrom(const QJsonDocument& workspaces, const QJsonDocument& outputs)
@@ -135,8 +158,8 @@ std::optional<Area> areaFrom(const QJsonDocument& workspaces, const QJsonDocumen
 
 std::optional<Area> focusedArea()
 {
-    const std::optional<QJsonDocument> workspaces = request(kGetWorkspaces);
-    const std::optional<QJsonDocument> outputs = workspaces ? request(kGetOutputs) : std::nullopt;
+    const std::optional<QJsonDocument> workspaces = request(GetWorkspaces);
+    const std::optional<QJsonDocument> outputs = workspaces ? request(GetOutputs) : std::nullopt;
     if (!outputs)
         return std::nullopt;
     return areaFrom(*workspaces, *outputs);
@@ -151,9 +174,9 @@ static QString criteria(const QString& title)
 
 void floatWhenMapped(const QString& title)
 {
-    request(kRunCommand, QStringLiteral("for_window %1 floating enable, border none, sticky enable")
-                             .arg(criteria(title))
-                             .toUtf8());
+    request(RunCommand, QStringLiteral("for_window %1 floating enable, border none, sticky enable")
+                            .arg(criteria(title))
+                            .toUtf8());
 }
 
 bool place(const QString& title, const QRect& frame)
@@ -163,12 +186,8 @@ bool place(const QString& title, const QRect& frame)
             .arg(criteria(title))
             .arg(frame.x())
             .arg(frame.y());
-    const std::optional<QJsonDocument> reply = request(kRunCommand, command.toUtf8());
-    if (!reply || !reply->isArray())
-        return false;
-    const QJsonArray results = reply->array();
-    const bool done =
-        !results.isEmpty() && results.first().toObject().value(QLatin1String("success")).toBool();
+    const std::optional<QJsonDocument> reply = request(RunCommand, command.toUtf8());
+    const bool done = reply && commandDone(*reply);
     if (!done)
         qCDebug(lcSway) << "sway did not place the panel yet";
     return done;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonDocument>
 #include <QRect>
 
@@ -27,6 +28,21 @@ void floatWhenMapped(const QString& title);
 // Floats this process's window titled `title` without a border on every workspace, with its
 // frame at `frame`. False when sway matched no window (not mapped yet) or did not answer.
 bool place(const QString& title, const QRect& frame);
+
+// The requests this program sends; a reply carries the type of its request.
+enum Message : quint32 { RunCommand = 0, GetWorkspaces = 1, GetOutputs = 3 };
+
+// Every message starts with "i3-ipc", then the payload's length and the message type as 32-bit
+// integers in the host's byte order.
+inline constexpr qsizetype kHeaderSize = 14;
+
+// The payload length a reply's header announces; nothing when it is no reply to `type` or longer
+// than sway ever answers.
+std::optional<quint32> replyLength(QByteArrayView header, Message type);
+// A reply's payload as JSON; nothing when it is not JSON.
+std::optional<QJsonDocument> replyDocument(const QByteArray& payload);
+// Whether a RUN_COMMAND reply says its (first) command was carried out.
+bool commandDone(const QJsonDocument& reply);
 
 // The workspace area out of GET_WORKSPACES and GET_OUTPUTS replies; nothing when they are not
 // what sway sends.

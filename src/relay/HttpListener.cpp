@@ -110,6 +110,45 @@ void HttpListener::accept()
     }
 }
 
+HttpListener::Head HttpListener::parse(const QByteArray& received, const Limits& limits)
+{
+    const auto refuse = [](const QByteArray& method, Answer answer) {
+        return Head{Head::Kind::Refused, {method, {}}, std::move(answer)};
+    };
+    const qsizetype end = received.indexOf("\r\n\r\n");
+    if (end < 0 || end > limits.maxHeadBytes) {
+        if (received.size() > limits.maxHeadBytes)
+            return refuse("GET", plain(431, "request too large"));
+        return {};
+    }
+
+    const QList<QByteArray> lines = received.left(end).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.") ||
+        !requestLine.at(1).startsWith('/'))
+        return refuse("GET", plain(400, "bad request"));
+    const QByteArray method = requestLine.at(0);
+    if (lines.size() - 1 > limits.maxHeaders)
+        return refuse(method, plain(431, "too many headers"));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return refuse(method, plain(400, "bad header"));
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        // No route takes a body, so none is read: a request that brings one is refused whole.
+        if (name == "transfer-encoding" || (name == "content-length" && value != "0"))
+            return refuse(method, plain(413, "no request bodies"));
+    }
+    if (method != "GET" && method != "HEAD")
+        return refuse(method, {405, "text/plain; charset=utf-8", "GET only\n", {{"Allow", "GET, HEAD"}}});
+    const QUrl url(QString::fromLatin1(requestLine.at(1)), QUrl::StrictMode);
+    if (!url.isValid() || !url.isRelative() || !url.host().isEmpty())
+        return refuse(method, plain(400, "bad request"));
+    return {Head::Kind::Request, {method, url}, {}};
+}
+
 void HttpListener::read(QTcpSocket* socket)
 {
     if (socket->property(kDone).toBool()) {
@@ -118,12 +157,9 @@ void HttpListener::read(QTcpSocket* socket)
     }
     QByteArray buffer = socket->property(kPending).toByteArray();
     buffer += socket->read(m_limits.maxHeadBytes + 4 - buffer.size());
-    qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0 || end > m_limits.maxHeadBytes) {
-        if (buffer.size() > m_limits.maxHeadBytes)
-            respond(socket, "GET", plain(431, "request too large"));
-        else
-            socket->setProperty(kPending, buffer);
+    Head parsed = parse(buffer, m_limits);
+    if (parsed.kind == Head::Kind::Incomplete) {
+        socket->setProperty(kPending, buffer);
         return;
     }
     socket->setProperty(kPending, QVariant());
@@ -131,44 +167,10 @@ void HttpListener::read(QTcpSocket* socket)
     socket->readAll();
     if (auto* timer = socket->findChild<QTimer*>(QStringLiteral("head")))
         timer->stop();
-
-    const QList<QByteArray> lines = buffer.left(end).split('\n');
-    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.") ||
-        !requestLine.at(1).startsWith('/')) {
-        respond(socket, "GET", plain(400, "bad request"));
-        return;
-    }
-    const QByteArray method = requestLine.at(0);
-    if (lines.size() - 1 > m_limits.maxHeaders) {
-        respond(socket, method, plain(431, "too many headers"));
-        return;
-    }
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) {
-            respond(socket, method, plain(400, "bad header"));
-            return;
-        }
-        const QByteArray name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        // No route takes a body, so none is read: a request that brings one is refused whole.
-        if (name == "transfer-encoding" || (name == "content-length" && value != "0")) {
-            respond(socket, method, plain(413, "no request bodies"));
-            return;
-        }
-    }
-    if (method != "GET" && method != "HEAD") {
-        respond(socket, method, {405, "text/plain; charset=utf-8", "GET only\n", {{"Allow", "GET, HEAD"}}});
-        return;
-    }
-    const QUrl url(QString::fromLatin1(requestLine.at(1)), QUrl::StrictMode);
-    if (!url.isValid() || !url.isRelative() || !url.host().isEmpty()) {
-        respond(socket, method, plain(400, "bad request"));
-        return;
-    }
-    serve(socket, {method, url});
+    if (parsed.kind == Head::Kind::Refused)
+        respond(socket, parsed.request.method, parsed.refusal);
+    else
+        serve(socket, std::move(parsed.request));
 }
 
 QCoro::Task<void> HttpListener::serve(QTcpSocket* socket, Request request)

@@ -40,6 +40,17 @@ public:
         std::chrono::milliseconds headTimeout{10'000};
     };
 
+    // What the bytes a client has sent so far amount to: more to wait for, a request for the
+    // handler, or a refusal that no handler sees.
+    struct Head {
+        enum class Kind { Incomplete, Request, Refused };
+        Kind kind = Kind::Incomplete;
+        Request request; // Refused: only the method as sent, which the log and HEAD want
+        Answer refusal;
+    };
+    // Reads the request line and headers at the start of `received`, within `limits`.
+    static Head parse(const QByteArray& received, const Limits& limits);
+
     HttpListener(Handler handler, Limits limits, QObject* parent = nullptr);
     ~HttpListener() override;
 
