@@ -42,8 +42,9 @@ PostGrid::PostGrid(Store& store, QWidget* parent)
 {
     // Wherever the focus is in the panel: the panel window itself often holds it. A hidden grid
     // (the settings page) takes no shortcut.
-    for (const auto& [key, pages] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WindowShortcut);
+    for (const auto& step : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        const int pages = step.second; // not a structured binding: clang before 16 cannot capture one
+        auto* shortcut = new QShortcut(QKeySequence(step.first), this, nullptr, nullptr, Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, pages] {
             // A page keeps one row in sight, so the eye finds its place.
             const double page = std::max(rowHeight(width()), height() - rowHeight(width()));
