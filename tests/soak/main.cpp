@@ -155,7 +155,9 @@ qint64 unexplainedHeap()
         for (const PostHistory& post : history->contents().posts)
             samples += post.samples.size();
     }
-    return heapInUse() - sqlite3_memory_used() - samples * qint64(sizeof(HistorySample));
+    // Each sample is also a point of its post's curve.
+    constexpr qint64 kPerSample = sizeof(HistorySample) + sizeof(std::pair<qint64, qint64>);
+    return heapInUse() - sqlite3_memory_used() - samples * kPerSample;
 }
 
 // Median of the slopes between every two samples (Theil-Sen): a refresh still in flight at one
