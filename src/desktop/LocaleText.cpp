@@ -10,6 +10,8 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -51,12 +53,24 @@ QString weekdayMonthDay(const QDateTime& time)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale = userLocale();
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status))
-        return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEEMMMd"), status);
-    icu::SimpleDateFormat format(pattern, locale, status); // the default time zone: the user's
+    // Making a pattern generator loads the locale's data: a tenth of a panel's paint. The pattern
+    // depends on the locale alone, so it is made once per locale.
+    struct Cached {
+        std::string locale;
+        icu::UnicodeString pattern;
+    };
+    thread_local std::optional<Cached> cached;
+    if (!cached || cached->locale != locale.getName()) {
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(locale, status));
+        if (U_FAILURE(status))
+            return {};
+        const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEEMMMd"), status);
+        if (U_FAILURE(status))
+            return {};
+        cached = Cached{locale.getName(), pattern};
+    }
+    icu::SimpleDateFormat format(cached->pattern, locale, status); // the default time zone: the user's
     if (U_FAILURE(status))
         return {};
     icu::UnicodeString text;
