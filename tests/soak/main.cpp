@@ -28,6 +28,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <QtMath>
 
 #include <malloc.h>
 #include <sqlite3.h>
@@ -147,21 +148,26 @@ qint64 heapInUse()
 
 // Heap bytes that are not kept by design. SQLite's page cache is bounded by its own cache size, and
 // the history holds every sample of the last week in memory on purpose: neither is a leak, but
-// together they add about 1.5 KiB a refresh here.
+// together they add about 1.5 KiB a refresh here. Each post's samples sit in a list that doubles
+// its block as it grows, all posts' lists about together: counted by their size alone, that step
+// would read as a trend.
 qint64 unexplainedHeap()
 {
-    qint64 samples = 0;
+    qint64 kept = 0;
     if (const auto history = History::open(History::defaultPath(), History::Access::read)) {
-        for (const PostHistory& post : history->contents().posts)
-            samples += post.samples.size();
+        for (const PostHistory& post : history->contents().posts) {
+            const auto samples = quint64(post.samples.size());
+            if (samples > 0)
+                kept += qint64(qNextPowerOfTwo(samples * sizeof(HistorySample)));
+            // Each sample is also a point of its post's curve.
+            kept += qint64(samples * sizeof(std::pair<qint64, qint64>));
+        }
     }
-    // Each sample is also a point of its post's curve.
-    constexpr qint64 kPerSample = sizeof(HistorySample) + sizeof(std::pair<qint64, qint64>);
-    return heapInUse() - sqlite3_memory_used() - samples * kPerSample;
+    return heapInUse() - sqlite3_memory_used() - kept;
 }
 
 // Median of the slopes between every two samples (Theil-Sen): a refresh still in flight at one
-// sample, or a list that just doubled its capacity, cannot make a trend.
+// sample cannot make a trend.
 double bytesPerRefresh(const QList<QPair<int, qint64>>& samples)
 {
     QList<double> slopes;
