@@ -26,7 +26,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -356,10 +355,7 @@ private Q_SLOTS:
     // Xfce's item passes both clicks of a double click on: one click for the panel.
     void doubleActivateIsOneClick()
     {
-        QStyleHints* hints = QGuiApplication::styleHints();
-        const int interval = hints->mouseDoubleClickInterval();
-        const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
-        hints->setMouseDoubleClickInterval(200);
+        const TestSupport::DoubleClickInterval interval(200);
 
         QVERIFY(m_watcher->start());
         TrayItem tray;
@@ -773,10 +769,7 @@ private Q_SLOTS:
         QFETCH(int, clicks);
         QFETCH(bool, menuShown);
         // The call under test is a click of its own, however soon after the first one.
-        QStyleHints* hints = QGuiApplication::styleHints();
-        const int interval = hints->mouseDoubleClickInterval();
-        const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
-        hints->setMouseDoubleClickInterval(0);
+        const TestSupport::DoubleClickInterval interval(0);
 
         QVERIFY(m_watcher->start());
         TrayItem tray;

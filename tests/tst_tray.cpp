@@ -1,4 +1,5 @@
 #include "store/Store.h"
+#include "support/Events.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
 #include "tray/TrayItem.h"
@@ -9,7 +10,6 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -50,10 +50,7 @@ private Q_SLOTS:
     // panel gets one click from it.
     void doubleClickIsOneClick()
     {
-        QStyleHints* hints = QGuiApplication::styleHints();
-        const int interval = hints->mouseDoubleClickInterval();
-        const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
-        hints->setMouseDoubleClickInterval(200);
+        const TestSupport::DoubleClickInterval interval(200);
 
         TrayItem tray;
         auto* icon = tray.findChild<QSystemTrayIcon*>();
