@@ -13,6 +13,7 @@ import pyatspi
 from gi.repository import GLib
 
 WAIT_SECONDS = 20
+QUIET_MS = 500
 
 
 def application(name):
@@ -56,14 +57,24 @@ def press(app, name, wanted):
         return 1
     seen = []
     loop = GLib.MainLoop()
+    quiet = []
+
+    def done():
+        quiet.clear()
+        loop.quit()
+        return False
 
     def heard(event):
         source = event.source
         seen.append({"type": event.type, "detail": event.detail1,
                      "role": source.getRoleName() if source is not None else "",
                      "name": source.name if source is not None else ""})
+        # One press sends a burst (the old tab unselected, then the new one selected): once each
+        # kind has come, the rest of the burst still counts, until it goes quiet.
         if all(any(e["type"].startswith(kind) for e in seen) for kind in wanted):
-            loop.quit()
+            for source_id in quiet:
+                GLib.source_remove(source_id)
+            quiet[:] = [GLib.timeout_add(QUIET_MS, done)]
 
     pyatspi.Registry.registerEventListener(
         heard, "object:state-changed:selected", "object:property-change:accessible-name",
