@@ -8,6 +8,7 @@
 #include "model/Keychain.h"
 #include "store/StoredToken.h"
 #include "support/Async.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 #include "FakeGraph.h"
@@ -25,7 +26,6 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,45 +86,6 @@ QStringList logLines(const QString& prefix)
     }
     return lines;
 }
-
-// A small file system of its own at `folder` while in scope; root only.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& folder)
-        : m_folder(QFile::encodeName(folder))
-    {
-        QDir().mkpath(folder);
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=2m,mode=0700") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return m_mounted; }
-
-    // Takes every byte left.
-    void fill() const
-    {
-        const int fd = ::open((m_folder + "/filler").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        const QByteArray chunk(64 * 1024, 'f');
-        while (fd >= 0 && ::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
-        }
-        for (int size = 4096; fd >= 0 && size > 0; size /= 2) {
-            while (::write(fd, chunk.constData(), size_t(size)) > 0) {
-            }
-        }
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
 
 } // namespace
 
@@ -330,7 +291,7 @@ private Q_SLOTS:
     void fullDiskKeepsTheLastGoodFiles()
     {
         const QString cacheHome = qEnvironmentVariable("HOME") + QStringLiteral("/small-disk");
-        const SmallDisk disk(cacheHome);
+        const TestSupport::SmallDisk disk(cacheHome);
         if (!disk.mounted())
             QSKIP("a tmpfs cannot be mounted here (root only); tst_snapshot and tst_thumbnails fake a full "
                   "disk");

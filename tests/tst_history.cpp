@@ -11,6 +11,7 @@
 #include "support/Async.h"
 #include "support/FixedClock.h"
 #include "support/GraphFixture.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 #include "views/Hero.h"
 #include "views/PanelView.h"
@@ -21,6 +22,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -484,6 +486,162 @@ PRAGMA user_version = 1;
         QFile log(DiagnosticLog::path());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("history file damaged"));
+    }
+
+    // A whole file that cannot be read this moment stays where it is, untouched; the refresh after
+    // the obstacle has gone keeps its numbers in it again.
+    void aWholeFileThatCannotBeReadStays_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("locked by another process") << QStringLiteral("lock");
+        QTest::newRow("a full disk") << QStringLiteral("full");
+        QTest::newRow("a link at the journal's name") << QStringLiteral("-wal");
+        QTest::newRow("a link at the shared memory's name") << QStringLiteral("-shm");
+    }
+    void aWholeFileThatCannotBeReadStays()
+    {
+        QFETCH(QString, obstacle);
+        const QString smallHome = qEnvironmentVariable("HOME") + QStringLiteral("/small-data");
+        std::optional<TestSupport::SmallDisk> disk;
+        std::optional<TestSupport::ScopedEnvironment> data;
+        if (obstacle == u"full") {
+            disk.emplace(smallHome);
+            if (!disk->mounted())
+                QSKIP("a tmpfs cannot be mounted here (root only)");
+            data.emplace("XDG_DATA_HOME", QFile::encodeName(smallHome));
+        }
+        const Post shown = post("a", kNow.addDays(-1), 5);
+        QVERIFY(History::open(historyPath(), History::Access::write)->record("acct", kNow, {shown}, 10));
+        const auto bytes = [] {
+            QFile file(historyPath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        QVERIFY(!before.isEmpty());
+
+        sqlite3* locker = nullptr;
+        const QString elsewhere = qEnvironmentVariable("HOME") + QStringLiteral("/elsewhere");
+        if (obstacle == u"lock") {
+            // Another writer in exclusive mode holds the file until it closes.
+            QCOMPARE(sqlite3_open(QFile::encodeName(historyPath()).constData(), &locker), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(locker,
+                                  "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                  "INSERT OR REPLACE INTO meta VALUES('held', 'yes');",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        } else if (obstacle == u"full") {
+            disk->fill();
+        } else {
+            QVERIFY(QFile::link(elsewhere, historyPath() + obstacle));
+        }
+
+        Trends trends(historyPath());
+        QString problem;
+        QVERIFY(!trends.record("acct", kNow.addSecs(900), {shown}, 11, &problem));
+        QVERIFY(!problem.isEmpty());
+        QVERIFY2(QDir(Paths::dataFolder())
+                     .entryList({QStringLiteral("history.sqlite.damaged-*")}, QDir::AllEntries | QDir::System)
+                     .isEmpty(),
+                 qPrintable(problem));
+        QVERIFY(!QFile::exists(elsewhere)); // nothing was written through a link
+
+        if (locker) {
+            QCOMPARE(sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(locker);
+        } else if (disk) {
+            disk->empty();
+        } else {
+            QVERIFY(QFile::remove(historyPath() + obstacle));
+        }
+        QCOMPARE(bytes(), before);
+        QVERIFY2(trends.record("acct", kNow.addSecs(1800), {shown}, 12, &problem), qPrintable(problem));
+        auto history = History::open(historyPath(), History::Access::read);
+        QVERIFY(history);
+        QCOMPARE(history->followers(), (QList<FollowerSample>{{kNow.toSecsSinceEpoch(), 10},
+                                                              {kNow.addSecs(1800).toSecsSinceEpoch(), 12}}));
+    }
+
+    // A home reached through a link (/home → /data/home, a linked ~/.local) keeps its history.
+    void aLinkedFolderOnThePathKeepsTheHistory()
+    {
+        const QString home = qEnvironmentVariable("HOME");
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/real/share")));
+        QFile::remove(home + QStringLiteral("/linked"));
+        QVERIFY(QFile::link(home + QStringLiteral("/real"), home + QStringLiteral("/linked")));
+        const TestSupport::ScopedEnvironment data("XDG_DATA_HOME",
+                                                  QFile::encodeName(home + QStringLiteral("/linked/share")));
+        Trends trends(historyPath());
+        QString problem;
+        QVERIFY2(trends.record("acct", kNow, {post("a", kNow.addDays(-1), 5)}, 10, &problem),
+                 qPrintable(problem));
+        QVERIFY(QFileInfo(home + QStringLiteral("/real/share/Tallywick/history.sqlite")).size() > 0);
+        const Exported csv = runExport({"csv"});
+        QCOMPARE(csv.status, 0);
+        QCOMPARE(csvRows(csv.out).size(), 2);
+    }
+
+    // A file of a later version is left exactly as that version wrote it, and not read.
+    void aNewerFileIsLeftAlone()
+    {
+        QVERIFY(PrivateFileFolder());
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(historyPath()).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db,
+                                  "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                                  "CREATE TABLE posts_v3(id INTEGER PRIMARY KEY, media_id TEXT);"
+                                  "INSERT INTO posts_v3 VALUES(1, 'x'); PRAGMA user_version = 3;",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+        }
+        QFile file(historyPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        QString problem;
+        QVERIFY(!History::open(historyPath(), History::Access::write, &problem));
+        QVERIFY2(problem.contains(QLatin1String("newer")), qPrintable(problem));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        QCOMPARE(after.mid(18, 2), QByteArray("\x01\x01", 2)); // still a rollback journal, not WAL
+        QCOMPARE(after, before);
+        QVERIFY(!QFile::exists(historyPath() + QStringLiteral("-wal")));
+
+        const Exported csv = runExport({"csv"});
+        QCOMPARE(csv.status, 1);
+        QVERIFY(csv.out.isEmpty());
+        QCOMPARE(csv.err.count('\n'), 1);
+        QVERIFY2(csv.err.contains("newer"), csv.err.constData());
+    }
+
+    // Counts leave the file as they are in it, up to the largest a column holds.
+    void exportKeepsLargeCountsExact()
+    {
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        constexpr qint64 pastDoubles = (qint64(1) << 53) + 1;
+        {
+            auto history = History::open(historyPath(), History::Access::write);
+            QVERIFY(history->record("acct", kNow, {post("a", kNow.addDays(-1), largest, pastDoubles)},
+                                    pastDoubles));
+        }
+        const Exported csv = runExport({"csv"});
+        QCOMPARE(csv.status, 0);
+        const QList<QHash<QString, QString>> rows = csvRows(csv.out);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].value("views"), QString::number(largest));
+        QCOMPARE(rows[0].value("likes"), QString::number(pastDoubles));
+        QCOMPARE(rows[1].value("followers"), QString::number(pastDoubles));
+
+        const Exported json = runExport({"json"});
+        QCOMPARE(json.status, 0);
+        QVERIFY2(json.out.contains("\"views\":9223372036854775807"), json.out.constData());
+        QVERIFY(json.out.contains("\"likes\":9007199254740993"));
+        QVERIFY(json.out.contains("\"followers\":9007199254740993"));
+        QJsonParseError error{};
+        QJsonDocument::fromJson(json.out, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
     }
 
     // A reader in another process while this one writes refresh after refresh: every export is

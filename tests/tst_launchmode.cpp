@@ -148,6 +148,34 @@ private Q_SLOTS:
         QCOMPARE(mode.kind, LaunchMode::Kind::headline);
         QCOMPARE(mode.json, json);
     }
+
+    // A full time keeps its time of day and zone; a bare date is the local midnight it names.
+    void exportSince_data()
+    {
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<QDateTime>("expected");
+        const QDate day(2025, 12, 6);
+        QTest::newRow("a bare date") << "2025-12-06" << QDateTime(day, QTime(0, 0)).toUTC();
+        QTest::newRow("UTC") << "2025-12-06T05:49Z" << QDateTime(day, QTime(5, 49), Qt::UTC);
+        QTest::newRow("with an offset")
+            << "2025-12-06T05:49:30+02:00" << QDateTime(day, QTime(3, 49, 30), Qt::UTC);
+        QTest::newRow("no zone: local") << "2025-12-06T05:49" << QDateTime(day, QTime(5, 49)).toUTC();
+        QTest::newRow("no such day") << "2025-02-30" << QDateTime();
+        QTest::newRow("a word") << "yesterday" << QDateTime();
+    }
+    void exportSince()
+    {
+        QFETCH(QString, since);
+        QFETCH(QDateTime, expected);
+        const LaunchMode mode = LaunchMode::fromArguments({"tallywick", "--export", "csv", "--since", since});
+        if (!expected.isValid()) {
+            QCOMPARE(mode.kind, LaunchMode::Kind::misuse);
+            return;
+        }
+        QCOMPARE(mode.kind, LaunchMode::Kind::history);
+        QVERIFY(mode.exportSince);
+        QCOMPARE(*mode.exportSince, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLaunchMode)

@@ -1,14 +1,20 @@
 // The history's costs: one refresh's write (40 posts), the momentum of 12 tiles against five years
 // of history, and the file's size after a simulated year of refreshes every 15 minutes.
 #include "history/History.h"
+#include "history/HistoryKeeper.h"
 #include "history/Momentum.h"
 #include "history/Trends.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +78,71 @@ QList<double> simulate(const QString& path, const QDateTime& end, int days, qint
     return compactions;
 }
 
+// Two million samples as a long-used, uncompacted file holds them: 40 posts, 50,000 refreshes each.
+void fillWithTwoMillion(const QString& path, const QDateTime& end)
+{
+    {
+        const std::unique_ptr<History> history = History::open(path, History::Access::write);
+        history->record(QStringLiteral("acct"), end.addDays(-600), postsAt(end), 5000);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    const QByteArray fill =
+        QStringLiteral(
+            "BEGIN; WITH RECURSIVE step(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM step WHERE n < 50000) "
+            "INSERT OR IGNORE INTO samples(post, time, views, likes) SELECT posts.id, %1 + n * 900, n, n / "
+            "20 "
+            "FROM step, posts; COMMIT;")
+            .arg(end.addDays(-600).toSecsSinceEpoch())
+            .toUtf8();
+    sqlite3_exec(db, fill.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The first refresh's history work on a file of two million samples (opening, loading, the daily
+// compaction), and the longest the GUI thread went without its event loop meanwhile.
+void firstRefreshOnTwoMillion(const QString& folder, const QDateTime& end)
+{
+    const QString path = folder + QStringLiteral("/two-million.sqlite");
+    fillWithTwoMillion(path, end);
+    const QString copy = path + QStringLiteral(".copy");
+    QFile::copy(path, copy);
+    const QList<Post> posts = postsAt(end);
+
+    // As the refresh did it before the writer thread: on the GUI thread, all of it a stall.
+    {
+        Trends trends(copy);
+        QElapsedTimer work;
+        work.start();
+        trends.record(QStringLiteral("acct"), end, posts, 6000);
+        trends.state(posts, end);
+        std::printf("two million samples, first refresh's history work: %.0f ms\n",
+                    double(work.nsecsElapsed()) / 1e6);
+    }
+
+    // As the app does it now: on the writer thread, while the GUI thread's loop ticks every ms.
+    HistoryKeeper keeper(path);
+    QEventLoop loop;
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+    bool done = false;
+    [](HistoryKeeper& keeper, QList<Post> posts, QDateTime end, bool& done,
+       QEventLoop& loop) -> QCoro::Task<void> {
+        co_await keeper.record(QStringLiteral("acct"), end, posts, 6000);
+        done = true;
+        loop.quit();
+    }(keeper, posts, end, done, loop);
+    sinceTick.start();
+    ticks.start();
+    if (!done)
+        loop.exec();
+    std::printf("the same on the writer thread: the GUI thread's longest wait for its loop %lld ms\n",
+                static_cast<long long>(longest));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,6 +152,8 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir folder;
     const QDateTime end(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
+
+    firstRefreshOnTwoMillion(folder.path(), end);
 
     // A year: size of the file after compaction.
     const QString year = folder.filePath(QStringLiteral("year.sqlite"));

@@ -3,9 +3,11 @@
 #include "history/History.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QLocale>
 #include <QStringList>
+
+#include <cmath>
+#include <variant>
 
 namespace HistoryExport {
 
@@ -34,13 +36,59 @@ QString csvText(QString text)
     return text;
 }
 
-// A row as column name to value; absent numbers are left out.
-using Row = QList<std::pair<QString, QJsonValue>>;
+// A cell as the file holds it: counts stay integers from the file to the output, so that no count
+// passes through a double on the way.
+using Value = std::variant<QString, qint64, double, bool>;
+using Row = QList<std::pair<QLatin1String, Value>>;
 
 template <typename T> void put(Row& row, const char* name, const std::optional<T>& value)
 {
     if (value)
-        row.append({QString::fromLatin1(name), QJsonValue(double(*value))});
+        row.append({QLatin1String(name), Value(*value)});
+}
+
+QByteArray jsonText(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (const char byte : text.toUtf8()) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += byte;
+        } else if (code < 0x20) {
+            out += QByteArray("\\u00") + QByteArray::number(code, 16).rightJustified(2, '0');
+        } else {
+            out += byte;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+QByteArray jsonValue(const Value& value)
+{
+    if (const auto* text = std::get_if<QString>(&value))
+        return jsonText(*text);
+    if (const auto* integer = std::get_if<qint64>(&value))
+        return QByteArray::number(*integer);
+    if (const auto* flag = std::get_if<bool>(&value))
+        return *flag ? "true" : "false";
+    // JSON has no NaN or infinity; a file could hold either.
+    const double real = std::get<double>(value);
+    return std::isfinite(real) ? QByteArray::number(real, 'g', QLocale::FloatingPointShortest) : "null";
+}
+
+QString csvValue(const Value& value)
+{
+    if (const auto* text = std::get_if<QString>(&value))
+        return csvText(*text);
+    if (const auto* integer = std::get_if<qint64>(&value))
+        return QString::number(*integer);
+    if (const auto* flag = std::get_if<bool>(&value))
+        return QString::number(int(*flag));
+    return QString::number(std::get<double>(value), 'g', 15);
 }
 
 class Writer {
@@ -55,19 +103,18 @@ public:
     void row(const Row& values)
     {
         if (m_json) {
-            QJsonObject object;
-            for (const auto& [name, value] : values)
-                object.insert(name, value);
-            write((m_rows ? ",\n" : "\n") + QJsonDocument(object).toJson(QJsonDocument::Compact));
+            QByteArray object = m_rows ? ",\n{" : "\n{";
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                if (i > 0)
+                    object += ',';
+                object += '"' + QByteArray(values[i].first.data(), values[i].first.size()) + "\":";
+                object += jsonValue(values[i].second);
+            }
+            write(object + '}');
         } else {
             QStringList cells(kColumns.size());
-            for (const auto& [name, value] : values) {
-                const qsizetype column = kColumns.indexOf(name);
-                cells[column] = value.isString()       ? csvText(value.toString())
-                                : value.isBool()       ? QString::number(int(value.toBool()))
-                                : name == u"skip_rate" ? QString::number(value.toDouble(), 'g', 15)
-                                                       : QString::number(qint64(value.toDouble()));
-            }
+            for (const auto& [name, value] : values)
+                cells[kColumns.indexOf(name)] = csvValue(value);
             write(cells.join(u',').toUtf8() + '\n');
         }
         ++m_rows;
@@ -100,42 +147,47 @@ int run(const QString& format, const std::optional<QDateTime>& since, std::FILE*
     const QString path = History::defaultPath();
     QString problem;
     const std::unique_ptr<History> history = History::open(path, History::Access::read, &problem);
+    const auto cannotRead = [&problem] {
+        std::fprintf(stderr, "tallywick: cannot read the history: %s\n", qPrintable(problem));
+        return 1;
+    };
+    if (!history && QFile::exists(path))
+        return cannotRead();
     Writer writer(format == u"json", out);
-    if (!history) {
-        if (QFile::exists(path)) {
-            std::fprintf(stderr, "tallywick: cannot read the history: %s\n", qPrintable(problem));
-            return 1;
-        }
+    if (!history)
         return writer.finish();
-    }
-    const qint64 from = since ? since->toSecsSinceEpoch() : History::everything;
-    const History::Contents contents = history->contents(from);
-    const QString& account = contents.account;
-    // Doubles hold counts exactly up to 2^53, far past any post's.
-    for (const PostHistory& post : contents.posts) {
-        for (const HistorySample& sample : post.samples) {
-            Row row{{QStringLiteral("type"), QStringLiteral("post")},
-                    {QStringLiteral("account"), account},
-                    {QStringLiteral("post_id"), post.id},
-                    {QStringLiteral("kind"), post.kind},
-                    {QStringLiteral("trial"), post.isTrial},
-                    {QStringLiteral("published"), isoTime(post.published)},
-                    {QStringLiteral("time"), isoTime(sample.time)}};
-            put(row, "views", sample.views);
-            put(row, "likes", sample.likes);
-            put(row, "comments", sample.comments);
-            put(row, "reach", sample.reach);
-            put(row, "saves", sample.saves);
-            put(row, "shares", sample.shares);
-            put(row, "skip_rate", sample.skipRate);
-            writer.row(row);
-        }
-    }
-    for (const FollowerSample& sample : contents.followers) {
-        writer.row({{QStringLiteral("type"), QStringLiteral("followers")},
-                    {QStringLiteral("account"), account},
-                    {QStringLiteral("time"), isoTime(sample.time)},
-                    {QStringLiteral("followers"), double(sample.count)}});
+    QString account;
+    const History::Visitor visitor{
+        .account = [&account](const QString& name) { account = name; },
+        .sample =
+            [&](const PostHistory& post, const HistorySample& sample) {
+                Row row{{QLatin1String("type"), QStringLiteral("post")},
+                        {QLatin1String("account"), account},
+                        {QLatin1String("post_id"), post.id},
+                        {QLatin1String("kind"), post.kind},
+                        {QLatin1String("trial"), post.isTrial},
+                        {QLatin1String("published"), isoTime(post.published)},
+                        {QLatin1String("time"), isoTime(sample.time)}};
+                put(row, "views", sample.views);
+                put(row, "likes", sample.likes);
+                put(row, "comments", sample.comments);
+                put(row, "reach", sample.reach);
+                put(row, "saves", sample.saves);
+                put(row, "shares", sample.shares);
+                put(row, "skip_rate", sample.skipRate);
+                writer.row(row);
+            },
+        .follower =
+            [&](const FollowerSample& count) {
+                writer.row({{QLatin1String("type"), QStringLiteral("followers")},
+                            {QLatin1String("account"), account},
+                            {QLatin1String("time"), isoTime(count.time)},
+                            {QLatin1String("followers"), count.count}});
+            },
+    };
+    if (!history->visit(since ? since->toSecsSinceEpoch() : History::everything, visitor, &problem)) {
+        writer.finish();
+        return cannotRead();
     }
     return writer.finish();
 }

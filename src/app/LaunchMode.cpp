@@ -1,5 +1,7 @@
 #include "app/LaunchMode.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // What a start understands besides "--json", which only goes with "--headline".
@@ -8,12 +10,17 @@ const QStringList kOptions{QStringLiteral("--snapshot"),   QStringLiteral("--hea
                            QStringLiteral("-h"),           QStringLiteral("--version"),
                            QStringLiteral("--export"),     QStringLiteral("--since")};
 
-// "2026-12-01" (midnight UTC) or a full ISO 8601 time; none for anything else.
+// A bare "2026-12-01" is that day's local midnight; anything longer is a full ISO 8601 time, in its
+// own zone (local without one). QDate's parser would take a full time too and drop all but the date.
 std::optional<QDateTime> sinceDate(const QString& text)
 {
-    const QDate day = QDate::fromString(text, Qt::ISODate);
-    if (day.isValid())
-        return QDateTime(day, QTime(0, 0), Qt::UTC);
+    static const QRegularExpression bareDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (bareDate.match(text).hasMatch()) {
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        if (!day.isValid())
+            return std::nullopt;
+        return QDateTime(day, QTime(0, 0)).toUTC();
+    }
     const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
     if (time.isValid() && text.size() > 10)
         return time.toUTC();

@@ -10,6 +10,7 @@
 #include "desktop/SingleInstance.h"
 #include "desktop/Version.h"
 #include "desktop/WaybarSignal.h"
+#include "desktop/WriterThread.h"
 #include "panel/PanelController.h"
 #include "signin/SignIn.h"
 #include "store/Store.h"
@@ -133,7 +134,10 @@ int runInstance(const LaunchMode& mode, const std::vector<char*>& arguments,
                          [offset = *offset] { WaybarSignal::send(offset); });
     }
 
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // A history write under way when the user quit is finished, not cut off.
+    WriterThread::finish();
+    return status;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -142,18 +143,58 @@ bool createPrivately(const QString& path, QString* problem)
     return true;
 }
 
-// "ok" from integrity_check, or the first complaint.
-std::optional<QString> integrityProblem(sqlite3* db)
+// The file itself, its journal or its shared memory put there as a link (or as anything but a
+// plain file) would have SQLite write through it: refused, and nothing is moved.
+std::optional<QString> linkedName(const QString& path)
+{
+    for (const QString& name : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        struct stat status {};
+        if (::lstat(QFile::encodeName(name).constData(), &status) != 0)
+            continue;
+        if (!S_ISREG(status.st_mode))
+            return QStringLiteral("%1 is not a plain file").arg(QFileInfo(name).fileName());
+    }
+    return std::nullopt;
+}
+
+// Only SQLite's own verdict of damage: a file locked by another process, a full disk or one that
+// cannot be opened this moment is whole, and moving it aside would lose the history for good.
+bool isDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+struct Integrity {
+    enum class Verdict { whole, damaged, unreadable } verdict = Verdict::whole;
+    QString problem;
+};
+
+// integrity_check's "ok", its first complaint, or why it could not look.
+Integrity checkIntegrity(sqlite3* db)
 {
     Statement check(db, "PRAGMA integrity_check(1)");
-    if (!check.valid())
-        return lastError(db);
-    if (check.step() != SQLITE_ROW)
-        return lastError(db);
+    const int result = check.valid() ? check.step() : sqlite3_extended_errcode(db);
+    if (result != SQLITE_ROW) {
+        const int code = check.valid() ? sqlite3_extended_errcode(db) : result;
+        return {isDamage(code) ? Integrity::Verdict::damaged : Integrity::Verdict::unreadable, lastError(db)};
+    }
     const QString answer = check.text(0);
     if (answer == QLatin1String("ok"))
+        return {};
+    return {Integrity::Verdict::damaged, answer};
+}
+
+// The schema version, or none with the reason.
+std::optional<qint64> userVersion(sqlite3* db, QString* problem)
+{
+    Statement version(db, "PRAGMA user_version");
+    if (version.step() != SQLITE_ROW) {
+        if (problem)
+            *problem = lastError(db);
         return std::nullopt;
-    return answer;
+    }
+    return version.integer(0);
 }
 
 // Keeps the old file for the user to look at or mend; the log says where it went.
@@ -173,13 +214,15 @@ void moveAside(const QString& path, const QString& reason)
     DiagnosticLog::write(line);
 }
 
+// SQLite's no-follow flag refuses a link anywhere on the path, and a home reached through a link
+// is common: only the file's own names are checked, by linkedName() before this.
 std::optional<sqlite3*> openFile(const QString& path, History::Access access, QString* problem)
 {
     const int flags =
         access == History::Access::read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     Connection connection;
     const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection.db,
-                                       flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
+                                       flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
         if (problem)
             *problem = lastError(connection.db);
@@ -211,36 +254,36 @@ History::~History()
 
 std::unique_ptr<History> History::open(const QString& path, Access access, QString* problem)
 {
-    if (path.isEmpty()) {
+    const auto fail = [problem](QString reason) {
         if (problem)
-            *problem = QStringLiteral("no data folder");
+            *problem = std::move(reason);
         return nullptr;
-    }
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no data folder"));
+    if (const std::optional<QString> linked = linkedName(path))
+        return fail(*linked);
     if (access == Access::read) {
-        if (!QFileInfo(path).isFile()) {
-            if (problem)
-                *problem = QStringLiteral("no history yet");
-            return nullptr;
-        }
+        if (!QFileInfo(path).isFile())
+            return fail(QStringLiteral("no history yet"));
         const std::optional<sqlite3*> db = openFile(path, access, problem);
         if (!db)
             return nullptr;
         std::unique_ptr<History> history(new History(*db, path));
-        // A reader never migrates: it takes any version it understands.
-        Statement version(*db, "PRAGMA user_version");
-        if (version.step() != SQLITE_ROW || version.integer(0) < 1) {
-            if (problem)
-                *problem = QStringLiteral("not a history file: ") + lastError(*db);
-            return nullptr;
-        }
+        // A reader never migrates, and reads no layout it does not know.
+        QString reason;
+        const std::optional<qint64> version = userVersion(*db, &reason);
+        if (!version)
+            return fail(QStringLiteral("not a history file: ") + reason);
+        if (*version < 1)
+            return fail(QStringLiteral("not a history file"));
+        if (*version > schemaVersion)
+            return fail(QStringLiteral("written by a newer Tallywick (version %1)").arg(*version));
         return history;
     }
 
-    if (!PrivateFile::makeFolder(QFileInfo(path).path())) {
-        if (problem)
-            *problem = QStringLiteral("cannot make the folder");
-        return nullptr;
-    }
+    if (!PrivateFile::makeFolder(QFileInfo(path).path()))
+        return fail(QStringLiteral("cannot make the folder"));
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!createPrivately(path, problem))
             return nullptr;
@@ -249,36 +292,32 @@ std::unique_ptr<History> History::open(const QString& path, Access access, QStri
         if (!db)
             return nullptr;
         std::unique_ptr<History> history(new History(*db, path));
-        if (const std::optional<QString> damage = integrityProblem(*db)) {
+        const Integrity integrity = checkIntegrity(*db);
+        if (integrity.verdict == Integrity::Verdict::unreadable)
+            return fail(integrity.problem);
+        if (integrity.verdict == Integrity::Verdict::damaged) {
             history.reset();
-            if (attempt > 0) {
-                if (problem)
-                    *problem = *damage;
-                return nullptr;
-            }
-            moveAside(path, *damage);
+            if (attempt > 0)
+                return fail(integrity.problem);
+            moveAside(path, integrity.problem);
             continue;
         }
+        // Before anything changes: a newer layout is left exactly as that version wrote it.
+        const std::optional<qint64> found = userVersion(*db, problem);
+        if (!found)
+            return nullptr;
+        if (*found > schemaVersion)
+            return fail(QStringLiteral("written by a newer Tallywick (version %1)").arg(*found));
         // NORMAL: a power cut may lose the last refresh, never the file.
         if (!history->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;",
                            problem))
             return nullptr;
-        Statement version(*db, "PRAGMA user_version");
-        if (version.step() != SQLITE_ROW)
-            return nullptr;
-        const qint64 found = version.integer(0);
-        if (found > schemaVersion) {
-            if (problem)
-                *problem = QStringLiteral("written by a newer Tallywick (version %1)").arg(found);
-            return nullptr;
-        }
         // Each step in its own transaction, so a kill between them leaves a file of one version.
-        if (found < 1 && !history->exec("BEGIN IMMEDIATE", problem))
+        if (*found < 1 && !(history->exec("BEGIN IMMEDIATE", problem) && history->exec(kVersion1, problem) &&
+                            history->exec("COMMIT", problem)))
             return nullptr;
-        if (found < 1 && !(history->exec(kVersion1, problem) && history->exec("COMMIT", problem)))
-            return nullptr;
-        if (found < 2 && !(history->exec("BEGIN IMMEDIATE", problem) && history->exec(kVersion2, problem) &&
-                           history->exec("COMMIT", problem)))
+        if (*found < 2 && !(history->exec("BEGIN IMMEDIATE", problem) && history->exec(kVersion2, problem) &&
+                            history->exec("COMMIT", problem)))
             return nullptr;
         return history;
     }
@@ -420,6 +459,62 @@ History::Contents History::contents(qint64 since) const
     Contents contents{.account = account(), .posts = posts(since), .followers = followers(since)};
     exec("COMMIT");
     return contents;
+}
+
+bool History::visit(qint64 since, const Visitor& visitor, QString* problem) const
+{
+    const auto failed = [&] {
+        if (problem)
+            *problem = errorText();
+        exec("COMMIT");
+        return false;
+    };
+    if (!exec("BEGIN", problem))
+        return false;
+    Statement account(m_db, "SELECT value FROM meta WHERE key = 'account'");
+    const int found = account.step();
+    if (found != SQLITE_ROW && found != SQLITE_DONE)
+        return failed();
+    visitor.account(found == SQLITE_ROW ? account.text(0) : QString());
+
+    // The posts are few (one row each, ever); their samples are read a post at a time along the
+    // samples' key, so no sort of the whole table is needed.
+    QList<std::pair<qint64, PostHistory>> posts;
+    Statement list(m_db, "SELECT id, media_id, kind, trial, published FROM posts ORDER BY published, id");
+    int step = SQLITE_ROW;
+    while ((step = list.step()) == SQLITE_ROW)
+        posts.append({list.integer(0), PostHistory{.id = list.text(1),
+                                                   .kind = list.text(2),
+                                                   .isTrial = list.integer(3) != 0,
+                                                   .published = list.integer(4),
+                                                   .samples = {}}});
+    if (step != SQLITE_DONE)
+        return failed();
+    Statement samples(m_db, "SELECT time, views, likes, comments, reach, saves, shares, skip_rate "
+                            "FROM samples WHERE post = ?1 AND time >= ?2 ORDER BY time");
+    for (const auto& [row, post] : posts) {
+        samples.reset();
+        samples.bind(1, row);
+        samples.bind(2, since);
+        while ((step = samples.step()) == SQLITE_ROW)
+            visitor.sample(post, HistorySample{.time = samples.integer(0),
+                                               .views = samples.optionalInteger(1),
+                                               .likes = samples.optionalInteger(2),
+                                               .comments = samples.optionalInteger(3),
+                                               .reach = samples.optionalInteger(4),
+                                               .saves = samples.optionalInteger(5),
+                                               .shares = samples.optionalInteger(6),
+                                               .skipRate = samples.optionalReal(7)});
+        if (step != SQLITE_DONE)
+            return failed();
+    }
+    Statement counts(m_db, "SELECT time, count FROM followers WHERE time >= ?1 ORDER BY time");
+    counts.bind(1, since);
+    while ((step = counts.step()) == SQLITE_ROW)
+        visitor.follower({counts.integer(0), counts.integer(1)});
+    if (step != SQLITE_DONE)
+        return failed();
+    return exec("COMMIT", problem);
 }
 
 QList<PostHistory> History::posts(qint64 since) const

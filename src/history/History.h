@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -56,8 +57,10 @@ public:
 
     // Read-write: makes the folder (0700) and the file (0600), checks the file's integrity, moves a
     // damaged one aside (history.sqlite.damaged-<time>) and starts afresh, and brings an older
-    // schema up to date. Read-only: opens what is there and changes nothing. None, with the
-    // reason, when there is no usable file.
+    // schema up to date. A file that is only unreadable this moment (locked, a full disk, an I/O
+    // error) stays where it is. Read-only: opens what is there and changes nothing. Either way
+    // none, with the reason, when there is no usable file: a link at the file's names, a layout
+    // newer than this version's, or any failure above.
     static std::unique_ptr<History> open(const QString& path, Access access, QString* problem = nullptr);
     ~History();
     History(const History&) = delete;
@@ -88,6 +91,16 @@ public:
         QList<FollowerSample> followers;
     };
     Contents contents(qint64 since = everything) const;
+
+    // The same row by row, in one read transaction: the account first, then each sample post by
+    // post (`post` without its samples), then the follower counts. Nothing is gathered, so memory
+    // stays flat however long the history. False, with the reason, when a read fails on the way.
+    struct Visitor {
+        std::function<void(const QString& account)> account;
+        std::function<void(const PostHistory& post, const HistorySample& sample)> sample;
+        std::function<void(const FollowerSample& count)> follower;
+    };
+    bool visit(qint64 since, const Visitor& visitor, QString* problem = nullptr) const;
 
     // The breakout thresholds a post has been announced at.
     QList<double> announced(const QString& post) const;

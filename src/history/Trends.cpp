@@ -25,18 +25,32 @@ Trends::Trends(QString path)
 
 Trends::~Trends() = default;
 
-History* Trends::history()
+History* Trends::history(QString* problem)
 {
-    if (!m_opened && !m_path.isEmpty()) {
-        m_opened = true;
-        QString problem;
-        m_history = History::open(m_path, History::Access::write, &problem);
-        if (!m_history)
-            qCWarning(lcHistory).noquote() << "no history is kept this time:" << problem;
-        else
-            reload();
+    if (m_history)
+        return m_history.get();
+    if (m_path.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("no data folder");
+        return nullptr;
     }
+    // Tried again at every refresh: a lock or a full disk passes, and the file is still there.
+    QString reason;
+    m_history = History::open(m_path, History::Access::write, &reason);
+    m_openFailed = !m_history;
+    if (!m_history) {
+        qCWarning(lcHistory).noquote() << "the history is not kept this refresh:" << reason;
+        if (problem)
+            *problem = reason;
+        return nullptr;
+    }
+    reload();
     return m_history.get();
+}
+
+History* Trends::readable()
+{
+    return m_openFailed ? nullptr : history();
 }
 
 void Trends::reload()
@@ -53,12 +67,9 @@ void Trends::reload()
 bool Trends::record(const QString& account, const QDateTime& time, const QList<Post>& posts,
                     std::optional<qint64> followers, QString* problem)
 {
-    History* file = history();
-    if (!file) {
-        if (problem)
-            *problem = QStringLiteral("no history file");
+    History* file = history(problem);
+    if (!file)
         return false;
-    }
     if (!file->record(account, time, posts, followers, problem))
         return false;
 
@@ -106,7 +117,7 @@ bool Trends::record(const QString& account, const QDateTime& time, const QList<P
 TrendState Trends::state(const QList<Post>& posts, const QDateTime& now)
 {
     TrendState state;
-    if (!history())
+    if (!readable())
         return state;
     const qint64 at = now.toSecsSinceEpoch();
     for (const Post& post : posts) {
@@ -123,7 +134,7 @@ TrendState Trends::state(const QList<Post>& posts, const QDateTime& now)
 QList<Breakout> Trends::breakouts(const QList<Post>& posts, const QDateTime& now)
 {
     QList<Breakout> found;
-    History* file = history();
+    History* file = readable();
     if (!file)
         return found;
     const qint64 at = now.toSecsSinceEpoch();

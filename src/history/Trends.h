@@ -29,7 +29,8 @@ struct Breakout {
 };
 
 // The history file of the running app and what it knows, kept in memory between refreshes so
-// that the panel's figures cost no reading of the file. Main thread only.
+// that the panel's figures cost no reading of the file. One thread at a time: the app's is the
+// writer thread (HistoryKeeper).
 class Trends {
 public:
     // An empty path keeps no history at all.
@@ -48,12 +49,16 @@ public:
     bool clear();
 
 private:
-    History* history();
+    // The open file, opened now if it is not yet; none, with the reason, when it cannot be.
+    History* history(QString* problem = nullptr);
+    // The same, but a file that could not be opened for this refresh's record is not tried again
+    // until the next one.
+    History* readable();
     void reload();
 
     QString m_path;
     std::unique_ptr<History> m_history;
-    bool m_opened = false; // tried once: a file that cannot be opened is not tried on every refresh
+    bool m_openFailed = false;
     QList<PostHistory> m_posts;
     QHash<QString, qsizetype> m_index;
     QList<FollowerSample> m_followers;

@@ -3,6 +3,7 @@
 #include "desktop/Clock.h"
 #include "desktop/Logging.h"
 #include "desktop/Settings.h"
+#include "history/HistoryKeeper.h"
 #include "history/Notifications.h"
 #include "model/APIError.h"
 #include "model/Demo.h"
@@ -416,39 +417,45 @@ QCoro::Task<bool> Store::runOnce()
     setUsername(account.username);
     setErrorMessage(std::nullopt);
     setLastUpdated(Clock::now());
-    recordHistory(account, posts, followers);
+    co_await recordHistory(account, posts, followers);
+    if (!self)
+        co_return false;
     finishLoading(run);
     if (saved)
         Q_EMIT snapshotSaved();
     co_return true;
 }
 
-void Store::recordHistory(const IGAccount& account, const QList<Post>& posts, std::optional<qint64> followers)
+QCoro::Task<void> Store::recordHistory(IGAccount account, QList<Post> posts, std::optional<qint64> followers)
 {
-    if (!m_trends)
-        m_trends = std::make_unique<Trends>();
-    const QDateTime now = Clock::now();
-    QString problem;
-    if (!m_trends->record(BreakoutText::accountKey(account), now, posts, followers, &problem))
-        DiagnosticLog::write(QStringLiteral("not saved: history: ") + problem);
-    assign(m_trendState, m_trends->state(posts, now), &Store::trendsChanged);
-    const QList<Breakout> breakouts = m_trends->breakouts(posts, now);
-    if (breakouts.isEmpty() || !Settings::notifyBreakouts())
-        return;
+    QPointer<Store> self(this);
+    if (!m_history)
+        m_history = std::make_unique<HistoryKeeper>();
+    const HistoryKeeper::Update update =
+        co_await m_history->record(BreakoutText::accountKey(account), Clock::now(), posts, followers);
+    if (!self)
+        co_return;
+    if (!update.saved)
+        DiagnosticLog::write(QStringLiteral("not saved: history: ") + update.problem);
+    assign(m_trendState, update.state, &Store::trendsChanged);
+    if (update.breakouts.isEmpty() || !Settings::notifyBreakouts())
+        co_return;
     if (!m_notifications)
         m_notifications = new Notifications(this);
-    for (const Breakout& breakout : breakouts)
+    for (const Breakout& breakout : update.breakouts)
         m_notifications->show(BreakoutText::summary(breakout), breakout.post.caption,
                               breakout.post.permalink);
 }
 
-bool Store::clearHistory()
+QCoro::Task<bool> Store::clearHistory()
 {
-    if (!m_trends)
-        m_trends = std::make_unique<Trends>();
-    const bool cleared = m_trends->clear();
-    assign(m_trendState, TrendState{}, &Store::trendsChanged);
-    return cleared;
+    QPointer<Store> self(this);
+    if (!m_history)
+        m_history = std::make_unique<HistoryKeeper>();
+    const bool cleared = co_await m_history->clear();
+    if (self)
+        assign(m_trendState, TrendState{}, &Store::trendsChanged);
+    co_return cleared;
 }
 
 QCoro::Task<bool> Store::setToken(QString text)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class HistoryKeeper;
 class Notifications;
 class QTimer;
 class SignIn;
@@ -105,7 +106,7 @@ public:
 
     // Deletes the local history of every account; what is on show stays. False when the file
     // would not let go of it.
-    bool clearHistory();
+    QCoro::Task<bool> clearHistory();
 
     // What the user reads after a failed refresh, from the failure's own text.
     static QString userMessage(const QString& failure);
@@ -161,7 +162,7 @@ private:
     void setIsSigningIn(bool signingIn);
     void setThumbs(QHash<QString, QImage> thumbs);
     // Keeps a successful refresh in the history, then updates the trends and announces breakouts.
-    void recordHistory(const IGAccount& account, const QList<Post>& posts, std::optional<qint64> followers);
+    QCoro::Task<void> recordHistory(IGAccount account, QList<Post> posts, std::optional<qint64> followers);
 
     QList<Post> m_posts;
     QString m_username;
@@ -183,7 +184,7 @@ private:
     std::unique_ptr<QPromise<void>> m_queued; // ends with the next run, for all who asked for it
     quint64 m_tokenChanges = 0;               // counts the tokens stored or removed by this store
     bool m_startsFromSnapshot = false;        // the next run with a token first shows the snapshot
-    std::unique_ptr<Trends> m_trends;         // the history file, opened on the first refresh to keep
+    std::unique_ptr<HistoryKeeper> m_history; // the history file, opened on the first refresh to keep
     TrendState m_trendState;
     Notifications* m_notifications = nullptr;
 };

@@ -309,11 +309,16 @@ void SettingsView::addHistoryControls(QVBoxLayout* page)
 
     // The numbers kept on this machine: gone at once, nothing to confirm, the posts on show stay.
     m_clearHistory = new LinkButton(QStringLiteral("Clear history"), Theme::linkButton, this);
-    connect(m_clearHistory, &QAbstractButton::clicked, this, [this] {
-        if (m_store.clearHistory())
-            m_clearHistory->setText(QStringLiteral("History cleared"));
-    });
+    connect(m_clearHistory, &QAbstractButton::clicked, this, [this] { clearHistory(); });
     page->addWidget(m_clearHistory, 0, Qt::AlignLeft);
+}
+
+QCoro::Task<void> SettingsView::clearHistory()
+{
+    QPointer<SettingsView> self(this);
+    const bool cleared = co_await m_store.clearHistory();
+    if (self && cleared)
+        m_clearHistory->setText(QStringLiteral("History cleared"));
 }
 
 void SettingsView::setOpenAtLogin(bool on)

@@ -66,6 +66,7 @@ private:
     QCoro::Task<void> signIn(bool closeWhenSignedIn);
     QCoro::Task<void> signOut();
     QCoro::Task<void> saveToken();
+    QCoro::Task<void> clearHistory();
     void setOpenAtLogin(bool on);
     // The breakout switch and "Clear history", below the login switch.
     void addHistoryControls(QVBoxLayout* page);

@@ -1,0 +1,23 @@
+#include "desktop/WriterThread.h"
+
+namespace WriterThread {
+
+QThreadPool& pool()
+{
+    static QThreadPool* const writer = [] {
+        auto* threads = new QThreadPool;
+        threads->setMaxThreadCount(1);
+        // One thread for good: a connection opened on it stays on it.
+        threads->setExpiryTimeout(-1);
+        threads->setObjectName(QStringLiteral("writer"));
+        return threads;
+    }();
+    return *writer;
+}
+
+void finish()
+{
+    pool().waitForDone();
+}
+
+} // namespace WriterThread
