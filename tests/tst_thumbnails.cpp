@@ -128,6 +128,23 @@ QByteArray noisePng(QSize size)
     return png;
 }
 
+// A baseline JPEG of 64x64 whose three scans hold one component each (cjpeg -scans), which libjpeg
+// can only decode by keeping every coefficient.
+QByteArray oneComponentAScanJpeg()
+{
+    return QByteArray::fromBase64(
+        "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsNDhIQDQ4RDgsLEBYQ"
+        "ERMUFRUVDA8XGBYUGBIUFRT/2wBDAQMEBAUEBQkFBQkUDQsNFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQU"
+        "FBQUFBQUFBQUFBQUFBT/wAARCABAAEADASIAAhEBAxEB/8QAHwAAAQUBAQEBAQEAAAAAAAAAAAECAwQFBgcICQoL/8QAtRAA"
+        "AgEDAwIEAwUFBAQAAAF9AQIDAAQRBRIhMUEGE1FhByJxFDKBkaEII0KxwRVS0fAkM2JyggkKFhcYGRolJicoKSo0NTY3ODk6"
+        "Q0RFRkdISUpTVFVWV1hZWmNkZWZnaGlqc3R1dnd4eXqDhIWGh4iJipKTlJWWl5iZmqKjpKWmp6ipqrKztLW2t7i5usLDxMXG"
+        "x8jJytLT1NXW19jZ2uHi4+Tl5ufo6erx8vP09fb3+Pn6/9oACAEBAAA/APFKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK"
+        "KKKKKKKKKKKKKKKKKKKKKKKKKKK//8QAHwEAAwEBAQEBAQEBAQAAAAAAAAECAwQFBgcICQoL/8QAtREAAgECBAQDBAcFBAQA"
+        "AQJ3AAECAxEEBSExBhJBUQdhcRMiMoEIFEKRobHBCSMzUvAVYnLRChYkNOEl8RcYGRomJygpKjU2Nzg5OkNERUZHSElKU1RV"
+        "VldYWVpjZGVmZ2hpanN0dXZ3eHl6goOEhYaHiImKkpOUlZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPExcbHyMnK0tPU1dbX"
+        "2Nna4uPk5ebn6Onq8vP09fb3+Pn6/9oACAECEQA/APzcAAAAAAAAAA//2gAIAQMRAD8A/tUAAAAAAAAAA//Z");
+}
+
 // A progressive JPEG, as picture servers often send them.
 QByteArray progressiveJpeg(QSize size)
 {
@@ -510,12 +527,18 @@ private Q_SLOTS:
         QTest::newRow("PNG 360x200, kept as it is") << flatPng({360, 200}, 2'000) << QSize(360, 200);
         // JPEG decodes at an eighth of the size: big ones stay welcome.
         QTest::newRow("JPEG 6000x6000") << TestSupport::twoToneImage({6000, 6000}) << QSize(360, 360);
-        // Unless progressive: libjpeg keeps all of its coefficients, 300 MB for 10000x10000.
+        // Unless libjpeg must keep all of its coefficients (progressive, or a scan for each component):
+        // 300 MB for 10000x10000.
         QTest::newRow("progressive JPEG 1440x1800") << progressiveJpeg({1440, 1800}) << QSize(288, 360);
         QTest::newRow("progressive JPEG 2048x2048") << progressiveJpeg({2048, 2048}) << QSize(360, 360);
         QTest::newRow("progressive JPEG 2049x2048") << progressiveJpeg({2049, 2048}) << QSize();
         QTest::newRow("progressive JPEG declaring 10000x10000 in 200 KB")
             << TestSupport::withClaimedSize(progressiveJpeg({64, 64}), {10000, 10000}) +
+                   QByteArray(200'000, '\0')
+            << QSize();
+        QTest::newRow("a scan for each component, 64x64") << oneComponentAScanJpeg() << QSize(64, 64);
+        QTest::newRow("a scan for each component, declaring 10000x10000 in 200 KB")
+            << TestSupport::withClaimedSize(oneComponentAScanJpeg(), {10000, 10000}) +
                    QByteArray(200'000, '\0')
             << QSize();
     }
