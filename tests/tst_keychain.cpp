@@ -312,6 +312,25 @@ private Q_SLOTS:
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     }
 
+    // A keyring daemon that goes away and comes back (restarted, its folder removed) is found
+    // again by the same process: nothing keeps talking to the one that went.
+    void restartedKeyringIsFoundAgain()
+    {
+        QVERIFY(await(Keychain::save(QStringLiteral("IGkept"))));
+        QCOMPARE(await(Keychain::load()), std::optional<QString>(QStringLiteral("IGkept")));
+
+        QVERIFY(TestSupport::endKeyringDaemon());
+        const Keychain::Lookup meanwhile = await(Keychain::read(), 20'000);
+        QCOMPARE(meanwhile.outcome, Keychain::Lookup::Outcome::unreadable);
+
+        QVERIFY(TestSupport::startKeyringDaemon());
+        QCOMPARE(await(Keychain::load()), std::optional<QString>(QStringLiteral("IGkept")));
+        QVERIFY(await(Keychain::save(QStringLiteral("IGnew"))));
+        QCOMPARE(lookUpKeyringItem(), QByteArray("IGnew"));
+        QVERIFY(await(Keychain::remove()));
+        QCOMPARE(keyringItemCount(), 0);
+    }
+
     // Last: the keyring stays locked for the rest of the run.
     void lockedKeyringIsNoSuccess()
     {

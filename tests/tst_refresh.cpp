@@ -6,6 +6,7 @@
 #include "model/Keychain.h"
 #include "store/Snapshot.h"
 #include "store/Store.h"
+#include "store/StoredToken.h"
 #include "support/Async.h"
 #include "support/FixedClock.h"
 #include "support/GraphFixture.h"
@@ -935,6 +936,51 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
         }
+        m_server->hold();
+        Store store(true);
+        QSignalSpy posts(&store, &Store::postsChanged);
+        QTRY_VERIFY(m_server->heldCount() > 0); // on to the network: the snapshot step is over
+        QCOMPARE(posts.count(), 0);
+        QVERIFY(store.username().isEmpty());
+        m_server->release();
+        QTRY_COMPARE(store.posts().size(), 40);
+    }
+
+    // At start only a snapshot fetched with the stored token is shown: a token stored since may be
+    // another account's (Save token, --with-token, a sign-in), and a snapshot that does not say
+    // which token it was fetched with cannot tell. The refresh shows the account.
+    void startShowsNoSnapshotOfAnotherToken_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another token stored since") << "another token";
+        QTest::newRow("a snapshot of an older version") << "older snapshot";
+        QTest::newRow("settings that forgot the token's time") << "settings lost";
+    }
+    void startShowsNoSnapshotOfAnotherToken()
+    {
+        QFETCH(QString, change);
+        QVERIFY(await(Keychain::save(kToken)));
+        {
+            Store earlier(false);
+            await(earlier.refresh());
+            QCOMPARE(earlier.posts().size(), 40);
+        }
+        std::optional<SnapshotContent> saved = readSnapshot(fileBytes(snapshotPath()));
+        QVERIFY(saved && saved->tokenRefreshedAt);
+        if (change == "another token") {
+            QVERIFY(await(StoredToken::replace(QStringLiteral("IGAAanother-account"))));
+        } else if (change == "older snapshot") {
+            QJsonObject older = QJsonDocument::fromJson(fileBytes(snapshotPath())).object();
+            QVERIFY(older.contains("tokenRefreshedAt"));
+            older.remove("tokenRefreshedAt");
+            QFile file(snapshotPath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QJsonDocument(older).toJson(QJsonDocument::Compact));
+        } else {
+            QSettings s = settings();
+            s.remove("tokenRefreshedAt");
+        }
+
         m_server->hold();
         Store store(true);
         QSignalSpy posts(&store, &Store::postsChanged);

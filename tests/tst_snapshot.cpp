@@ -223,7 +223,7 @@ private Q_SLOTS:
         QString problem;
         {
             const TestSupport::FileSizeLimit full{rlim_t(room)};
-            saved = saveSnapshot(QStringLiteral("lost"), somePosts(40), 8, &problem);
+            saved = saveSnapshot(QStringLiteral("lost"), somePosts(40), 8, std::nullopt, &problem);
         }
         QVERIFY(!saved);
         QVERIFY(!problem.isEmpty());
@@ -366,6 +366,20 @@ private Q_SLOTS:
             QVERIFY(!content->posts.first().permalink);
         // Followers, when there, are a whole number.
         QVERIFY(!readSnapshot(R"({"username":"a","updated":1,"posts":[],"followers":"12"})"));
+    }
+
+    // Which stored token the posts were fetched with: kept to the millisecond when known, left out
+    // when not; of another type, the file is no snapshot of ours. Headline readers pass it by.
+    void theTokenTimeReadsBack()
+    {
+        const QDateTime stored(QDate(2025, 12, 6), QTime(5, 49, 12, 345), Qt::UTC);
+        QVERIFY(saveSnapshot(QStringLiteral("a"), somePosts(2), 1, stored));
+        QCOMPARE(readSnapshot(readSnapshot())->tokenRefreshedAt, std::optional(stored));
+        QVERIFY(readSnapshotHeadline(readSnapshot()));
+
+        QCOMPARE(readSnapshot(R"({"username":"a","updated":1,"posts":[]})")->tokenRefreshedAt, std::nullopt);
+        QVERIFY(!readSnapshot(R"({"username":"a","updated":1,"posts":[],"tokenRefreshedAt":"1"})"));
+        QVERIFY(!readSnapshot(R"({"username":"a","updated":1,"posts":[],"tokenRefreshedAt":1e300})"));
     }
 
     // A pipe at the name is not waited on; a file larger than any snapshot is not read whole.

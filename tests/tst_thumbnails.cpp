@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -105,6 +106,60 @@ QByteArray flatPng(QSize size, qsizetype fileSize)
     return png + QByteArray(fileSize - png.size(), '\0');
 }
 
+// Random pixels, which no JPEG compresses: the largest thumbnail file the cache can write.
+QByteArray noisePng(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            line[x] = 0xFF000000u | (state & 0xFFFFFFu);
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        qFatal("could not encode the test picture");
+    return png;
+}
+
+// A baseline JPEG of 64x64 whose three scans hold one component each (cjpeg -scans), which libjpeg
+// can only decode by keeping every coefficient.
+QByteArray oneComponentAScanJpeg()
+{
+    return QByteArray::fromBase64(
+        "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsNDhIQDQ4RDgsLEBYQ"
+        "ERMUFRUVDA8XGBYUGBIUFRT/2wBDAQMEBAUEBQkFBQkUDQsNFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQU"
+        "FBQUFBQUFBQUFBQUFBT/wAARCABAAEADASIAAhEBAxEB/8QAHwAAAQUBAQEBAQEAAAAAAAAAAAECAwQFBgcICQoL/8QAtRAA"
+        "AgEDAwIEAwUFBAQAAAF9AQIDAAQRBRIhMUEGE1FhByJxFDKBkaEII0KxwRVS0fAkM2JyggkKFhcYGRolJicoKSo0NTY3ODk6"
+        "Q0RFRkdISUpTVFVWV1hZWmNkZWZnaGlqc3R1dnd4eXqDhIWGh4iJipKTlJWWl5iZmqKjpKWmp6ipqrKztLW2t7i5usLDxMXG"
+        "x8jJytLT1NXW19jZ2uHi4+Tl5ufo6erx8vP09fb3+Pn6/9oACAEBAAA/APFKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK"
+        "KKKKKKKKKKKKKKKKKKKKKKKKKKK//8QAHwEAAwEBAQEBAQEBAQAAAAAAAAECAwQFBgcICQoL/8QAtREAAgECBAQDBAcFBAQA"
+        "AQJ3AAECAxEEBSExBhJBUQdhcRMiMoEIFEKRobHBCSMzUvAVYnLRChYkNOEl8RcYGRomJygpKjU2Nzg5OkNERUZHSElKU1RV"
+        "VldYWVpjZGVmZ2hpanN0dXZ3eHl6goOEhYaHiImKkpOUlZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPExcbHyMnK0tPU1dbX"
+        "2Nna4uPk5ebn6Onq8vP09fb3+Pn6/9oACAECEQA/APzcAAAAAAAAAA//2gAIAQMRAD8A/tUAAAAAAAAAA//Z");
+}
+
+// A progressive JPEG, as picture servers often send them.
+QByteArray progressiveJpeg(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image))
+        qFatal("could not encode the test picture");
+    return bytes;
+}
+
 // The child's part: prune everything, and say whether a folder was resolved.
 int runProbe()
 {
@@ -182,6 +237,63 @@ private Q_SLOTS:
         const auto images = await(Thumbnails::load({post(QStringLiteral("1002"), server.url("/p.jpg"))}));
         QCOMPARE(images.value(QStringLiteral("1002")).size(), QSize(300, 200));
         QCOMPARE(QImageReader(file).size(), QSize(300, 200));
+    }
+
+    // What lies at a thumbnail's name and is more than this cache ever writes there is a miss:
+    // judged by its header and size before it is decoded, and replaced by a download when the post
+    // still has its picture.
+    void hostileCachedFileIsAMiss_data()
+    {
+        QTest::addColumn<QByteArray>("cached");
+        const QByteArray thumbnail = TestSupport::twoToneImage({360, 270});
+        QTest::newRow("5700x5700 in a small file")
+            << TestSupport::withClaimedSize(TestSupport::twoToneImage({64, 64}), {5700, 5700});
+        QTest::newRow("30000x30000 declared")
+            << TestSupport::withClaimedSize(TestSupport::twoToneImage({64, 64}), {30000, 30000});
+        QTest::newRow("a side of 361") << TestSupport::twoToneImage({361, 200});
+        QTest::newRow("a tall one") << TestSupport::twoToneImage({100, 400});
+        QTest::newRow("larger than any thumbnail file") << thumbnail + QByteArray(300'000, '\0');
+        QTest::newRow("cut short") << thumbnail.left(thumbnail.size() / 2);
+        QTest::newRow("without its end") << thumbnail.chopped(2);
+        QTest::newRow("a PNG under the name") << TestSupport::twoToneImage({100, 50}, "png");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void hostileCachedFileIsAMiss()
+    {
+        QFETCH(QByteArray, cached);
+        const QString file = Paths::cacheFolder() + QStringLiteral("/1010.jpg");
+        writeFile(file, cached);
+        QVERIFY(await(Thumbnails::load({post(QStringLiteral("1010"), std::nullopt)})).isEmpty());
+
+        ImageServer server;
+        server.serve(QStringLiteral("/p.jpg"), TestSupport::twoToneImage({300, 200}));
+        const auto images = await(Thumbnails::load({post(QStringLiteral("1010"), server.url("/p.jpg"))}));
+        QCOMPARE(images.value(QStringLiteral("1010")).size(), QSize(300, 200));
+        QCOMPARE(server.requestCount(), 1);
+        QCOMPARE(QImageReader(file).size(), QSize(300, 200));
+    }
+
+    // What the cache writes reads back as a hit, whatever the picture: nothing it stores is
+    // mistaken for a stranger's.
+    void everyStoredThumbnailIsAHit_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::newRow("noise at the full size, the largest file there is") << noisePng({360, 360});
+        QTest::newRow("portrait") << TestSupport::twoToneImage({1080, 1350});
+        QTest::newRow("wide") << TestSupport::twoToneImage({1440, 753});
+    }
+
+    void everyStoredThumbnailIsAHit()
+    {
+        QFETCH(QByteArray, source);
+        ImageServer server;
+        server.serve(QStringLiteral("/p"), source);
+        const QList<Post> posts{post(QStringLiteral("1011"), server.url(QStringLiteral("/p")))};
+        const QImage fresh = await(Thumbnails::load(posts)).value(QStringLiteral("1011"));
+        QVERIFY(!fresh.isNull());
+        QCOMPARE(await(Thumbnails::load(posts)).value(QStringLiteral("1011")), fresh);
+        QCOMPARE(server.requestCount(), 1);
     }
 
     void noURLAndNoFileIsAbsent()
@@ -415,6 +527,20 @@ private Q_SLOTS:
         QTest::newRow("PNG 360x200, kept as it is") << flatPng({360, 200}, 2'000) << QSize(360, 200);
         // JPEG decodes at an eighth of the size: big ones stay welcome.
         QTest::newRow("JPEG 6000x6000") << TestSupport::twoToneImage({6000, 6000}) << QSize(360, 360);
+        // Unless libjpeg must keep all of its coefficients (progressive, or a scan for each component):
+        // 300 MB for 10000x10000.
+        QTest::newRow("progressive JPEG 1440x1800") << progressiveJpeg({1440, 1800}) << QSize(288, 360);
+        QTest::newRow("progressive JPEG 2048x2048") << progressiveJpeg({2048, 2048}) << QSize(360, 360);
+        QTest::newRow("progressive JPEG 2049x2048") << progressiveJpeg({2049, 2048}) << QSize();
+        QTest::newRow("progressive JPEG declaring 10000x10000 in 200 KB")
+            << TestSupport::withClaimedSize(progressiveJpeg({64, 64}), {10000, 10000}) +
+                   QByteArray(200'000, '\0')
+            << QSize();
+        QTest::newRow("a scan for each component, 64x64") << oneComponentAScanJpeg() << QSize(64, 64);
+        QTest::newRow("a scan for each component, declaring 10000x10000 in 200 KB")
+            << TestSupport::withClaimedSize(oneComponentAScanJpeg(), {10000, 10000}) +
+                   QByteArray(200'000, '\0')
+            << QSize();
     }
 
     void pictureDecodedWholeOnlyWhenSmall()

@@ -124,21 +124,48 @@ void cancelOnQuit()
 
 enum class Presence { answers, silent, unknown };
 
+// The unique bus name that owned the Secret Service at the last call. Only the keyring thread
+// touches it, one call at a time.
+QByteArray lastOwner;
+
+// libsecret keeps one SecretService for the process and would talk to a daemon that is gone for
+// good: its own watch of the bus name needs a main loop, which the keyring thread never runs.
+// Dropped, it is looked up afresh by the next call.
+void forgetService()
+{
+    secret_service_disconnect();
+    lastOwner.clear();
+}
+
 // Whether the Secret Service answers a ping within `patience`. A stopped or hung daemon keeps
 // every libsecret call waiting for D-Bus's own 25 s, one call after another. Anything but silence
-// (no bus, no such service) is left for libsecret to find and report as before.
+// (no bus, no such service) is left for libsecret to find and report as before. A daemon that
+// answers from another bus name than last time has been restarted: the old one is forgotten.
 Presence presence()
 {
     ErrorSlot error;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, quitting(), &error);
     if (!bus)
         return Presence::unknown;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.secrets", "/org/freedesktop/secrets", "org.freedesktop.DBus.Peer", "Ping",
-        nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, int(Keychain::patience.count()), quitting(), &error);
+    GDBusMessage* ping = g_dbus_message_new_method_call("org.freedesktop.secrets", "/org/freedesktop/secrets",
+                                                        "org.freedesktop.DBus.Peer", "Ping");
+    GDBusMessage* reply = g_dbus_connection_send_message_with_reply_sync(
+        bus, ping, G_DBUS_SEND_MESSAGE_FLAGS_NONE, int(Keychain::patience.count()), nullptr, quitting(),
+        &error);
+    g_object_unref(ping);
     g_object_unref(bus);
     if (reply) {
-        g_variant_unref(reply);
+        const bool failed = g_dbus_message_to_gerror(reply, &error);
+        const QByteArray owner(g_dbus_message_get_sender(reply));
+        g_object_unref(reply);
+        if (failed)
+            return Presence::unknown;
+        if (owner != lastOwner) {
+            if (!lastOwner.isEmpty())
+                qCInfo(lcKeychain) << "the keyring was restarted; looking it up again";
+            forgetService();
+            lastOwner = owner;
+        }
         return Presence::answers;
     }
     const Owned<GError> failure = error.take();
@@ -157,15 +184,19 @@ Keychain::Lookup readBlocking()
     ErrorSlot error;
     const Owned<SecretService> service(
         secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, quitting(), &error));
-    if (!service)
+    if (!service) {
+        forgetService();
         return unreadable(kUnavailable, error.message());
+    }
 
     const auto flags =
         SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS);
     const Owned<GList> items(secret_service_search_sync(service.get(), schema(), itemAttributes().get(),
                                                         flags, quitting(), &error));
-    if (error)
+    if (error) {
+        forgetService();
         return unreadable(kUnavailable, error.message());
+    }
 
     SecretItem* best = nullptr;
     QByteArray bestType;
@@ -250,6 +281,7 @@ Change saveBlocking(const QByteArray& token)
                                    &error, "user", kUser, "server", kServer, "type", kTextType, nullptr);
     if (!stored) {
         qCWarning(lcKeychain) << "could not store the token in the keyring:" << error.message();
+        forgetService();
         return {Change::Outcome::failed};
     }
     removeOtherItems(service.get());
@@ -272,6 +304,7 @@ Change removeBlocking()
     secret_password_clear_sync(schema(), quitting(), &error, "user", kUser, "server", kServer, nullptr);
     if (error) {
         qCWarning(lcKeychain) << "could not remove the token from the keyring:" << error.message();
+        forgetService();
         return {Change::Outcome::failed};
     }
     return {Change::Outcome::done};

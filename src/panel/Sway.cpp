@@ -1,6 +1,7 @@
 #include "panel/Sway.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocalSocket>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,14 +20,20 @@ Q_LOGGING_CATEGORY(lcSway, "tallywick.panel.sway")
 constexpr char kMagic[] = "i3-ipc";
 constexpr qsizetype kMagicSize = 6;
 static_assert(Sway::kHeaderSize == kMagicSize + 8);
-constexpr quint32 kMaxReply = 4 * 1024 * 1024; // a tree of many outputs stays far below
-constexpr int kTimeoutMs = 300;                // sway answers at once, or is stuck
+// The replies this program asks for are small: GET_OUTPUTS takes a few KiB an output (mostly its
+// list of modes), GET_WORKSPACES some hundred bytes a workspace, RUN_COMMAND a few bytes a command.
+// This holds some seventy outputs or seven hundred workspaces; a longer reply is not sway's.
+constexpr quint32 kMaxReply = 256 * 1024;
+// For one whole exchange, from connecting to the reply's last byte: sway answers at once or is
+// stuck, and every wait here holds up the GUI thread.
+constexpr std::chrono::milliseconds kExchangeTime{300};
 
-bool readExactly(QLocalSocket& socket, char* into, qsizetype size)
+bool readExactly(QLocalSocket& socket, char* into, qsizetype size, const QDeadlineTimer& deadline)
 {
     qsizetype done = 0;
     while (done < size) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kTimeoutMs))
+        if (socket.bytesAvailable() == 0 &&
+            (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime()))))
             return false;
         const qint64 read = socket.read(into + done, size - done);
         if (read < 0)
@@ -35,14 +43,15 @@ bool readExactly(QLocalSocket& socket, char* into, qsizetype size)
     return true;
 }
 
-std::optional<QJsonDocument> request(Sway::Message type, const QByteArray& payload = {})
+std::optional<QJsonDocument> request(Sway::Message type, const QByteArray& payload,
+                                     const QDeadlineTimer& deadline)
 {
     const QString path = qEnvironmentVariable("SWAYSOCK");
     if (path.isEmpty())
         return std::nullopt;
     QLocalSocket socket;
     socket.connectToServer(path);
-    if (!socket.waitForConnected(kTimeoutMs))
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
         return std::nullopt;
 
     QByteArray message(kMagic, kMagicSize);
@@ -50,19 +59,24 @@ std::optional<QJsonDocument> request(Sway::Message type, const QByteArray& paylo
     message.append(reinterpret_cast<const char*>(header), sizeof header);
     message.append(payload);
     socket.write(message);
-    if (!socket.waitForBytesWritten(kTimeoutMs))
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
         return std::nullopt;
 
     char head[Sway::kHeaderSize];
-    if (!readExactly(socket, head, Sway::kHeaderSize))
+    if (!readExactly(socket, head, Sway::kHeaderSize, deadline))
         return std::nullopt;
     const std::optional<quint32> length = Sway::replyLength(QByteArrayView(head, Sway::kHeaderSize), type);
     if (!length)
         return std::nullopt;
     QByteArray body(qsizetype(*length), Qt::Uninitialized);
-    if (!readExactly(socket, body.data(), body.size()))
+    if (!readExactly(socket, body.data(), body.size(), deadline))
         return std::nullopt;
     return Sway::replyDocument(body);
+}
+
+std::optional<QJsonDocument> request(Sway::Message type, const QByteArray& payload = {})
+{
+    return request(type, payload, QDeadlineTimer(kExchangeTime));
 }
 
 std::optional<QRect> rectOf(const QJsonValue& value)
@@ -158,8 +172,11 @@ std::optional<Area> areaFrom(const QJsonDocument& workspaces, const QJsonDocumen
 
 std::optional<Area> focusedArea()
 {
-    const std::optional<QJsonDocument> workspaces = request(GetWorkspaces);
-    const std::optional<QJsonDocument> outputs = workspaces ? request(GetOutputs) : std::nullopt;
+    // Both answers within one exchange's time: the panel waits for the pair.
+    const QDeadlineTimer deadline(kExchangeTime);
+    const std::optional<QJsonDocument> workspaces = request(GetWorkspaces, {}, deadline);
+    const std::optional<QJsonDocument> outputs =
+        workspaces ? request(GetOutputs, {}, deadline) : std::nullopt;
     if (!outputs)
         return std::nullopt;
     return areaFrom(*workspaces, *outputs);

@@ -22,7 +22,8 @@ namespace {
 constexpr qsizetype kLongestCaption = 2200;
 
 QByteArray encodeSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers,
-                          double updated, std::optional<qsizetype> longestCaption)
+                          std::optional<QDateTime> tokenRefreshedAt, double updated,
+                          std::optional<qsizetype> longestCaption)
 {
     QJsonArray postObjects;
     for (const Post& post : posts) {
@@ -42,6 +43,8 @@ QByteArray encodeSnapshot(const QString& username, const QList<Post>& posts, std
     // Left out, not null, when the count was not read.
     if (followers)
         snapshot.insert(QStringLiteral("followers"), *followers);
+    if (tokenRefreshedAt)
+        snapshot.insert(QStringLiteral("tokenRefreshedAt"), secondsSinceReferenceDate(*tokenRefreshedAt));
     return QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
 }
 
@@ -164,7 +167,7 @@ QString snapshotPath()
 }
 
 bool saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers,
-                  QString* problem)
+                  std::optional<QDateTime> tokenRefreshedAt, QString* problem)
 {
     const QString path = snapshotPath();
     if (path.isEmpty()) {
@@ -174,9 +177,9 @@ bool saveSnapshot(const QString& username, const QList<Post>& posts, std::option
     }
 
     const double updated = secondsSinceReferenceDate(Clock::now());
-    QByteArray bytes = encodeSnapshot(username, posts, followers, updated, std::nullopt);
+    QByteArray bytes = encodeSnapshot(username, posts, followers, tokenRefreshedAt, updated, std::nullopt);
     if (bytes.size() > maxSnapshotBytes)
-        bytes = encodeSnapshot(username, posts, followers, updated, kLongestCaption);
+        bytes = encodeSnapshot(username, posts, followers, tokenRefreshedAt, updated, kLongestCaption);
     if (bytes.size() > maxSnapshotBytes) {
         if (problem)
             *problem = QStringLiteral("larger than %1 bytes").arg(maxSnapshotBytes);
@@ -211,7 +214,7 @@ std::optional<SnapshotContent> readSnapshot(const QByteArray& bytes)
     const std::optional<Frame> frame = frameOf(bytes);
     if (!frame)
         return std::nullopt;
-    SnapshotContent content{frame->username, frame->updated, {}, std::nullopt};
+    SnapshotContent content{frame->username, frame->updated, {}, std::nullopt, std::nullopt};
     for (const QJsonValue& value : frame->posts) {
         std::optional<Post> post = postIn(value);
         // A post the panel shows has its date.
@@ -223,6 +226,14 @@ std::optional<SnapshotContent> readSnapshot(const QByteArray& bytes)
     if (!followers.isUndefined()) {
         content.followers = GraphJson::wholeNumber(followers);
         if (!content.followers)
+            return std::nullopt;
+    }
+    const QJsonValue tokenRefreshedAt = frame->object.value(QLatin1String("tokenRefreshedAt"));
+    if (!tokenRefreshedAt.isUndefined()) {
+        content.tokenRefreshedAt = tokenRefreshedAt.isDouble()
+                                       ? dateFromReferenceSeconds(tokenRefreshedAt.toDouble())
+                                       : std::nullopt;
+        if (!content.tokenRefreshedAt)
             return std::nullopt;
     }
     return content;

@@ -21,9 +21,10 @@ inline constexpr qsizetype maxSnapshotBytes = 4 << 20;
 // Writes the file atomically, mode 0600, replacing a link at its name rather than writing through it.
 // On failure the previous file stays whole and `problem` says why; the folder is left to the
 // thumbnail cache. Captions are cut where the whole would pass maxSnapshotBytes; should it pass
-// even then, nothing is written.
+// even then, nothing is written. `tokenRefreshedAt` names the stored token the posts were fetched
+// with, by the time it was stored or renewed (the setting of that name); none leaves it out.
 bool saveSnapshot(const QString& username, const QList<Post>& posts, std::optional<qint64> followers,
-                  QString* problem = nullptr);
+                  std::optional<QDateTime> tokenRefreshedAt = std::nullopt, QString* problem = nullptr);
 
 // What a status bar shows of a snapshot.
 struct SnapshotHeadline {
@@ -47,6 +48,7 @@ struct SnapshotContent {
     QDateTime updated;
     QList<Post> posts;
     std::optional<qint64> followers;
+    std::optional<QDateTime> tokenRefreshedAt; // none in a snapshot of an older version
 };
 std::optional<SnapshotContent> readSnapshot(const QByteArray& bytes);
 

@@ -163,6 +163,15 @@ QCoro::Task<bool> Store::showLastSnapshot(quint64 run)
                             << (file.problem.isEmpty() ? QStringLiteral("unreadable") : file.problem);
         co_return false;
     }
+    // Only a snapshot fetched with the token stored now: any other may be another account's. Every
+    // change of the token (saved, signed in or out, renewed) moves the time it was stored. An older
+    // snapshot without that time cannot tell, and the refresh replaces it anyway.
+    const std::optional<QDateTime> tokenStoredAt = Settings::tokenRefreshedAt();
+    if (!snapshot->tokenRefreshedAt || snapshot->tokenRefreshedAt != tokenStoredAt) {
+        qCInfo(lcStore)
+            << "the last snapshot is not shown at start: it was not fetched with the stored token";
+        co_return false;
+    }
     if (snapshot->posts.size() > postCount)
         snapshot->posts.resize(postCount);
     // Only the cache: the pictures' addresses wait for the refresh.
@@ -170,8 +179,10 @@ QCoro::Task<bool> Store::showLastSnapshot(quint64 run)
     for (Post& post : cacheOnly)
         post.thumbURL.reset();
     QHash<QString, QImage> thumbs = co_await Thumbnails::load(cacheOnly);
-    // Anything published meanwhile (demo, a newer refresh) is newer than the file.
-    if (!self || m_publishedRefresh > run || !m_posts.isEmpty())
+    // Anything published meanwhile (demo, a newer refresh) is newer than the file, and a token
+    // stored meanwhile is no longer the one the file was fetched with.
+    if (!self || m_publishedRefresh > run || !m_posts.isEmpty() ||
+        Settings::tokenRefreshedAt() != tokenStoredAt)
         co_return false;
     setThumbs(std::move(thumbs));
     setPosts(std::move(snapshot->posts));
@@ -343,6 +354,8 @@ QCoro::Task<bool> Store::runOnce()
         token = co_await TokenRenewal::refreshTokenIfDue(token, Clock::now());
     if (replaced())
         co_return false;
+    // Which stored token the snapshot is of; another token stored after this drops the run before it saves.
+    const std::optional<QDateTime> tokenStoredAt = Settings::tokenRefreshedAt();
 
     IGAccount account;
     std::optional<QString> learnedID;
@@ -404,7 +417,7 @@ QCoro::Task<bool> Store::runOnce()
     if (co_await abandoned(self, run, *stored, token))
         co_return false;
     QString problem;
-    const bool saved = saveSnapshot(account.username, posts, followers, &problem);
+    const bool saved = saveSnapshot(account.username, posts, followers, tokenStoredAt, &problem);
     // A full disk fails every write of the refresh: one line tells of all of them.
     QStringList unsaved;
     if (!saved)

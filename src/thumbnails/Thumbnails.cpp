@@ -31,7 +31,8 @@ constexpr qint64 kMaxBytesInFlight = 64 * 1024 * 1024;
 // Larger pictures are refused before decoding: a post picture is never that big, a hostile one may be.
 constexpr qint64 kMaxPixels = 100'000'000;
 // A decoder that cannot shrink while it decodes (PNG, GIF, WebP) builds the whole picture first,
-// which costs time and memory by its declared size: only small ones are worth it.
+// and libjpeg keeps every coefficient of a progressive JPEG (2 bytes a sample, outside Qt's
+// allocation limit): that costs time and memory by the declared size, so only small ones are worth it.
 constexpr qint64 kMaxFullDecodePixels = 2048 * 2048;
 // Room for that at 8 bytes each (16-bit PNG), or for a JPEG decoded at an eighth of its size.
 constexpr int kAllocationLimitMiB = 48;
@@ -43,8 +44,11 @@ constexpr qint64 kPixelsAlwaysAllowed = 1'000'000;
 // Raster formats only: an SVG or another document format could pull in local files.
 const QList<QByteArray> kPictureFormats{"jpeg", "png", "webp", "gif"};
 
-// A stored thumbnail is far smaller; anything larger in its place was not written here.
-constexpr qint64 kMaxCachedBytes = 2 * 1024 * 1024;
+// What this cache writes: a JPEG of at most kMaxSide a side, under 100 KB even for pure noise.
+// Anything larger in its place, in bytes or in pixels, was not written here.
+constexpr qint64 kMaxCachedBytes = 256 * 1024;
+// A thumbnail decodes into half a MiB; the reader refuses to allocate more should a header lie.
+constexpr int kCachedAllocationLimitMiB = 1;
 const QString kSuffix = QStringLiteral(".jpg");
 
 // Only ids of this form get a file: Instagram's ids are decimal digits. Anything else could reach
@@ -110,20 +114,6 @@ QSize fitted(QSize size)
                                          : QSize(shorterSide(size.width()), kMaxSide);
 }
 
-QImage readCached(const QString& file)
-{
-    // Only a file of ours: a link, a FIFO or a device in its place is a miss, and gets replaced.
-    const std::optional<QByteArray> bytes =
-        PrivateFile::read(file, kMaxCachedBytes, PrivateFile::Links::refuse);
-    if (!bytes)
-        return {};
-    QBuffer buffer;
-    buffer.setData(*bytes);
-    QImageReader reader(&buffer, "jpeg");
-    reader.setDecideFormatFromContent(false);
-    return reader.read();
-}
-
 bool endsWithin(const QByteArray& bytes, const QByteArray& end, const QByteArray& lastStart)
 {
     return bytes.lastIndexOf(end) > bytes.lastIndexOf(lastStart);
@@ -149,6 +139,63 @@ bool isComplete(const QByteArray& bytes, const QByteArray& format)
         return qint64(length) + 8 <= bytes.size();
     }
     return false;
+}
+
+QImage readCached(const QString& file)
+{
+    // Only a file of ours: a link, a FIFO or a device in its place is a miss, and gets replaced.
+    const std::optional<QByteArray> bytes =
+        PrivateFile::read(file, kMaxCachedBytes, PrivateFile::Links::refuse);
+    if (!bytes || !isComplete(*bytes, "jpeg"))
+        return {};
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(kCachedAllocationLimitMiB);
+    // Judged by the header before anything is decoded: a picture larger than a thumbnail was put
+    // here by someone else, and decoding it would cost its full size.
+    const QSize size = reader.size();
+    if (!size.isValid() || fitted(size) != size)
+        return {};
+    return reader.read();
+}
+
+// Whether libjpeg holds the coefficients of the whole picture while it decodes, however small the
+// output: a progressive JPEG, or one whose first scan leaves out a component. Anything it cannot
+// tell counts as the costly kind.
+bool jpegKeepsWholePicture(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    int components = 0;
+    bool progressive = false;
+    qsizetype at = 2; // after the start of image
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF)
+            return true;
+        const uchar marker = data[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        const qsizetype length = data[at + 2] << 8 | data[at + 3];
+        if (length < 2 || length > size - at - 2)
+            return true;
+        const uchar* segment = data + at + 4;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) { // precision, height, width, component count
+            if (components != 0 || length < 8)
+                return true;
+            components = segment[5];
+            progressive = (marker & 0x03) == 0x02;
+        } else if (marker == 0xDA) { // start of scan: its component count first
+            return components == 0 || length < 3 || progressive || segment[0] < components;
+        }
+        at += 2 + length;
+    }
+    return true;
 }
 
 // Shrinks a downloaded body, stores it when the post has a file, and hands out the stored bytes'
@@ -288,9 +335,9 @@ std::optional<QByteArray> shrink(const QByteArray& bytes)
     const qint64 pixels = qint64(stored.width()) * stored.height();
     const QSize target = fitted(stored);
     // Decoded small or not at all: a picture larger than its thumbnail is only read whole when
-    // whole is cheap. Only libjpeg works at a fraction of the size; Qt's other readers take a scaled
-    // size but decode everything first.
-    const bool decodedWhole = target != stored && format != "jpeg";
+    // whole is cheap. Only libjpeg works at a fraction of the size, and only on a JPEG whose first
+    // scan holds the whole picture; Qt's other readers take a scaled size but decode everything first.
+    const bool decodedWhole = target != stored && (format != "jpeg" || jpegKeepsWholePicture(bytes));
     if (pixels > kMaxPixels || (decodedWhole && pixels > kMaxFullDecodePixels) ||
         pixels > std::max(kPixelsAlwaysAllowed, kMaxPixelsPerByte * bytes.size()))
         return std::nullopt;

@@ -74,6 +74,48 @@ bool lockKeyring()
     return lock.waitForFinished(10'000) && lock.exitStatus() == QProcess::NormalExit && lock.exitCode() == 0;
 }
 
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.secrets");
+
+// The process that owns the Secret Service's name on this suite's private bus; 0 when none does.
+qint64 keyringDaemon()
+{
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(kService);
+    return pid.isValid() && pid.value() > 1 ? pid.value() : 0;
+}
+
+} // namespace
+
+bool endKeyringDaemon()
+{
+    const qint64 pid = keyringDaemon();
+    if (pid == 0 || ::kill(pid_t(pid), SIGTERM) != 0)
+        return false;
+    // Its name is free once it has gone (a process may linger as a zombie where nothing reaps it).
+    return QTest::qWaitFor([] { return keyringDaemon() == 0; }, 10'000);
+}
+
+bool startKeyringDaemon()
+{
+    const qint64 before = keyringDaemon();
+    QProcess daemon;
+    daemon.start(
+        QStringLiteral("gnome-keyring-daemon"),
+        {QStringLiteral("--replace"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    daemon.write("\n"); // the keyring's empty password
+    daemon.closeWriteChannel();
+    if (!daemon.waitForFinished(10'000) || daemon.exitStatus() != QProcess::NormalExit ||
+        daemon.exitCode() != 0)
+        return false;
+    return QTest::qWaitFor(
+        [before] {
+            const qint64 now = keyringDaemon();
+            return now != 0 && now != before;
+        },
+        10'000);
+}
+
 StoppedKeyring::StoppedKeyring()
 {
     // The daemon this suite's private bus started, found by the name it owns: no other process.

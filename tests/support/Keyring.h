@@ -19,6 +19,13 @@ int keyringItemCount();
 // locked for the rest of the process: call it last.
 bool lockKeyring();
 
+// Ends the keyring daemon on the test bus and waits until it is gone. The bus starts another at
+// the next call, which cannot unlock the keyring without a prompt.
+bool endKeyringDaemon();
+// Starts a keyring daemon that replaces whichever runs, with the keyring unlocked, as the test
+// session's own does; true once it owns the Secret Service's name.
+bool startKeyringDaemon();
+
 // The keyring daemon on the test bus stopped (SIGSTOP) until the end of the scope: it holds its
 // name but answers nothing, as a hung daemon does.
 class StoppedKeyring {

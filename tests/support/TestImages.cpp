@@ -73,9 +73,11 @@ QByteArray withExifOrientation(const QByteArray& jpeg, quint16 orientation)
 
 QByteArray withClaimedSize(const QByteArray& jpeg, QSize claimed)
 {
-    const qsizetype frame = findSegment(jpeg, 0xC0); // baseline frame header
+    qsizetype frame = findSegment(jpeg, 0xC0); // baseline frame header
     if (frame < 0)
-        qFatal("no baseline frame header in the test picture");
+        frame = findSegment(jpeg, 0xC2); // progressive
+    if (frame < 0)
+        qFatal("no baseline or progressive frame header in the test picture");
     QByteArray patched = jpeg;
     // FF C0, length (2), precision (1), height (2), width (2)
     patched[frame + 5] = char(claimed.height() >> 8);

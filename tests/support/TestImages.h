@@ -14,7 +14,8 @@ QByteArray twoToneImage(QSize size, const char* format = "jpeg", QColor top = Qt
 // The JPEG with an EXIF APP1 segment carrying only the orientation tag (1..8), written by hand.
 QByteArray withExifOrientation(const QByteArray& jpeg, quint16 orientation);
 
-// The JPEG with the size in its frame header replaced; the picture data stays as it is.
+// The JPEG (baseline or progressive) with the size in its frame header replaced; the picture data
+// stays as it is.
 QByteArray withClaimedSize(const QByteArray& jpeg, QSize claimed);
 
 } // namespace TestSupport
