@@ -185,6 +185,26 @@ private Q_SLOTS:
         QCOMPARE(Sway::focusedArea().has_value(), heard);
         QVERIFY2(clock.elapsed() < kFewSecondsMs, qPrintable(QString::number(clock.elapsed())));
     }
+
+    // The panel tries again soon only for a window sway has not mapped yet; a sway that did not
+    // answer is not asked again and again from the GUI thread.
+    void placementTellsNotYetFromNoAnswer_data()
+    {
+        QTest::addColumn<Answer>("command");
+        QTest::addColumn<Sway::Placement>("placement");
+        QTest::newRow("placed") << Answer{R"([{"success": true}])"} << Sway::Placement::placed;
+        QTest::newRow("no window matched yet")
+            << Answer{R"([{"success": false, "error": "No matching node."}])"} << Sway::Placement::notYet;
+        QTest::newRow("no answer") << Answer{{}, -1, 0, true} << Sway::Placement::noAnswer;
+        QTest::newRow("a trickle") << Answer{R"([{"success": true}])", -1, 250} << Sway::Placement::noAnswer;
+    }
+    void placementTellsNotYetFromNoAnswer()
+    {
+        QFETCH(Answer, command);
+        QFETCH(Sway::Placement, placement);
+        const FakeSway sway({kWorkspaces}, command); // a command is answered as the outputs are
+        QCOMPARE(Sway::place(QStringLiteral("Tallywick"), QRect(300, 0, 364, 200)), placement);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSway)

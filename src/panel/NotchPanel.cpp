@@ -30,7 +30,10 @@ NotchPanel::NotchPanel(QWidget* parent)
     m_swayPlacement.setSingleShot(true);
     connect(&m_swayPlacement, &QTimer::timeout, this, [this] {
         constexpr int kTries = 25; // about a second
-        if (isVisible() && !Sway::place(windowTitle(), m_frame) && ++m_swayTries < kTries)
+        // Only a window not mapped yet is worth another try: a sway that did not answer within
+        // its deadline would hold the panel up again with every try.
+        if (isVisible() && Sway::place(windowTitle(), m_frame) == Sway::Placement::notYet &&
+            ++m_swayTries < kTries)
             m_swayPlacement.start(40);
     });
 }

@@ -196,7 +196,7 @@ void floatWhenMapped(const QString& title)
                             .toUtf8());
 }
 
-bool place(const QString& title, const QRect& frame)
+Placement place(const QString& title, const QRect& frame)
 {
     const QString command =
         QStringLiteral("%1 floating enable, border none, sticky enable, move absolute position %2 %3")
@@ -204,10 +204,13 @@ bool place(const QString& title, const QRect& frame)
             .arg(frame.x())
             .arg(frame.y());
     const std::optional<QJsonDocument> reply = request(RunCommand, command.toUtf8());
-    const bool done = reply && commandDone(*reply);
-    if (!done)
+    if (!reply)
+        return Placement::noAnswer;
+    if (!commandDone(*reply)) {
         qCDebug(lcSway) << "sway did not place the panel yet";
-    return done;
+        return Placement::notYet;
+    }
+    return Placement::placed;
 }
 
 } // namespace Sway

@@ -26,8 +26,9 @@ std::optional<Area> focusedArea();
 void floatWhenMapped(const QString& title);
 
 // Floats this process's window titled `title` without a border on every workspace, with its
-// frame at `frame`. False when sway matched no window (not mapped yet) or did not answer.
-bool place(const QString& title, const QRect& frame);
+// frame at `frame`. notYet when sway matched no window (not mapped yet), worth another try soon.
+enum class Placement { placed, notYet, noAnswer };
+Placement place(const QString& title, const QRect& frame);
 
 // The requests this program sends; a reply carries the type of its request.
 enum Message : quint32 { RunCommand = 0, GetWorkspaces = 1, GetOutputs = 3 };
