@@ -1,7 +1,7 @@
 // What a screen reader finds in the panel: the interface tree of the real views, walked in
 // process, and the events the views send when what they show changes.
 #include "desktop/DesktopServices.h"
-#include "model/Demo.h"
+#include "graph/Demo.h"
 #include "panel/NotchContainer.h"
 #include "panel/NotchPanel.h"
 #include "store/Store.h"

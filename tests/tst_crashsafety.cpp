@@ -1,11 +1,11 @@
 // The real `tallywick` killed with SIGKILL at a request of its refresh drawn from a seed, again and
 // again: what it leaves behind must let the next start work as if nothing had happened.
-#include "desktop/Clock.h"
-#include "desktop/Paths.h"
-#include "desktop/Settings.h"
+#include "base/Clock.h"
+#include "base/DiagnosticLog.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "desktop/Keychain.h"
 #include "history/History.h"
-#include "model/DiagnosticLog.h"
-#include "model/Keychain.h"
 #include "store/StoredToken.h"
 #include "support/Async.h"
 #include "support/SmallDisk.h"

@@ -1,4 +1,4 @@
-#include "model/Demo.h"
+#include "graph/Demo.h"
 #include "support/FixedClock.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "FakeGraph.h"
-#include "model/Http.h"
-#include "model/InstagramAPI.h"
+#include "graph/Http.h"
+#include "graph/InstagramAPI.h"
 #include "support/Async.h"
 #include "support/TestEnvironment.h"
 

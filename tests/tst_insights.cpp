@@ -1,5 +1,5 @@
-#include "model/GraphRequests.h"
-#include "model/InstagramAPI.h"
+#include "graph/GraphRequests.h"
+#include "graph/InstagramAPI.h"
 #include "support/Async.h"
 #include "support/GraphFixture.h"
 #include "support/GraphSuite.h"

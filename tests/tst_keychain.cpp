@@ -1,5 +1,5 @@
 // Keychain against the real Secret Service (gnome-keyring on the private bus of run-isolated.sh).
-#include "model/Keychain.h"
+#include "desktop/Keychain.h"
 
 #include "support/Async.h"
 #include "support/Keyring.h"

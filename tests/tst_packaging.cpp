@@ -1,5 +1,5 @@
 #include "app/LaunchMode.h"
-#include "desktop/Version.h"
+#include "base/Version.h"
 #include "support/TestEnvironment.h"
 #include "tray/StatusNotifierItem.h"
 

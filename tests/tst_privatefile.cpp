@@ -1,6 +1,6 @@
 // PrivateFile: whole-or-nothing private writes, appends and reads that take nothing but a regular file.
-#include "desktop/PrivateFile.h"
-#include "desktop/Settings.h"
+#include "base/PrivateFile.h"
+#include "base/Settings.h"
 
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"

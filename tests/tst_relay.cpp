@@ -1,6 +1,6 @@
 #include "FakeGraph.h"
-#include "desktop/Clock.h"
-#include "model/Http.h"
+#include "base/Clock.h"
+#include "graph/Http.h"
 #include "relay/Relay.h"
 #include "support/Async.h"
 #include "support/RelayFixture.h"

@@ -1,7 +1,7 @@
 #include "FakeGraph.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/Keychain.h"
 #include "desktop/SingleInstance.h"
-#include "model/Keychain.h"
 #include "signin/SignIn.h"
 #include "store/Store.h"
 #include "support/Async.h"

@@ -1,6 +1,6 @@
 #include "desktop/DesktopServices.h"
 #include "desktop/SingleInstance.h"
-#include "model/APIError.h"
+#include "graph/APIError.h"
 #include "signin/SignIn.h"
 #include "support/Async.h"
 #include "support/TestEnvironment.h"

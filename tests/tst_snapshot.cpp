@@ -1,5 +1,5 @@
 // snapshot.json next to the thumbnails: the JSON written, and the headline read back from it.
-#include "desktop/Paths.h"
+#include "base/Paths.h"
 #include "store/Snapshot.h"
 
 #include "thumbnails/Thumbnails.h"

@@ -1,7 +1,7 @@
 // What status bars get: `tallywick --headline [--json]` from snapshot.json, and waybar's signal.
 #include "app/Headline.h"
-#include "desktop/Clock.h"
-#include "desktop/Paths.h"
+#include "base/Clock.h"
+#include "base/Paths.h"
 #include "desktop/WaybarSignal.h"
 #include "store/Snapshot.h"
 

@@ -1,4 +1,4 @@
-#include "model/Demo.h"
+#include "graph/Demo.h"
 #include "store/Store.h"
 #include "support/Events.h"
 #include "support/FixedClock.h"

@@ -1,5 +1,5 @@
 // Thumbnails: cache folder, downloads from a local server, shrinking and pruning.
-#include "desktop/Paths.h"
+#include "base/Paths.h"
 #include "thumbnails/Thumbnails.h"
 
 #include "support/Async.h"

@@ -1,5 +1,5 @@
 #include "FakeGraph.h"
-#include "model/Keychain.h"
+#include "desktop/Keychain.h"
 #include "store/Store.h"
 #include "store/TokenRenewal.h"
 #include "support/Async.h"

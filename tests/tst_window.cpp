@@ -1,7 +1,7 @@
 // The panel as a real X11 window: Xvfb with openbox as the window manager and trayer as the
 // tray, driven by xdotool, checked with screenshots of the root window. The app's browser is a
 // stand-in xdg-open that writes down the links it is given.
-#include "model/Demo.h"
+#include "graph/Demo.h"
 #include "store/Store.h"
 #include "support/Processes.h"
 #include "support/TestEnvironment.h"

@@ -1,6 +1,6 @@
 // bench_panel [rounds] [dpr] [large|larger]: builds the panel for the demo store and paints it off-screen, as
 // snapshot mode does, and prints the time of the first (cold) run and the median of the rest.
-#include "model/Demo.h"
+#include "graph/Demo.h"
 #include "store/Store.h"
 #include "views/Render.h"
 #include "views/Theme.h"

@@ -1,7 +1,7 @@
 // bench_panel_opening [openings] [large|larger]: run it in a throwaway home
 // (tests/support/run-isolated.sh), since the panel controller's store reads the keyring.
 #include "app/TrayApp.h"
-#include "desktop/Settings.h"
+#include "base/Settings.h"
 #include "panel/NotchContainer.h"
 #include "panel/NotchPanel.h"
 #include "panel/PanelController.h"

@@ -7,8 +7,8 @@
 // With --http2 each fake sits behind a TLS front (nghttpx) that speaks HTTP/2 to the client.
 // A delay of 0 shows the refresh's own cost without waiting.
 #include "FakeGraph.h"
-#include "desktop/Paths.h"
-#include "model/Keychain.h"
+#include "base/Paths.h"
+#include "desktop/Keychain.h"
 #include "store/Store.h"
 #include "store/StoredToken.h"
 #include "support/Async.h"
@@ -31,7 +31,7 @@
 #include <QThreadPool>
 #include <QUrlQuery>
 
-#include "model/Http.h"
+#include "graph/Http.h"
 
 #include <sys/resource.h>
 

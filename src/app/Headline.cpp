@@ -1,10 +1,10 @@
 #include "app/Headline.h"
 
-#include "desktop/Clock.h"
-#include "desktop/LocaleText.h"
-#include "desktop/Paths.h"
+#include "base/Clock.h"
+#include "base/Paths.h"
 #include "store/Snapshot.h"
 #include "store/Statistics.h"
+#include "text/LocaleText.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "app/PanelPicture.h"
 
-#include "model/Demo.h"
+#include "graph/Demo.h"
 #include "panel/NotchContainer.h"
 #include "panel/PanelState.h"
 #include "store/Store.h"

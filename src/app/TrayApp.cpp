@@ -1,7 +1,7 @@
 #include "app/TrayApp.h"
 
+#include "base/Settings.h"
 #include "desktop/DesktopServices.h"
-#include "desktop/Settings.h"
 #include "panel/PanelController.h"
 #include "store/Store.h"
 #include "tray/TrayItem.h"

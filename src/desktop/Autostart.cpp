@@ -1,6 +1,6 @@
 #include "desktop/Autostart.h"
 
-#include "desktop/Logging.h"
+#include "base/Logging.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "desktop/SingleInstance.h"
 
-#include "desktop/Logging.h"
-#include "desktop/Paths.h"
+#include "base/Logging.h"
+#include "base/Paths.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "desktop/WaybarSignal.h"
 
-#include "desktop/Logging.h"
+#include "base/Logging.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "history/History.h"
 
-#include "desktop/Paths.h"
-#include "desktop/PrivateFile.h"
-#include "history/HistoryLog.h"
-#include "model/DiagnosticLog.h"
+#include "base/DiagnosticLog.h"
+#include "base/Logging.h"
+#include "base/Paths.h"
+#include "base/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>

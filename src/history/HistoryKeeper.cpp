@@ -1,6 +1,6 @@
 #include "history/HistoryKeeper.h"
 
-#include "desktop/WriterThread.h"
+#include "base/WriterThread.h"
 
 #include <QCoro/QCoroFuture>
 

@@ -1,6 +1,6 @@
 #include "history/Trends.h"
 
-#include "history/HistoryLog.h"
+#include "base/Logging.h"
 
 bool TrendState::operator==(const TrendState& other) const
 {

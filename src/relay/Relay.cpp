@@ -1,9 +1,9 @@
 #include "relay/Relay.h"
 
-#include "desktop/Clock.h"
-#include "model/APIError.h"
-#include "model/GraphJson.h"
-#include "model/Http.h"
+#include "base/Clock.h"
+#include "graph/APIError.h"
+#include "graph/GraphJson.h"
+#include "graph/Http.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

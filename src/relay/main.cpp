@@ -1,6 +1,6 @@
 #include "relay/Relay.h"
 
-#include "desktop/QuitOnSignals.h"
+#include "base/QuitOnSignals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "signin/SignIn.h"
 
+#include "base/Logging.h"
 #include "desktop/DesktopServices.h"
-#include "desktop/Logging.h"
-#include "model/APIError.h"
+#include "graph/APIError.h"
 
 #include <QCoreApplication>
 #include <QHash>

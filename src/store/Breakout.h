@@ -1,7 +1,7 @@
 #pragma once
 
+#include "graph/IGAccount.h"
 #include "history/Trends.h"
-#include "model/IGAccount.h"
 
 #include <QString>
 

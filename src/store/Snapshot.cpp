@@ -1,9 +1,9 @@
 #include "store/Snapshot.h"
 
-#include "desktop/Clock.h"
-#include "desktop/Paths.h"
-#include "desktop/PrivateFile.h"
-#include "model/GraphJson.h"
+#include "base/Clock.h"
+#include "base/Paths.h"
+#include "base/PrivateFile.h"
+#include "graph/GraphJson.h"
 
 #include <QFile>
 #include <QJsonArray>

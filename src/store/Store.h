@@ -1,8 +1,8 @@
 #pragma once
 
+#include "graph/IGAccount.h"
+#include "graph/Post.h"
 #include "history/Trends.h"
-#include "model/IGAccount.h"
-#include "model/Post.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "store/StoredToken.h"
 
-#include "desktop/Clock.h"
-#include "desktop/Settings.h"
-#include "model/Keychain.h"
+#include "base/Clock.h"
+#include "base/Settings.h"
+#include "desktop/Keychain.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,10 +1,10 @@
 #include "store/TokenRenewal.h"
 
-#include "desktop/Clock.h"
-#include "desktop/Logging.h"
-#include "desktop/Settings.h"
-#include "model/InstagramAPI.h"
-#include "model/Keychain.h"
+#include "base/Clock.h"
+#include "base/Logging.h"
+#include "base/Settings.h"
+#include "desktop/Keychain.h"
+#include "graph/InstagramAPI.h"
 #include "store/StoredToken.h"
 
 namespace TokenRenewal {

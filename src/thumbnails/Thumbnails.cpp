@@ -1,10 +1,10 @@
 #include "thumbnails/Thumbnails.h"
 
-#include "desktop/Paths.h"
-#include "desktop/PrivateFile.h"
-#include "model/APIError.h"
-#include "model/Http.h"
-#include "model/InstagramAPI.h"
+#include "base/Paths.h"
+#include "base/PrivateFile.h"
+#include "graph/APIError.h"
+#include "graph/Http.h"
+#include "graph/InstagramAPI.h"
 
 #include <QBuffer>
 #include <QDir>

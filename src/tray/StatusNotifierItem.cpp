@@ -1,6 +1,6 @@
 #include "tray/StatusNotifierItem.h"
 
-#include "desktop/Logging.h"
+#include "base/Logging.h"
 #include "tray/DBusMenu.h"
 
 #include <QCoreApplication>

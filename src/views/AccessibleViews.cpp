@@ -1,7 +1,7 @@
 #include "views/AccessibleViews.h"
 
-#include "desktop/LocaleText.h"
 #include "store/Statistics.h"
+#include "text/LocaleText.h"
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
 #include "views/Hero.h"

@@ -1,6 +1,6 @@
 #include "views/BundledFonts.h"
 
-#include "desktop/Logging.h"
+#include "base/Logging.h"
 
 #include <QFontDatabase>
 

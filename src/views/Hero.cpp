@@ -1,8 +1,8 @@
 #include "views/Hero.h"
 
 #include "desktop/DesktopServices.h"
-#include "desktop/LocaleText.h"
 #include "store/Statistics.h"
+#include "text/LocaleText.h"
 #include "views/Animation.h"
 #include "views/CapsuleButton.h"
 #include "views/PainterHighQuality.h"

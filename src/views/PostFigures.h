@@ -1,7 +1,7 @@
 #pragma once
 
+#include "graph/Post.h"
 #include "history/Trends.h"
-#include "model/Post.h"
 
 #include <QColor>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "views/SettingsView.h"
 
+#include "base/Settings.h"
+#include "base/Version.h"
 #include "desktop/Autostart.h"
 #include "desktop/DesktopServices.h"
-#include "desktop/Settings.h"
-#include "desktop/Version.h"
 #include "signin/SignIn.h"
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"

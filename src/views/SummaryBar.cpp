@@ -1,8 +1,8 @@
 #include "views/SummaryBar.h"
 
-#include "desktop/Clock.h"
-#include "desktop/LocaleText.h"
+#include "base/Clock.h"
 #include "store/Statistics.h"
+#include "text/LocaleText.h"
 #include "views/PainterHighQuality.h"
 #include "views/PostFigures.h"
 #include "views/Theme.h"

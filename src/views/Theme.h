@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/Settings.h"
+#include "base/Settings.h"
 
 #include <QColor>
 #include <QFont>

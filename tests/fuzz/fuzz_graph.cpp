@@ -1,9 +1,9 @@
 // A Graph API answer (status and body) through the reader of one request, chosen at build time by
 // FUZZ_ANSWER: media, insights, account, followers or renewal.
 #include "FuzzEnvironment.h"
-#include "model/APIError.h"
-#include "model/GraphRequests.h"
-#include "model/InstagramAPI.h"
+#include "graph/APIError.h"
+#include "graph/GraphRequests.h"
+#include "graph/InstagramAPI.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // The sign-in callback URL and its fragment, as a browser hands it over.
 #include "FuzzEnvironment.h"
-#include "model/APIError.h"
+#include "graph/APIError.h"
 #include "signin/SignIn.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)

@@ -2,7 +2,7 @@
 // snapshot writes it, read back, must come back the same. The input itself is also read as a
 // snapshot file someone else left, which may fail but never crash.
 #include "FuzzEnvironment.h"
-#include "model/GraphRequests.h"
+#include "graph/GraphRequests.h"
 #include "store/Snapshot.h"
 
 #include <QDateTime>

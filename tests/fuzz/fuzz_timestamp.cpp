@@ -1,6 +1,6 @@
 // The internet date-time parser of media timestamps.
 #include "FuzzEnvironment.h"
-#include "model/GraphRequests.h"
+#include "graph/GraphRequests.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/Clock.h"
+#include "base/Clock.h"
 
 #include <QDateTime>
 

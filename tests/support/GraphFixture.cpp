@@ -1,9 +1,9 @@
 #include "support/GraphFixture.h"
 
 #include "FakeGraph.h"
-#include "model/DiagnosticLog.h"
-#include "model/GraphRequests.h"
-#include "model/InstagramAPI.h"
+#include "base/DiagnosticLog.h"
+#include "graph/GraphRequests.h"
+#include "graph/InstagramAPI.h"
 
 #include <QFile>
 

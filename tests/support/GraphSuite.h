@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/IGAccount.h"
+#include "graph/IGAccount.h"
 
 #include "FakeGraph.h"
 

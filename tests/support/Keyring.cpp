@@ -1,6 +1,6 @@
 #include "support/Keyring.h"
 
-#include "model/Keychain.h"
+#include "desktop/Keychain.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Demo.h"
-#include "model/Post.h"
+#include "graph/Demo.h"
+#include "graph/Post.h"
 
 #include <QList>
 

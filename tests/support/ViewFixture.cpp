@@ -1,6 +1,6 @@
 #include "support/ViewFixture.h"
 
-#include "model/Keychain.h"
+#include "desktop/Keychain.h"
 #include "store/Store.h"
 #include "support/Async.h"
 #include "support/Posts.h"

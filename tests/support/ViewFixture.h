@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Post.h"
+#include "graph/Post.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 //   tests/support/run-isolated.sh build/bin/panelshot /tmp/shots
 // With PANELSHOT_GEOMETRY set it also prints where every child widget of the panel sits.
 #include "desktop/DesktopServices.h"
-#include "model/Demo.h"
-#include "model/Keychain.h"
+#include "desktop/Keychain.h"
+#include "graph/Demo.h"
 #include "store/Store.h"
 #include "views/Animation.h"
 #include "views/CapsuleButton.h"

@@ -1,6 +1,6 @@
-#include "desktop/Paths.h"
+#include "base/Paths.h"
 
-#include "desktop/PrivateFile.h"
+#include "base/PrivateFile.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
-#include "model/APIError.h"
-#include "model/DiagnosticLog.h"
-#include "model/GraphJson.h"
-#include "model/GraphRequests.h"
-#include "model/InstagramAPI.h"
+#include "base/DiagnosticLog.h"
+#include "graph/APIError.h"
+#include "graph/GraphJson.h"
+#include "graph/GraphRequests.h"
+#include "graph/InstagramAPI.h"
 
 namespace InstagramAPI {
 

@@ -1,4 +1,4 @@
-#include "desktop/LocaleText.h"
+#include "text/LocaleText.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "model/Post.h"
+#include "graph/Post.h"
 
 #include <QHashFunctions>
 

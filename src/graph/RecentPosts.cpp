@@ -1,9 +1,9 @@
-#include "desktop/Clock.h"
-#include "model/APIError.h"
-#include "model/DiagnosticLog.h"
-#include "model/GraphJson.h"
-#include "model/GraphRequests.h"
-#include "model/InstagramAPI.h"
+#include "base/Clock.h"
+#include "base/DiagnosticLog.h"
+#include "graph/APIError.h"
+#include "graph/GraphJson.h"
+#include "graph/GraphRequests.h"
+#include "graph/InstagramAPI.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/IGAccount.h"
-#include "model/Post.h"
+#include "graph/IGAccount.h"
+#include "graph/Post.h"
 
 #include <QByteArray>
 #include <QHash>

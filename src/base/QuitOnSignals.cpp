@@ -1,4 +1,4 @@
-#include "desktop/QuitOnSignals.h"
+#include "base/QuitOnSignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,8 +1,8 @@
-#include "model/APIError.h"
-#include "model/GraphJson.h"
-#include "model/GraphRequests.h"
-#include "model/Http.h"
-#include "model/InstagramAPI.h"
+#include "graph/APIError.h"
+#include "graph/GraphJson.h"
+#include "graph/GraphRequests.h"
+#include "graph/Http.h"
+#include "graph/InstagramAPI.h"
 
 #include <QJsonDocument>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "model/GraphJson.h"
-#include "model/GraphRequests.h"
-#include "model/InstagramAPI.h"
+#include "graph/GraphJson.h"
+#include "graph/GraphRequests.h"
+#include "graph/InstagramAPI.h"
 
 #include <vector>
 

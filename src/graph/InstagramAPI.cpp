@@ -1,10 +1,10 @@
-#include "model/InstagramAPI.h"
+#include "graph/InstagramAPI.h"
 
-#include "model/APIError.h"
-#include "model/DiagnosticLog.h"
-#include "model/GraphJson.h"
-#include "model/GraphRequests.h"
-#include "model/Http.h"
+#include "base/DiagnosticLog.h"
+#include "graph/APIError.h"
+#include "graph/GraphJson.h"
+#include "graph/GraphRequests.h"
+#include "graph/Http.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "desktop/Clock.h"
+#include "base/Clock.h"
 
 #include <atomic>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "desktop/PrivateFile.h"
+#include "base/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "model/Http.h"
+#include "graph/Http.h"
 
-#include "model/APIError.h"
+#include "graph/APIError.h"
 
 #include <QFuture>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
-#include "model/Demo.h"
+#include "graph/Demo.h"
 
-#include "desktop/Clock.h"
+#include "base/Clock.h"
 
 #include <QDateTime>
 

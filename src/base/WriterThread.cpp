@@ -1,4 +1,4 @@
-#include "desktop/WriterThread.h"
+#include "base/WriterThread.h"
 
 namespace WriterThread {
 

@@ -1,6 +1,6 @@
-#include "desktop/Settings.h"
+#include "base/Settings.h"
 
-#include "desktop/PrivateFile.h"
+#include "base/PrivateFile.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -1,7 +1,7 @@
-#include "history/Notifications.h"
+#include "desktop/Notifications.h"
 
+#include "base/Logging.h"
 #include "desktop/DesktopServices.h"
-#include "history/HistoryLog.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

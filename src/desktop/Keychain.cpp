@@ -1,6 +1,6 @@
-#include "model/Keychain.h"
+#include "desktop/Keychain.h"
 
-#include "desktop/Logging.h"
+#include "base/Logging.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

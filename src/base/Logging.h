@@ -8,3 +8,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcApp)      // tallywick.app: entry, instance, panel,
 Q_DECLARE_LOGGING_CATEGORY(lcStore)    // tallywick.store: refresh cycle, tokens, settings
 Q_DECLARE_LOGGING_CATEGORY(lcKeychain) // tallywick.keychain: the Secret Service item
 Q_DECLARE_LOGGING_CATEGORY(lcSignIn)   // tallywick.signin: web sign-in
+Q_DECLARE_LOGGING_CATEGORY(lcHistory)  // tallywick.history: the history file, momentum, notifications

@@ -1,8 +1,8 @@
-#include "model/DiagnosticLog.h"
+#include "base/DiagnosticLog.h"
 
-#include "desktop/Clock.h"
-#include "desktop/Paths.h"
-#include "desktop/PrivateFile.h"
+#include "base/Clock.h"
+#include "base/Paths.h"
+#include "base/PrivateFile.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,3 +1,0 @@
-#include "history/HistoryLog.h"
-
-Q_LOGGING_CATEGORY(lcHistory, "tallywick.history")
