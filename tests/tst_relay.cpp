@@ -233,9 +233,9 @@ private Q_SLOTS:
     void callbackStates_data()
     {
         QTest::addColumn<QByteArray>("signingKey");
-        QTest::addColumn<int>("age");            // seconds between /login and the callback
-        QTest::addColumn<QString>("change");     // made to the state on its way back
-        QTest::addColumn<QByteArray>("oldKey");  // the relay's old key; empty: none
+        QTest::addColumn<int>("age");           // seconds between /login and the callback
+        QTest::addColumn<QString>("change");    // made to the state on its way back
+        QTest::addColumn<QByteArray>("oldKey"); // the relay's old key; empty: none
         QTest::addColumn<bool>("accepted");
 
         const QByteArray key = TestSupport::kRelayStateKey;
@@ -404,7 +404,8 @@ private Q_SLOTS:
 
         QStringList callbacks;
         for (int i = 0; i < kBurst; ++i) {
-            const HttpReply login = await(TestSupport::fetch(loginUrl(), 30'000, forwardedFor(clientAddress(i))));
+            const HttpReply login =
+                await(TestSupport::fetch(loginUrl(), 30'000, forwardedFor(clientAddress(i))));
             const QString state = QUrlQuery(login.location()).queryItemValue("state", QUrl::FullyEncoded);
             QVERIFY(!state.isEmpty());
             callbacks.append(relayUrl().toString() + "/callback?code=junk" + QString::number(i) +
@@ -419,12 +420,14 @@ private Q_SLOTS:
         });
         std::vector<QCoro::Task<HttpReply>> burst;
         for (int i = 0; i < kBurst; ++i)
-            burst.push_back(TestSupport::fetch(QUrl(callbacks.at(i)), 30'000, forwardedFor(clientAddress(i))));
+            burst.push_back(
+                TestSupport::fetch(QUrl(callbacks.at(i)), 30'000, forwardedFor(clientAddress(i))));
         int refused = 0;
         int failed = 0;
         for (auto& callback : burst) {
             const QString error =
-                TestSupport::linkItems(TestSupport::appLinkIn(await(std::move(callback)).body)).value("error");
+                TestSupport::linkItems(TestSupport::appLinkIn(await(std::move(callback)).body))
+                    .value("error");
             refused += error == kTooMany ? 1 : 0;
             failed += error == kTryAgain ? 1 : 0;
         }
@@ -437,7 +440,8 @@ private Q_SLOTS:
         // looked at is a little shorter than a second.
         std::sort(exchanges.begin(), exchanges.end());
         for (qsizetype i = 0; i < exchanges.size(); ++i) {
-            const auto windowEnd = std::lower_bound(exchanges.begin() + i, exchanges.end(), exchanges.at(i) + 800);
+            const auto windowEnd =
+                std::lower_bound(exchanges.begin() + i, exchanges.end(), exchanges.at(i) + 800);
             QVERIFY2(windowEnd - (exchanges.begin() + i) <= kCap,
                      qPrintable(QStringLiteral("more than %1 exchanges within 800 ms from %2 ms")
                                     .arg(kCap)
@@ -451,15 +455,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("forwarded"); // X-Forwarded-For, %1 the request's number; empty: none
         QTest::addColumn<bool>("limited");      // the fourth request is refused
 
-        QTest::newRow("one client, no proxy") << "" << "" << true;
-        QTest::newRow("an untrusted peer's forwarded-for") << "127.0.0.2" << "203.0.113.%1" << true;
-        QTest::newRow("trusted proxy, a new client each time") << "127.0.0.1" << "203.0.113.%1" << false;
-        QTest::newRow("trusted proxy, one client") << "127.0.0.1" << "203.0.113.7" << true;
+        QTest::newRow("one client, no proxy") << ""
+                                              << "" << true;
+        QTest::newRow("an untrusted peer's forwarded-for") << "127.0.0.2"
+                                                           << "203.0.113.%1" << true;
+        QTest::newRow("trusted proxy, a new client each time") << "127.0.0.1"
+                                                               << "203.0.113.%1" << false;
+        QTest::newRow("trusted proxy, one client") << "127.0.0.1"
+                                                   << "203.0.113.7" << true;
         QTest::newRow("trusted proxy, the client's own entries before it")
-            << "127.0.0.1" << "198.51.100.%1, 203.0.113.7" << true;
-        QTest::newRow("trusted proxy, one IPv6 /64") << "127.0.0.1" << "2001:db8:1:2::%1" << true;
-        QTest::newRow("trusted proxy, IPv6 clients in other /64s") << "127.0.0.1" << "2001:db8:1:%1::1" << false;
-        QTest::newRow("trusted proxy, no address in it") << "127.0.0.1" << "unknown-%1" << true;
+            << "127.0.0.1"
+            << "198.51.100.%1, 203.0.113.7" << true;
+        QTest::newRow("trusted proxy, one IPv6 /64") << "127.0.0.1"
+                                                     << "2001:db8:1:2::%1" << true;
+        QTest::newRow("trusted proxy, IPv6 clients in other /64s") << "127.0.0.1"
+                                                                   << "2001:db8:1:%1::1" << false;
+        QTest::newRow("trusted proxy, no address in it") << "127.0.0.1"
+                                                         << "unknown-%1" << true;
     }
 
     // Each client gets a small bucket of sign-in requests; the one that decides who the client is
@@ -491,10 +503,11 @@ private Q_SLOTS:
             QVERIFY2(isNumber && retryAfter >= 1 && retryAfter <= 60, last.headers.value("retry-after"));
             QVERIFY(last.body.contains(kTooMany.toUtf8()));
             // The callback shares the bucket; the health check does not.
-            QCOMPARE(await(TestSupport::fetch(QUrl(relayUrl().toString() + "/callback?code=x&state=y"), 30'000,
-                                              forwarded.isEmpty() ? QByteArray() : forwardedFor(forwarded.arg(5))))
-                         .status,
-                     429);
+            QCOMPARE(
+                await(TestSupport::fetch(QUrl(relayUrl().toString() + "/callback?code=x&state=y"), 30'000,
+                                         forwarded.isEmpty() ? QByteArray() : forwardedFor(forwarded.arg(5))))
+                    .status,
+                429);
             QCOMPARE(await(TestSupport::fetch(QUrl(relayUrl().toString() + "/health"))).status, 200);
         }
     }
@@ -508,8 +521,8 @@ private Q_SLOTS:
         QUrl url = relayUrl();
         url.setPath("/callback");
         url.setQuery("error=server_error&error_description=%3Cscript%3Ex%3C%2Fscript%3E+line%0Abreak" +
-                     QString(500, 'y') + "&state=" +
-                     QUrlQuery(login.location()).queryItemValue("state", QUrl::FullyEncoded));
+                     QString(500, 'y') +
+                     "&state=" + QUrlQuery(login.location()).queryItemValue("state", QUrl::FullyEncoded));
         const HttpReply reply = await(TestSupport::fetch(url));
         QCOMPARE(reply.status, 200);
         QVERIFY(!reply.body.contains("<script>"));
@@ -690,18 +703,28 @@ private Q_SLOTS:
         QTest::newRow("no state key") << key << "" << false;
         QTest::newRow("a state key one short") << key << QString(31, u'k') << false;
         QTest::newRow("a state key just long enough") << key << QString(32, u'k') << true;
-        QTest::newRow("a state key with a space") << key << QString(20, u'k') + " " + QString(20, u'k') << false;
+        QTest::newRow("a state key with a space")
+            << key << QString(20, u'k') + " " + QString(20, u'k') << false;
         QTest::newRow("an old key") << old << QString::fromLatin1(kOldKey) << true;
         QTest::newRow("an old key too short") << old << "short" << false;
-        QTest::newRow("two trusted proxies") << "TALLYWICK_RELAY_TRUSTED_PROXY" << "127.0.0.1, ::1" << true;
-        QTest::newRow("a trusted proxy by name") << "TALLYWICK_RELAY_TRUSTED_PROXY" << "localhost" << false;
-        QTest::newRow("no exchanges a second") << "TALLYWICK_RELAY_EXCHANGES_PER_SECOND" << "0" << false;
-        QTest::newRow("no client limit") << "TALLYWICK_RELAY_CLIENT_PER_MINUTE" << "0" << true;
-        QTest::newRow("an empty bucket") << "TALLYWICK_RELAY_CLIENT_BURST" << "0" << false;
-        QTest::newRow("metrics on IPv4") << "TALLYWICK_RELAY_METRICS_LISTEN" << "127.0.0.1:9787" << true;
-        QTest::newRow("metrics on IPv6") << "TALLYWICK_RELAY_METRICS_LISTEN" << "[::1]:9787" << true;
-        QTest::newRow("metrics without an address") << "TALLYWICK_RELAY_METRICS_LISTEN" << "9787" << false;
-        QTest::newRow("metrics on port 0") << "TALLYWICK_RELAY_METRICS_LISTEN" << "127.0.0.1:0" << false;
+        QTest::newRow("two trusted proxies") << "TALLYWICK_RELAY_TRUSTED_PROXY"
+                                             << "127.0.0.1, ::1" << true;
+        QTest::newRow("a trusted proxy by name") << "TALLYWICK_RELAY_TRUSTED_PROXY"
+                                                 << "localhost" << false;
+        QTest::newRow("no exchanges a second") << "TALLYWICK_RELAY_EXCHANGES_PER_SECOND"
+                                               << "0" << false;
+        QTest::newRow("no client limit") << "TALLYWICK_RELAY_CLIENT_PER_MINUTE"
+                                         << "0" << true;
+        QTest::newRow("an empty bucket") << "TALLYWICK_RELAY_CLIENT_BURST"
+                                         << "0" << false;
+        QTest::newRow("metrics on IPv4") << "TALLYWICK_RELAY_METRICS_LISTEN"
+                                         << "127.0.0.1:9787" << true;
+        QTest::newRow("metrics on IPv6") << "TALLYWICK_RELAY_METRICS_LISTEN"
+                                         << "[::1]:9787" << true;
+        QTest::newRow("metrics without an address") << "TALLYWICK_RELAY_METRICS_LISTEN"
+                                                    << "9787" << false;
+        QTest::newRow("metrics on port 0") << "TALLYWICK_RELAY_METRICS_LISTEN"
+                                           << "127.0.0.1:0" << false;
     }
 
     // The relay starts only with a key of its own to sign states with; the reason it gives for
@@ -751,14 +774,16 @@ private Q_SLOTS:
         startRelay(config, limits);
         QCOMPARE(m_relay->metricsPort(), config.metricsPort);
 
-        QVERIFY(!TestSupport::linkItems(TestSupport::appLinkIn(await(TestSupport::signInThrough(relayUrl(), kState)).body))
+        QVERIFY(!TestSupport::linkItems(
+                     TestSupport::appLinkIn(await(TestSupport::signInThrough(relayUrl(), kState)).body))
                      .value("token")
                      .isEmpty());
         QCOMPARE(await(TestSupport::fetch(loginUrl())).status, 429);
         const QByteArray get = "GET /health HTTP/1.1\r\n";
-        QCOMPARE(await(TestSupport::exchangeRaw(m_relay->port(), get + "X: " + QByteArray(9000, 'a') + "\r\n\r\n"))
-                     .status,
-                 431);
+        QCOMPARE(
+            await(TestSupport::exchangeRaw(m_relay->port(), get + "X: " + QByteArray(9000, 'a') + "\r\n\r\n"))
+                .status,
+            431);
         QCOMPARE(await(TestSupport::exchangeRaw(m_relay->port(), get)).status, 408);
         QCOMPARE(await(TestSupport::fetch(QUrl(relayUrl().toString() + "/metrics"))).status, 404);
 

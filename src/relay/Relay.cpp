@@ -30,7 +30,7 @@ constexpr qsizetype kMaxMessageLength = 200;
 constexpr qsizetype kMaxStateLength = 256;
 // Descriptors kept for what is not a client's connection: standard streams, the event loop, the
 // listeners, the calls to Instagram (a few per host) and name look-ups.
-constexpr qint64 kReservedDescriptors = 48;
+constexpr qint64 kReservedDescriptors = 32;
 constexpr int kMetricsConnections = 8;
 
 // A failed exchange: what the person in the browser is told, and what the log gets. Neither holds
@@ -210,8 +210,8 @@ QByteArray Relay::metrics() const
 {
     const Counters& c = m_counters;
     QByteArray text;
-    metric(&text, "tallywick_relay_signins_begun_total", "counter", "Sign-ins sent on to Instagram by /login.",
-           {{"", c.begun}});
+    metric(&text, "tallywick_relay_signins_begun_total", "counter",
+           "Sign-ins sent on to Instagram by /login.", {{"", c.begun}});
     metric(&text, "tallywick_relay_signins_finished_total", "counter",
            "Sign-ins that ended with a token for the app.", {{"", c.finished}});
     metric(&text, "tallywick_relay_exchanges_total", "counter",
@@ -219,8 +219,8 @@ QByteArray Relay::metrics() const
            {{"{result=\"ok\"}", c.exchangesOk},
             {"{result=\"failed\"}", c.exchangesFailed},
             {"{result=\"refused\"}", c.exchangesRefused}});
-    metric(&text, "tallywick_relay_exchanges_waiting", "gauge", "Callbacks waiting for their turn to exchange.",
-           {{"", m_gate->waiting()}});
+    metric(&text, "tallywick_relay_exchanges_waiting", "gauge",
+           "Callbacks waiting for their turn to exchange.", {{"", m_gate->waiting()}});
     metric(&text, "tallywick_relay_requests_refused_total", "counter",
            "Requests refused for their size, for taking too long, for their client's rate, or because "
            "as many connections as allowed were open.",
@@ -235,8 +235,8 @@ QByteArray Relay::metrics() const
 
 QHostAddress Relay::clientOf(const HttpListener::Request& request) const
 {
-    const bool trusted =
-        std::any_of(m_config.trustedProxies.cbegin(), m_config.trustedProxies.cend(), [&](const QHostAddress& proxy) {
+    const bool trusted = std::any_of(
+        m_config.trustedProxies.cbegin(), m_config.trustedProxies.cend(), [&](const QHostAddress& proxy) {
             return proxy.isEqual(request.peer, QHostAddress::ConvertV4MappedToIPv4);
         });
     if (!trusted || request.forwardedFor.isEmpty())

@@ -20,15 +20,21 @@ constexpr qint64 kMaxFileBytes = 64 * 1024;
 const QStringList& keys()
 {
     static const QStringList names{
-        QStringLiteral("TALLYWICK_RELAY_APP_ID"),     QStringLiteral("TALLYWICK_RELAY_APP_SECRET"),
-        QStringLiteral("TALLYWICK_RELAY_PUBLIC_URL"), QStringLiteral("TALLYWICK_RELAY_LISTEN"),
-        QStringLiteral("TALLYWICK_RELAY_PORT"),       QStringLiteral("TALLYWICK_RELAY_AUTHORIZE_URL"),
-        QStringLiteral("TALLYWICK_RELAY_TOKEN_URL"),  QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"),
+        QStringLiteral("TALLYWICK_RELAY_APP_ID"),
+        QStringLiteral("TALLYWICK_RELAY_APP_SECRET"),
+        QStringLiteral("TALLYWICK_RELAY_PUBLIC_URL"),
+        QStringLiteral("TALLYWICK_RELAY_LISTEN"),
+        QStringLiteral("TALLYWICK_RELAY_PORT"),
+        QStringLiteral("TALLYWICK_RELAY_AUTHORIZE_URL"),
+        QStringLiteral("TALLYWICK_RELAY_TOKEN_URL"),
+        QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"),
         QStringLiteral("TALLYWICK_RELAY_TIMEOUT_MS"),
-        QStringLiteral("TALLYWICK_RELAY_STATE_KEY"),  QStringLiteral("TALLYWICK_RELAY_STATE_KEY_OLD"),
+        QStringLiteral("TALLYWICK_RELAY_STATE_KEY"),
+        QStringLiteral("TALLYWICK_RELAY_STATE_KEY_OLD"),
         QStringLiteral("TALLYWICK_RELAY_TRUSTED_PROXY"),
         QStringLiteral("TALLYWICK_RELAY_EXCHANGES_PER_SECOND"),
-        QStringLiteral("TALLYWICK_RELAY_CLIENT_BURST"), QStringLiteral("TALLYWICK_RELAY_CLIENT_PER_MINUTE"),
+        QStringLiteral("TALLYWICK_RELAY_CLIENT_BURST"),
+        QStringLiteral("TALLYWICK_RELAY_CLIENT_PER_MINUTE"),
         QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN"),
     };
     return names;
@@ -96,8 +102,8 @@ std::optional<QHash<QString, QString>> RelayConfig::readPrivateFile(const QStrin
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come: nothing is read
     // before the checks below have found a regular file.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
         return std::nullopt;
@@ -223,7 +229,8 @@ std::optional<RelayConfig> RelayConfig::fromValues(const QHash<QString, QString>
          values.value(QStringLiteral("TALLYWICK_RELAY_TRUSTED_PROXY")).split(u',', Qt::SkipEmptyParts)) {
         QHostAddress proxy;
         if (!proxy.setAddress(item.trimmed()))
-            return fail(QStringLiteral("TALLYWICK_RELAY_TRUSTED_PROXY must be IP addresses, comma-separated"));
+            return fail(
+                QStringLiteral("TALLYWICK_RELAY_TRUSTED_PROXY must be IP addresses, comma-separated"));
         config.trustedProxies.append(proxy);
     }
 
@@ -244,6 +251,7 @@ std::optional<RelayConfig> RelayConfig::fromValues(const QHash<QString, QString>
 
     if (const QString metrics = values.value(QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN"));
         !metrics.isEmpty() && !parseEndpoint(metrics, &config.metricsAddress, &config.metricsPort))
-        return fail(QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN must be ADDRESS:PORT, e.g. 127.0.0.1:9787"));
+        return fail(
+            QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN must be ADDRESS:PORT, e.g. 127.0.0.1:9787"));
     return config;
 }

@@ -2,9 +2,12 @@
 
 #include "FakeGraph.h"
 
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrlQuery>
 
 #include <QCoro/QCoroAbstractSocket>
@@ -90,7 +93,8 @@ QProcessEnvironment relayEnvironment(const RelayConfig& config)
     environment.insert(QStringLiteral("TALLYWICK_RELAY_TOKEN_URL"), config.tokenUrl.toString());
     environment.insert(QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"), config.graphUrl.toString());
     environment.insert(QStringLiteral("TALLYWICK_RELAY_STATE_KEY"), QString::fromLatin1(config.stateKey));
-    environment.insert(QStringLiteral("TALLYWICK_RELAY_STATE_KEY_OLD"), QString::fromLatin1(config.oldStateKey));
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_STATE_KEY_OLD"),
+                       QString::fromLatin1(config.oldStateKey));
     QStringList proxies;
     for (const QHostAddress& proxy : config.trustedProxies)
         proxies.append(proxy.toString());
@@ -101,9 +105,36 @@ QProcessEnvironment relayEnvironment(const RelayConfig& config)
     environment.insert(QStringLiteral("TALLYWICK_RELAY_CLIENT_PER_MINUTE"),
                        QString::number(config.clientPerMinute));
     if (config.metricsPort != 0)
-        environment.insert(QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN"),
-                           QStringLiteral("%1:%2").arg(config.metricsAddress.toString()).arg(config.metricsPort));
+        environment.insert(
+            QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN"),
+            QStringLiteral("%1:%2").arg(config.metricsAddress.toString()).arg(config.metricsPort));
     return environment;
+}
+
+bool startRelayProcess(QProcess* process, const RelayConfig& config, const QString& logFile)
+{
+    process->setProcessEnvironment(relayEnvironment(config));
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(logFile);
+    process->start(QStringLiteral(TALLYWICK_RELAY_BINARY), {});
+    if (!process->waitForStarted(10'000))
+        return false;
+    const QDeadlineTimer deadline(30'000);
+    while (!deadline.hasExpired() && process->state() == QProcess::Running) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, config.port);
+        if (probe.waitForConnected(1000)) {
+            probe.write("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            QByteArray answer;
+            while (probe.waitForReadyRead(1000))
+                answer += probe.readAll();
+            answer += probe.readAll();
+            if (answer.startsWith("HTTP/1.1 200"))
+                return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 QCoro::Task<HttpReply> exchangeRaw(quint16 port, QByteArray request, int timeoutMs)

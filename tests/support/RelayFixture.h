@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 class FakeGraph;
+class QProcess;
 
 // The sign-in relay against the fake Instagram Login, and a client that walks a browser's way
 // through them: for the relay's suites and its benchmark.
@@ -31,6 +32,9 @@ RelayConfig relayConfig(const FakeGraph& graph);
 // This process's environment plus the variables that set tallywick-relay up as `config`: the
 // relay as deployed, in its own process. The rates and the trusted proxies are passed on too.
 QProcessEnvironment relayEnvironment(const RelayConfig& config);
+// Starts tallywick-relay set up as `config` in `process`, its standard error going to `logFile`,
+// and waits until it answers /health. False when it does not within 30 s.
+bool startRelayProcess(QProcess* process, const RelayConfig& config, const QString& logFile);
 
 struct HttpReply {
     int status = 0;                        // 0: no answer
