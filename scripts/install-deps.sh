@@ -42,8 +42,9 @@ if [ "$purpose" = test ]; then
     libxcb-shape0-dev xvfb openbox trayer xdotool x11-apps x11-utils
     # The accessibility test reads the panel over AT-SPI, as a screen reader does.
     at-spi2-core python3-pyatspi
-    # The sign-in relay's end-to-end test drives a real browser.
-    chromium chromium-driver
+    # The sign-in relay's end-to-end test drives a real browser; its service test and benchmark put
+    # nginx in front of two relays (run by the test itself, never as the system's service).
+    chromium chromium-driver nginx
     # Benchmarks (a second thumbnailer, HTTP/2) and fuzzing.
     libvips-tools nghttp2-proxy openssl clang-15 libfuzzer-15-dev
     # The format check of CI.
@@ -68,6 +69,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   if ! "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
     "${sudo_cmd[@]}" apt-get update
     "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+  # The package starts nginx as the system's web server; the relay's tests run their own.
+  if [[ " ${missing[*]} " == *" nginx "* ]] && [ -d /run/systemd/system ]; then
+    "${sudo_cmd[@]}" systemctl disable --now nginx >/dev/null 2>&1 || true
   fi
 fi
 

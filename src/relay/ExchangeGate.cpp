@@ -16,6 +16,7 @@ ExchangeGate::ExchangeGate(Limits limits, QObject* parent)
 {
     m_limits.concurrent = std::max(1, m_limits.concurrent);
     m_limits.perSecond = std::max(1, m_limits.perSecond);
+    m_interval = std::chrono::duration_cast<Clock::duration>(kWindow) / m_limits.perSecond;
     m_wake.setSingleShot(true);
     m_wake.setTimerType(Qt::PreciseTimer);
     connect(&m_wake, &QTimer::timeout, this, &ExchangeGate::pump);
@@ -27,17 +28,10 @@ ExchangeGate::~ExchangeGate()
         settle(waiter, false);
 }
 
-bool ExchangeGate::rateAllows(Clock::time_point now)
-{
-    while (!m_starts.empty() && now - m_starts.front() >= kWindow)
-        m_starts.pop_front();
-    return qsizetype(m_starts.size()) < m_limits.perSecond;
-}
-
 void ExchangeGate::start(Clock::time_point now)
 {
     ++m_running;
-    m_starts.push_back(now);
+    m_nextStart = now + m_interval;
 }
 
 QCoro::Task<bool> ExchangeGate::enter()
@@ -78,8 +72,7 @@ void ExchangeGate::pump()
             start(now);
     }
     if (!m_queue.empty() && m_running < m_limits.concurrent && !m_wake.isActive()) {
-        const auto due = m_starts.front() + kWindow - now;
-        m_wake.start(std::chrono::ceil<std::chrono::milliseconds>(due));
+        m_wake.start(std::chrono::ceil<std::chrono::milliseconds>(m_nextStart - now));
     }
 }
 

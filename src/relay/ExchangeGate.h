@@ -10,10 +10,10 @@
 #include <deque>
 #include <memory>
 
-// Lets code exchanges with Instagram start, first come first served: at most `concurrent` at once
-// and at most `perSecond` started within any one second, whoever asks. The rest wait in a bounded
-// queue, for a bounded time. Every exchange spends the app's quota with Instagram, and anyone can
-// ask for one.
+// Lets code exchanges with Instagram start, first come first served: at most `concurrent` at once,
+// and one every 1/`perSecond` of a second, so that no second sees more than `perSecond` begin and
+// a burst reaches Instagram spread out. The rest wait in a bounded queue, for a bounded time. Every
+// exchange spends the app's quota with Instagram, and anyone can ask for one.
 class ExchangeGate : public QObject {
     Q_OBJECT
 public:
@@ -39,8 +39,7 @@ private:
     using Clock = std::chrono::steady_clock;
     using Waiter = std::shared_ptr<QPromise<bool>>;
 
-    // The starts within the last second leave room for one more.
-    bool rateAllows(Clock::time_point now);
+    bool rateAllows(Clock::time_point now) const { return now >= m_nextStart; }
     void start(Clock::time_point now);
     // Lets as many waiters in as the limits allow now, and wakes again when the rate holds the next.
     void pump();
@@ -48,8 +47,9 @@ private:
 
     Limits m_limits;
     int m_running = 0;
-    int m_waiting = 0;                      // in the queue and not settled
-    std::deque<Waiter> m_queue;             // oldest first; settled ones are skipped
-    std::deque<Clock::time_point> m_starts; // within the last second, oldest first
+    int m_waiting = 0;          // in the queue and not settled
+    std::deque<Waiter> m_queue; // oldest first; settled ones are skipped
+    Clock::duration m_interval; // between two starts
+    Clock::time_point m_nextStart{};
     QTimer m_wake;
 };
