@@ -441,12 +441,13 @@ private Q_SLOTS:
         std::sort(exchanges.begin(), exchanges.end());
         for (qsizetype i = 0; i < exchanges.size(); ++i) {
             const auto windowEnd =
-                std::lower_bound(exchanges.begin() + i, exchanges.end(), exchanges.at(i) + 800);
+                std::lower_bound(exchanges.begin() + i, exchanges.end(), exchanges.at(i) + 900);
             QVERIFY2(windowEnd - (exchanges.begin() + i) <= kCap,
-                     qPrintable(QStringLiteral("more than %1 exchanges within 800 ms from %2 ms")
+                     qPrintable(QStringLiteral("more than %1 exchanges within 900 ms from %2 ms")
                                     .arg(kCap)
                                     .arg(exchanges.at(i))));
         }
+        QVERIFY(exchanges.size() <= kCap * (exchanges.last() - exchanges.first()) / 1000 + 1);
     }
 
     void clientRate_data()

@@ -5,10 +5,10 @@
 //    sign-ins at once, each walking a browser's way (/login, the authorisation, /callback with its
 //    two exchanges), every fake answer `delay` ms late. The exchange cap is raised out of the way:
 //    this measures what the relays can do, not what they are allowed to.
-// 2. A flood against one relay with the default limits: 10,000 anonymous /login from one address
-//    and from 10,000 addresses (through its trusted proxy's X-Forwarded-For) while a real sign-in
-//    waits at Instagram, then 300 junk callbacks at once. It prints the relay's memory, whether the
-//    real sign-in still finished, and how the junk exchanges reached Instagram.
+// 2. A flood against one relay with the default limits: 10,000 anonymous /login from one address,
+//    from 10,000 addresses (through its trusted proxy's X-Forwarded-For) and from 90,000 more, while
+//    a real sign-in waits at Instagram, then 300 junk callbacks at once. It prints the relay's
+//    memory, whether the real sign-in still finished, and how the junk exchanges reached Instagram.
 // Usage: build/bin/bench_relay [logins per round] [rounds] [delay ms]   (defaults 200 3 50)
 #include "FakeGraph.h"
 #include "support/Async.h"
@@ -185,6 +185,13 @@ void flood(FakeGraph& graph, int* serial)
     std::printf("10000 /login from 10000 addresses: %d redirected, %d refused (429), %lld ms; relay %lld KiB "
                 "resident, peak %lld KiB\n",
                 fromMany, limitedMany, clock.restart(), rss, peak);
+    // The table of client addresses holds 100,000 at most: a flood from more fills it, no further.
+    const auto [more, moreLimited] = loginFlood(relay, 90'000, true, serial);
+    const auto [full, fullPeak] = memoryOf(pid);
+    std::printf(
+        "90000 more from as many addresses (the client table full): %d redirected, %d refused, %lld ms; "
+        "relay %lld KiB resident, peak %lld KiB\n",
+        more, moreLimited, clock.restart(), full, fullPeak);
     const bool finished = hasToken(TestSupport::await(TestSupport::fetch(waiting), kWaitMs));
     std::printf("the sign-in that waited through both floods: %s\n",
                 finished ? "finished with its token" : "LOST");

@@ -16,7 +16,9 @@ ExchangeGate::ExchangeGate(Limits limits, QObject* parent)
 {
     m_limits.concurrent = std::max(1, m_limits.concurrent);
     m_limits.perSecond = std::max(1, m_limits.perSecond);
-    m_interval = std::chrono::duration_cast<Clock::duration>(kWindow) / m_limits.perSecond;
+    // A little over 1/N: the way to Instagram takes a few milliseconds more or less each time, and
+    // the spacing must survive that for no second there to count N + 1.
+    m_interval = std::chrono::duration_cast<Clock::duration>(kWindow) * 21 / (20 * m_limits.perSecond);
     m_wake.setSingleShot(true);
     m_wake.setTimerType(Qt::PreciseTimer);
     connect(&m_wake, &QTimer::timeout, this, &ExchangeGate::pump);

@@ -11,9 +11,9 @@
 #include <memory>
 
 // Lets code exchanges with Instagram start, first come first served: at most `concurrent` at once,
-// and one every 1/`perSecond` of a second, so that no second sees more than `perSecond` begin and
-// a burst reaches Instagram spread out. The rest wait in a bounded queue, for a bounded time. Every
-// exchange spends the app's quota with Instagram, and anyone can ask for one.
+// and one every 1/`perSecond` of a second (a little more), so that no second sees more than
+// `perSecond` begin and a burst reaches Instagram spread out. The rest wait in a bounded queue, for a bounded
+// time. Every exchange spends the app's quota with Instagram, and anyone can ask for one.
 class ExchangeGate : public QObject {
     Q_OBJECT
 public:

@@ -69,7 +69,11 @@ HttpListener::HttpListener(Handler handler, Limits limits, QObject* parent)
     connect(m_resume, &QTimer::timeout, this, &HttpListener::resume);
 }
 
-HttpListener::~HttpListener() = default;
+HttpListener::~HttpListener()
+{
+    // Before the server closes the descriptor it watches.
+    delete m_incoming;
+}
 
 bool HttpListener::listen(const QHostAddress& address, quint16 port)
 {

@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
