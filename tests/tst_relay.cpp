@@ -1,6 +1,7 @@
 #include "FakeGraph.h"
 #include "desktop/Clock.h"
 #include "model/Http.h"
+#include "relay/ClientLimiter.h"
 #include "relay/Relay.h"
 #include "relay/SignedState.h"
 #include "support/Async.h"
@@ -511,6 +512,20 @@ private Q_SLOTS:
                 429);
             QCOMPARE(await(TestSupport::fetch(QUrl(relayUrl().toString() + "/health"))).status, 200);
         }
+    }
+
+    // However many addresses call, the table of clients stays within its bound, forgetting the
+    // ones heard from least recently.
+    void clientTableIsBounded()
+    {
+        ClientLimiter limiter(1, 1, 3);
+        const auto now = ClientLimiter::Clock::now();
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(limiter.take(QHostAddress(QStringLiteral("203.0.113.%1").arg(i)), now).count(), 0);
+        QCOMPARE(limiter.size(), 3);
+        QVERIFY(limiter.take(QHostAddress(QStringLiteral("203.0.113.9")), now).count() > 0);
+        QCOMPARE(limiter.take(QHostAddress(QStringLiteral("203.0.113.0")), now).count(), 0);
+        QCOMPARE(limiter.size(), 3);
     }
 
     // An error text on the callback is the browser's to make up: shown, but as text only.
