@@ -162,6 +162,11 @@ private Q_SLOTS:
     void runningOutOfDescriptors()
     {
         QFETCH(bool, fromTheStart);
+#if defined(__SANITIZE_ADDRESS__)
+        // Out of descriptors, the sanitizers' own checks fail: they need a pipe to look at memory.
+        if (!fromTheStart)
+            QSKIP("a sanitizer build cannot run out of descriptors");
+#endif
         constexpr rlim_t kDescriptors = 64;
         RelayConfig config = TestSupport::relayConfig(*m_graph);
         m_logFiles.append(m_logs.filePath(QStringLiteral("relay-%1.log").arg(m_logFiles.size())));

@@ -18,7 +18,7 @@ constexpr const char* kPending = "tallywickHead";
 constexpr const char* kDone = "tallywickDone";
 // Accepts per wake of the listening socket, so that a rush of clients does not starve the others.
 constexpr int kAcceptsPerWake = 64;
-// Out of descriptors and no connection of ours closed meanwhile: try again after this long.
+// Paused, and no connection of ours closed meanwhile: try again after this long.
 constexpr std::chrono::milliseconds kPausedFor{1000};
 
 QByteArray reason(int status)
@@ -114,6 +114,11 @@ QByteArray HttpListener::head(const Answer& answer)
 void HttpListener::accept()
 {
     for (int i = 0; i < kAcceptsPerWake && !m_paused; ++i) {
+        // Each refusal holds a descriptor until its answer is out: no more of them at once than this.
+        if (m_open >= m_limits.maxConnections && m_refusing >= m_limits.maxRefusing) {
+            pause();
+            return;
+        }
         const int descriptor =
             ::accept4(int(m_server->socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (descriptor < 0) {
@@ -132,7 +137,11 @@ void HttpListener::accept()
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         if (m_open >= m_limits.maxConnections) {
             ++m_turnedAway;
-            connect(socket, &QObject::destroyed, this, &HttpListener::connectionClosed);
+            ++m_refusing;
+            connect(socket, &QObject::destroyed, this, [this] {
+                --m_refusing;
+                connectionClosed();
+            });
             socket->write(head(plain(503, "busy")) + "busy\n");
             socket->disconnectFromHost();
             continue;
@@ -153,6 +162,7 @@ void HttpListener::accept()
     }
 }
 
+// Out of descriptors, or as many connections as allowed open and refused.
 void HttpListener::pause()
 {
     m_paused = true;

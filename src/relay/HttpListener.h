@@ -42,6 +42,8 @@ public:
         qsizetype maxHeadBytes = 8 * 1024; // request line and headers together
         int maxHeaders = 50;
         int maxConnections = 1024;
+        // Connections over the limit still being told "busy": beyond these, new ones wait unaccepted.
+        int maxRefusing = 16;
         std::chrono::milliseconds headTimeout{10'000};
     };
 
@@ -76,7 +78,7 @@ Q_SIGNALS:
 
 private:
     void accept();
-    // Out of descriptors: no accepting until a connection closes, or a while has passed.
+    // No accepting until a connection closes, or a while has passed.
     void pause();
     void resume();
     void connectionClosed();
@@ -93,5 +95,6 @@ private:
     QTimer* m_resume = nullptr;
     bool m_paused = false;
     int m_open = 0;
+    int m_refusing = 0;
     qint64 m_turnedAway = 0;
 };

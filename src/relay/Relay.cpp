@@ -147,7 +147,8 @@ Relay::Relay(RelayConfig config, Limits limits, QObject* parent)
     , m_clients(m_config.clientBurst, m_config.clientPerMinute, limits.clients)
 {
     // Each connection holds a descriptor, and accepting one more than the process may have fails.
-    const qint64 room = descriptorLimit() - kReservedDescriptors - kMetricsConnections;
+    const qint64 room =
+        descriptorLimit() - kReservedDescriptors - kMetricsConnections - m_limits.http.maxRefusing;
     if (room < m_limits.http.maxConnections) {
         m_limits.http.maxConnections = int(std::max<qint64>(4, room));
         qCInfo(lcRelay).noquote() << "at most" << m_limits.http.maxConnections
@@ -171,6 +172,7 @@ Relay::Relay(RelayConfig config, Limits limits, QObject* parent)
     if (m_config.metricsPort != 0) {
         HttpListener::Limits metricsLimits;
         metricsLimits.maxConnections = kMetricsConnections;
+        metricsLimits.maxRefusing = 0; // a scraper waits its turn
         m_metricsListener = new HttpListener(
             [this](HttpListener::Request request) -> QCoro::Task<HttpListener::Answer> {
                 if (request.url.path(QUrl::FullyEncoded) != u"/metrics")
