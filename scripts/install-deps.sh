@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tallywick needs, for one purpose:
+#   install-deps.sh relay    to build the sign-in relay alone, on a server (no desktop packages)
 #   install-deps.sh run      to build and run the app (what `make run` installs)
 #   install-deps.sh package  also what builds the Debian package (`make package`)
 #   install-deps.sh test     also the tests, the local demo, benchmarks and fuzzing (`make test`)
@@ -8,14 +9,13 @@ set -euo pipefail
 
 purpose=${1:-test}
 case "$purpose" in
-  run | package | test) ;;
-  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+  relay | run | package | test) ;;
+  *) echo "usage: $0 relay|run|package|test" >&2; exit 2 ;;
 esac
 
-packages=(
-  g++ cmake make ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev
-  qcoro-qt6-dev libsecret-1-dev libicu-dev libxcb1-dev
+packages=(g++ cmake make ninja-build pkg-config qt6-base-dev qcoro-qt6-dev)
+if [ "$purpose" != relay ]; then packages+=(
+  qt6-base-dev-tools qt6-svg-dev libsecret-1-dev libicu-dev libxcb1-dev
   # The history file.
   libsqlite3-dev
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
@@ -25,8 +25,8 @@ packages=(
   fonts-noto-core
   # The keyring the token lives in, and what opens links and registers the tallywick: scheme.
   gnome-keyring desktop-file-utils xdg-utils
-)
-if [ "$purpose" != run ]; then
+); fi
+if [ "$purpose" = package ] || [ "$purpose" = test ]; then
   # CPack's Debian generator: dpkg-shlibdeps finds the libraries, file the binaries to ask about.
   packages+=(dpkg-dev file)
 fi
@@ -42,8 +42,9 @@ if [ "$purpose" = test ]; then
     libxcb-shape0-dev xvfb openbox trayer xdotool x11-apps x11-utils
     # The accessibility test reads the panel over AT-SPI, as a screen reader does.
     at-spi2-core python3-pyatspi
-    # The sign-in relay's end-to-end test drives a real browser.
-    chromium chromium-driver
+    # The sign-in relay's end-to-end test drives a real browser; its service test and benchmark put
+    # nginx in front of two relays (run by the test itself, never as the system's service).
+    chromium chromium-driver nginx
     # Benchmarks (a second thumbnailer, HTTP/2) and fuzzing.
     libvips-tools nghttp2-proxy openssl clang-15 libfuzzer-15-dev
     # The format check of CI.
@@ -68,6 +69,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   if ! "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
     "${sudo_cmd[@]}" apt-get update
     "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+  # The package starts nginx as the system's web server; the relay's tests run their own.
+  if [[ " ${missing[*]} " == *" nginx "* ]] && [ -d /run/systemd/system ]; then
+    "${sudo_cmd[@]}" systemctl disable --now nginx >/dev/null 2>&1 || true
   fi
 fi
 

@@ -17,7 +17,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -33,13 +32,6 @@ namespace {
 constexpr int kWaitMs = 60'000; // hang guard only
 const QString kChromium = QStringLiteral("/usr/lib/chromium/chromium");
 const QString kChromedriver = QStringLiteral("/usr/bin/chromedriver");
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // One WebDriver command; the answer's "value".
 QCoro::Task<QJsonValue> webDriver(QNetworkAccessManager* network, QByteArray method, QUrl url,
@@ -129,7 +121,7 @@ private Q_SLOTS:
         qputenv("TALLYWICK_RELAY_URL", m_relayUrl.toString().toUtf8());
 
         // Headless Chromium through chromedriver, with every name but 127.0.0.1 unresolvable.
-        const quint16 driverPort = freePort();
+        const quint16 driverPort = TestSupport::freePort();
         m_driverUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(driverPort));
         m_driver.start(kChromedriver, {QStringLiteral("--port=%1").arg(driverPort)});
         QTRY_VERIFY_WITH_TIMEOUT(command("GET", "/status").toObject().value("ready").toBool(), kWaitMs);

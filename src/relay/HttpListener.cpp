@@ -1,16 +1,25 @@
 #include "relay/HttpListener.h"
 
-#include <QMetaEnum>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <cerrno>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 // Per connection, on the socket: the bytes of a head still arriving, and whether it is complete.
 constexpr const char* kPending = "tallywickHead";
 constexpr const char* kDone = "tallywickDone";
+// Accepts per wake of the listening socket, so that a rush of clients does not starve the others.
+constexpr int kAcceptsPerWake = 64;
+// Paused, and no connection of ours closed meanwhile: try again after this long.
+constexpr std::chrono::milliseconds kPausedFor{1000};
 
 QByteArray reason(int status)
 {
@@ -29,6 +38,8 @@ QByteArray reason(int status)
         return "Request Timeout";
     case 413:
         return "Content Too Large";
+    case 429:
+        return "Too Many Requests";
     case 431:
         return "Request Header Fields Too Large";
     case 500:
@@ -52,15 +63,28 @@ HttpListener::HttpListener(Handler handler, Limits limits, QObject* parent)
     , m_handler(std::move(handler))
     , m_limits(limits)
     , m_server(new QTcpServer(this))
+    , m_resume(new QTimer(this))
 {
-    connect(m_server, &QTcpServer::newConnection, this, &HttpListener::accept);
+    m_resume->setSingleShot(true);
+    connect(m_resume, &QTimer::timeout, this, &HttpListener::resume);
 }
 
-HttpListener::~HttpListener() = default;
+HttpListener::~HttpListener()
+{
+    // Before the server closes the descriptor it watches.
+    delete m_incoming;
+}
 
 bool HttpListener::listen(const QHostAddress& address, quint16 port)
 {
-    return m_server->listen(address, port);
+    if (!m_server->listen(address, port))
+        return false;
+    // The server sets the socket up; the accepting is done here. Qt's own loop retries a failing
+    // accept() at once for as long as the descriptors run short.
+    m_server->pauseAccepting();
+    m_incoming = new QSocketNotifier(m_server->socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_incoming, &QSocketNotifier::activated, this, &HttpListener::accept);
+    return true;
 }
 
 quint16 HttpListener::port() const
@@ -89,16 +113,44 @@ QByteArray HttpListener::head(const Answer& answer)
 
 void HttpListener::accept()
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+    for (int i = 0; i < kAcceptsPerWake && !m_paused; ++i) {
+        // Each refusal holds a descriptor until its answer is out: no more of them at once than this.
+        if (m_open >= m_limits.maxConnections && m_refusing >= m_limits.maxRefusing) {
+            pause();
+            return;
+        }
+        const int descriptor =
+            ::accept4(int(m_server->socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pause();
+            return;
+        }
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            ::close(descriptor);
+            delete socket;
+            continue;
+        }
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         if (m_open >= m_limits.maxConnections) {
+            ++m_turnedAway;
+            ++m_refusing;
+            connect(socket, &QObject::destroyed, this, [this] {
+                --m_refusing;
+                connectionClosed();
+            });
             socket->write(head(plain(503, "busy")) + "busy\n");
             socket->disconnectFromHost();
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             continue;
         }
         ++m_open;
-        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [this] {
+            --m_open;
+            connectionClosed();
+        });
         auto* timer = new QTimer(socket);
         timer->setObjectName(QStringLiteral("head"));
         timer->setSingleShot(true);
@@ -108,6 +160,30 @@ void HttpListener::accept()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         read(socket);
     }
+}
+
+// Out of descriptors, or as many connections as allowed open and refused.
+void HttpListener::pause()
+{
+    m_paused = true;
+    m_incoming->setEnabled(false);
+    m_resume->start(kPausedFor);
+}
+
+void HttpListener::resume()
+{
+    m_resume->stop();
+    if (!m_paused)
+        return;
+    m_paused = false;
+    m_incoming->setEnabled(true);
+}
+
+void HttpListener::connectionClosed()
+{
+    // A descriptor came free: worth one more try.
+    if (m_paused)
+        resume();
 }
 
 HttpListener::Head HttpListener::parse(const QByteArray& received, const Limits& limits)
@@ -130,6 +206,7 @@ HttpListener::Head HttpListener::parse(const QByteArray& received, const Limits&
     const QByteArray method = requestLine.at(0);
     if (lines.size() - 1 > limits.maxHeaders)
         return refuse(method, plain(431, "too many headers"));
+    QByteArray forwardedFor;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines.at(i).trimmed();
         const qsizetype colon = line.indexOf(':');
@@ -140,13 +217,15 @@ HttpListener::Head HttpListener::parse(const QByteArray& received, const Limits&
         // No route takes a body, so none is read: a request that brings one is refused whole.
         if (name == "transfer-encoding" || (name == "content-length" && value != "0"))
             return refuse(method, plain(413, "no request bodies"));
+        if (name == "x-forwarded-for")
+            forwardedFor += (forwardedFor.isEmpty() ? "" : ",") + value;
     }
     if (method != "GET" && method != "HEAD")
         return refuse(method, {405, "text/plain; charset=utf-8", "GET only\n", {{"Allow", "GET, HEAD"}}});
     const QUrl url(QString::fromLatin1(requestLine.at(1)), QUrl::StrictMode);
     if (!url.isValid() || !url.isRelative() || !url.host().isEmpty())
         return refuse(method, plain(400, "bad request"));
-    return {Head::Kind::Request, {method, url}, {}};
+    return {Head::Kind::Request, {method, url, {}, forwardedFor}, {}};
 }
 
 void HttpListener::read(QTcpSocket* socket)
@@ -169,8 +248,10 @@ void HttpListener::read(QTcpSocket* socket)
         timer->stop();
     if (parsed.kind == Head::Kind::Refused)
         respond(socket, parsed.request.method, parsed.refusal);
-    else
+    else {
+        parsed.request.peer = socket->peerAddress();
         serve(socket, std::move(parsed.request));
+    }
 }
 
 QCoro::Task<void> HttpListener::serve(QTcpSocket* socket, Request request)

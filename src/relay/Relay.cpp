@@ -4,15 +4,19 @@
 #include "graph/APIError.h"
 #include "graph/GraphJson.h"
 #include "graph/Http.h"
+#include "relay/ExchangeGate.h"
+#include "relay/SignedState.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QUrlQuery>
 
-#include <QCoro/QCoroFuture>
+#include <algorithm>
+#include <limits>
+
+#include <sys/resource.h>
 
 Q_LOGGING_CATEGORY(lcRelay, "tallywick.relay", QtInfoMsg)
 
@@ -21,6 +25,12 @@ namespace {
 const QString kScopes = QStringLiteral("instagram_business_basic,instagram_business_manage_insights");
 constexpr qsizetype kMaxCodeLength = 2048;
 constexpr qsizetype kMaxMessageLength = 200;
+// A signed state is about 90 characters; anything much longer is not one.
+constexpr qsizetype kMaxStateLength = 256;
+// Descriptors kept for what is not a client's connection: standard streams, the event loop, the
+// listeners, the calls to Instagram (a few per host) and name look-ups.
+constexpr qint64 kReservedDescriptors = 32;
+constexpr int kMetricsConnections = 8;
 
 // A failed exchange: what the person in the browser is told, and what the log gets. Neither holds
 // the secret, the code or a token.
@@ -32,6 +42,7 @@ struct ExchangeFailure {
 const QString kTryAgain = QStringLiteral("Instagram didn't accept the sign-in. Please try again.");
 const QString kTooSlow = QStringLiteral("Instagram took too long to answer. Please try again.");
 const QString kBusy = QStringLiteral("The sign-in service is busy. Please try again in a minute.");
+const QString kTooMany = QStringLiteral("Too many sign-ins right now, try again in a minute");
 
 HttpListener::Answer plainPage(int status, const QString& text)
 {
@@ -111,39 +122,132 @@ ExchangeFailure transportFailure(const char* step, const TransportError& error)
         QStringLiteral("%1: %2").arg(QLatin1String(step), Http::redactSecrets(error.description).left(200))};
 }
 
+qint64 descriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<qint64>::max();
+    return qint64(limit.rlim_cur);
+}
+
+void metric(QByteArray* text, const char* name, const char* type, const char* help,
+            const QList<QPair<QByteArray, qint64>>& values)
+{
+    *text += QByteArray("# HELP ") + name + ' ' + help + "\n# TYPE " + name + ' ' + type + '\n';
+    for (const auto& [labels, value] : values)
+        *text += name + labels + ' ' + QByteArray::number(value) + '\n';
+}
+
 } // namespace
 
 Relay::Relay(RelayConfig config, Limits limits, QObject* parent)
     : QObject(parent)
     , m_config(std::move(config))
     , m_limits(limits)
-    , m_states(limits.states, limits.stateLifetime)
+    , m_clients(m_config.clientBurst, m_config.clientPerMinute, limits.clients)
 {
+    // Each connection holds a descriptor, and accepting one more than the process may have fails.
+    const qint64 room =
+        descriptorLimit() - kReservedDescriptors - kMetricsConnections - m_limits.http.maxRefusing;
+    if (room < m_limits.http.maxConnections) {
+        m_limits.http.maxConnections = int(std::max<qint64>(4, room));
+        qCInfo(lcRelay).noquote() << "at most" << m_limits.http.maxConnections
+                                  << "connections at once: the descriptor limit is" << descriptorLimit();
+    }
+    m_gate = new ExchangeGate(
+        {m_limits.exchanges, m_config.exchangesPerSecond, m_limits.waiting, m_limits.queueTimeout}, this);
     m_listener = new HttpListener(
         [this](HttpListener::Request request) { return handle(std::move(request)); }, m_limits.http, this);
     connect(m_listener, &HttpListener::answered, this,
-            [](const QByteArray& method, const QString& path, int status) {
+            [this](const QByteArray& method, const QString& path, int status) {
+                if (status == 413 || status == 431)
+                    ++m_counters.refusedSize;
+                else if (status == 408)
+                    ++m_counters.refusedTime;
                 static const QRegularExpression word(QStringLiteral("^[A-Z]{1,10}$"));
                 const QString name = QString::fromLatin1(method);
                 qCInfo(lcRelay).noquote() << (word.match(name).hasMatch() ? name : QStringLiteral("-"))
                                           << (path.isEmpty() ? QStringLiteral("-") : path) << status;
             });
+    if (m_config.metricsPort != 0) {
+        HttpListener::Limits metricsLimits;
+        metricsLimits.maxConnections = kMetricsConnections;
+        metricsLimits.maxRefusing = 0; // a scraper waits its turn
+        m_metricsListener = new HttpListener(
+            [this](HttpListener::Request request) -> QCoro::Task<HttpListener::Answer> {
+                if (request.url.path(QUrl::FullyEncoded) != u"/metrics")
+                    co_return HttpListener::Answer{404, "text/plain; charset=utf-8", "not found\n"};
+                co_return HttpListener::Answer{200, "text/plain; version=0.0.4; charset=utf-8", metrics()};
+            },
+            metricsLimits, this);
+    }
 }
 
-Relay::~Relay()
-{
-    for (const std::shared_ptr<QPromise<bool>>& waiter : m_queue)
-        settleWaiter(waiter, false);
-}
+Relay::~Relay() = default;
 
 bool Relay::listen()
 {
-    return m_listener->listen(m_config.listenAddress, m_config.port);
+    if (!m_listener->listen(m_config.listenAddress, m_config.port))
+        return false;
+    return !m_metricsListener || m_metricsListener->listen(m_config.metricsAddress, m_config.metricsPort);
 }
 
 quint16 Relay::port() const
 {
     return m_listener->port();
+}
+
+quint16 Relay::metricsPort() const
+{
+    return m_metricsListener ? m_metricsListener->port() : 0;
+}
+
+int Relay::exchangesRunning() const
+{
+    return m_gate->running();
+}
+
+QByteArray Relay::metrics() const
+{
+    const Counters& c = m_counters;
+    QByteArray text;
+    metric(&text, "tallywick_relay_signins_begun_total", "counter",
+           "Sign-ins sent on to Instagram by /login.", {{"", c.begun}});
+    metric(&text, "tallywick_relay_signins_finished_total", "counter",
+           "Sign-ins that ended with a token for the app.", {{"", c.finished}});
+    metric(&text, "tallywick_relay_exchanges_total", "counter",
+           "Code exchanges with Instagram: done, failed, or refused by the cap before they began.",
+           {{"{result=\"ok\"}", c.exchangesOk},
+            {"{result=\"failed\"}", c.exchangesFailed},
+            {"{result=\"refused\"}", c.exchangesRefused}});
+    metric(&text, "tallywick_relay_exchanges_waiting", "gauge",
+           "Callbacks waiting for their turn to exchange.", {{"", m_gate->waiting()}});
+    metric(&text, "tallywick_relay_requests_refused_total", "counter",
+           "Requests refused for their size, for taking too long, for their client's rate, or because "
+           "as many connections as allowed were open.",
+           {{"{reason=\"size\"}", c.refusedSize},
+            {"{reason=\"time\"}", c.refusedTime},
+            {"{reason=\"rate\"}", c.refusedRate},
+            {"{reason=\"connections\"}", m_listener->turnedAway()}});
+    metric(&text, "tallywick_relay_open_connections", "gauge", "Client connections open now.",
+           {{"", m_listener->openConnections()}});
+    return text;
+}
+
+QHostAddress Relay::clientOf(const HttpListener::Request& request) const
+{
+    const bool trusted = std::any_of(
+        m_config.trustedProxies.cbegin(), m_config.trustedProxies.cend(), [&](const QHostAddress& proxy) {
+            return proxy.isEqual(request.peer, QHostAddress::ConvertV4MappedToIPv4);
+        });
+    if (!trusted || request.forwardedFor.isEmpty())
+        return request.peer;
+    // The proxy appends the address it saw: whatever stands before it, the client wrote itself.
+    const QByteArray last = request.forwardedFor.mid(request.forwardedFor.lastIndexOf(',') + 1).trimmed();
+    QHostAddress client;
+    if (last.size() > 64 || !client.setAddress(QString::fromLatin1(last)))
+        return request.peer;
+    return client;
 }
 
 QUrl Relay::appLink(const QList<QPair<QString, QString>>& items)
@@ -160,6 +264,15 @@ QCoro::Task<HttpListener::Answer> Relay::handle(HttpListener::Request request)
 {
     const QString path = request.url.path(QUrl::FullyEncoded);
     const QUrlQuery query(request.url);
+    if (path == u"/login" || path == u"/callback") {
+        const std::chrono::seconds wait = m_clients.take(clientOf(request), std::chrono::steady_clock::now());
+        if (wait > std::chrono::seconds::zero()) {
+            ++m_counters.refusedRate;
+            HttpListener::Answer answer = plainPage(429, kTooMany);
+            answer.headers.append({"Retry-After", QByteArray::number(qint64(wait.count()))});
+            co_return answer;
+        }
+    }
     if (path == u"/login")
         co_return login(query);
     if (path == u"/callback")
@@ -172,10 +285,10 @@ QCoro::Task<HttpListener::Answer> Relay::handle(HttpListener::Request request)
 HttpListener::Answer Relay::login(const QUrlQuery& query)
 {
     const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
-    if (!StateTable::isWellFormed(state))
+    if (!SignedState::isAppState(state))
         return plainPage(400,
                          QStringLiteral("This sign-in link isn't valid. Start the sign-in from Tallywick."));
-    m_states.issue(state, Clock::now());
+    ++m_counters.begun;
 
     QUrl authorize = m_config.authorizeUrl;
     QUrlQuery items;
@@ -185,7 +298,7 @@ HttpListener::Answer Relay::login(const QUrlQuery& query)
         QString::fromLatin1(QUrl::toPercentEncoding(m_config.redirectUri().toString(QUrl::FullyEncoded))));
     items.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code"));
     items.addQueryItem(QStringLiteral("scope"), kScopes);
-    items.addQueryItem(QStringLiteral("state"), state);
+    items.addQueryItem(QStringLiteral("state"), SignedState::sign(state, Clock::now(), m_config.stateKey));
     authorize.setQuery(items);
     HttpListener::Answer answer = plainPage(302, QStringLiteral("On to Instagram."));
     answer.headers.append({"Location", authorize.toString(QUrl::FullyEncoded).toLatin1()});
@@ -194,13 +307,19 @@ HttpListener::Answer Relay::login(const QUrlQuery& query)
 
 QCoro::Task<HttpListener::Answer> Relay::callback(QUrlQuery query)
 {
-    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
-    // Only a state this relay handed out, once: anyone can call this address.
-    if (!StateTable::isWellFormed(state) || !m_states.take(state, Clock::now())) {
-        qCInfo(lcRelay) << "callback with an unknown, used or expired state";
-        co_return plainPage(400, QStringLiteral("This sign-in has expired or was already used. "
+    const QString signedState = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+    // Only a state signed here, recently: anyone can call this address. A second use of one is
+    // harmless: Instagram takes each code once, and the app only the state it waits for.
+    const std::optional<QString> opened =
+        signedState.size() > kMaxStateLength
+            ? std::nullopt
+            : SignedState::open(signedState, Clock::now(), m_config.stateKeys());
+    if (!opened) {
+        qCInfo(lcRelay) << "callback with a state not signed here, or expired";
+        co_return plainPage(400, QStringLiteral("This sign-in has expired or isn't valid. "
                                                 "Start the sign-in again from Tallywick."));
     }
+    const QString state = *opened;
     const auto failed = [&state](const QString& message) {
         return appPage(appLink({{QStringLiteral("error"), message}, {QStringLiteral("state"), state}}),
                        QStringLiteral("Sign-in didn't finish: ") + message);
@@ -223,12 +342,13 @@ QCoro::Task<HttpListener::Answer> Relay::callback(QUrlQuery query)
         co_return failed(QStringLiteral("Instagram didn't send a sign-in code. Please try again."));
 
     const QPointer<Relay> self(this);
-    const bool slot = co_await takeExchangeSlot();
+    const bool turn = co_await m_gate->enter();
     if (!self)
         co_return plainPage(503, kBusy);
-    if (!slot) {
-        qCWarning(lcRelay) << "no exchange slot came free; callback answered busy";
-        co_return failed(kBusy);
+    if (!turn) {
+        ++m_counters.exchangesRefused;
+        qCWarning(lcRelay) << "exchange refused: as many sign-ins as allowed are under way or waiting";
+        co_return failed(kTooMany);
     }
     std::optional<Token> token;
     QString message;
@@ -240,53 +360,17 @@ QCoro::Task<HttpListener::Answer> Relay::callback(QUrlQuery query)
     }
     if (!self)
         co_return plainPage(503, kBusy);
-    releaseExchangeSlot();
+    m_gate->leave();
+    ++(token ? m_counters.exchangesOk : m_counters.exchangesFailed);
     if (!token)
         co_return failed(message);
+    ++m_counters.finished;
 
     QList<QPair<QString, QString>> items{{QStringLiteral("token"), token->token}};
     if (!token->userID.isEmpty())
         items.append({QStringLiteral("ig_user_id"), token->userID});
     items.append({QStringLiteral("state"), state});
     co_return appPage(appLink(items), QStringLiteral("Signed in. Tallywick opens now."));
-}
-
-QCoro::Task<bool> Relay::takeExchangeSlot()
-{
-    if (m_running < m_limits.exchanges) {
-        ++m_running;
-        co_return true;
-    }
-    if (m_waiting >= m_limits.waiting)
-        co_return false;
-    auto waiter = std::make_shared<QPromise<bool>>();
-    waiter->start();
-    QFuture<bool> granted = waiter->future();
-    m_queue.push_back(waiter);
-    ++m_waiting;
-    QTimer::singleShot(m_limits.queueTimeout, this, [this, waiter] { settleWaiter(waiter, false); });
-    co_return co_await granted;
-}
-
-void Relay::releaseExchangeSlot()
-{
-    while (!m_queue.empty()) {
-        const std::shared_ptr<QPromise<bool>> next = m_queue.front();
-        m_queue.pop_front();
-        if (settleWaiter(next, true))
-            return; // the slot passes on
-    }
-    --m_running;
-}
-
-bool Relay::settleWaiter(const std::shared_ptr<QPromise<bool>>& waiter, bool granted)
-{
-    if (waiter->future().isFinished())
-        return false;
-    waiter->addResult(granted);
-    waiter->finish();
-    --m_waiting;
-    return true;
 }
 
 QCoro::Task<Relay::Token> Relay::exchange(QString code)

@@ -1,38 +1,39 @@
 #pragma once
 
+#include "relay/ClientLimiter.h"
 #include "relay/HttpListener.h"
 #include "relay/RelayConfig.h"
-#include "relay/StateTable.h"
 
 #include <QLoggingCategory>
 #include <QObject>
 
 #include <QCoro/QCoroTask>
 
-#include <QPromise>
-
 #include <chrono>
-#include <deque>
-#include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRelay) // tallywick.relay
 
+class ExchangeGate;
+
 // The sign-in relay: sends the browser to Instagram's authorisation with the app's state, trades
 // the code that comes back for a long-lived token, server to server, and ends the flow with a
-// tallywick: link that carries the token in its fragment.
-//   GET /login?state=S     remembers S and redirects to Instagram
+// tallywick: link that carries the token in its fragment. It keeps nothing about a sign-in: the
+// state it sends to Instagram carries the app's state, signed, so any instance with the same
+// settings finishes what another began.
+//   GET /login?state=S     redirects to Instagram with S signed
 //   GET /callback?code&state   (the redirect URI) the page with the tallywick: link
 //   GET /health            "ok"
+//   GET /metrics           counters for Prometheus, on its own address when one is set
 class Relay : public QObject {
     Q_OBJECT
 public:
     struct Limits {
-        qsizetype states = 10'000;
-        std::chrono::seconds stateLifetime{600};
         int exchanges = 16; // code exchanges under way at once
-        int waiting = 1024; // callbacks queued for a free exchange
+        int waiting = 1024; // callbacks queued for their turn
         std::chrono::milliseconds queueTimeout{30'000};
         qint64 answerBytes = 64 * 1024; // of each answer from Instagram
+        qsizetype clients = 100'000;    // addresses whose request rate is remembered
+        // At most this many open connections; fewer when the descriptor limit leaves less room.
         HttpListener::Limits http{};
     };
 
@@ -45,10 +46,13 @@ public:
 
     bool listen();
     quint16 port() const;
-    int exchangesRunning() const { return m_running; }
-    qsizetype statesHeld() const { return m_states.size(); }
+    quint16 metricsPort() const; // 0: no metrics
+    int exchangesRunning() const;
+    int connectionLimit() const { return m_limits.http.maxConnections; }
 
     QCoro::Task<HttpListener::Answer> handle(HttpListener::Request request);
+    // The metrics in Prometheus' text format.
+    QByteArray metrics() const;
 
     // What the browser is sent to: tallywick:callback#<items>, each percent-encoded.
     static QUrl appLink(const QList<QPair<QString, QString>>& items);
@@ -58,21 +62,27 @@ private:
         QString token;
         QString userID;
     };
+    struct Counters {
+        qint64 begun = 0;
+        qint64 finished = 0;
+        qint64 exchangesOk = 0;
+        qint64 exchangesFailed = 0;
+        qint64 exchangesRefused = 0;
+        qint64 refusedSize = 0;
+        qint64 refusedTime = 0;
+        qint64 refusedRate = 0;
+    };
+    // The address a request came from: the peer's, or the one a trusted proxy names for it.
+    QHostAddress clientOf(const HttpListener::Request& request) const;
     HttpListener::Answer login(const QUrlQuery& query);
     QCoro::Task<HttpListener::Answer> callback(QUrlQuery query);
     QCoro::Task<Token> exchange(QString code);
-    // A slot for one exchange: at once, or when one ends and it is first in the queue. False
-    // when the queue is full or the wait runs out.
-    QCoro::Task<bool> takeExchangeSlot();
-    // Hands the slot to the first callback still waiting, or frees it.
-    void releaseExchangeSlot();
-    bool settleWaiter(const std::shared_ptr<QPromise<bool>>& waiter, bool granted);
 
     RelayConfig m_config;
     Limits m_limits;
-    StateTable m_states;
+    ClientLimiter m_clients;
+    ExchangeGate* m_gate = nullptr;
     HttpListener* m_listener = nullptr;
-    int m_running = 0;
-    int m_waiting = 0;                                   // in the queue and not settled
-    std::deque<std::shared_ptr<QPromise<bool>>> m_queue; // oldest first
+    HttpListener* m_metricsListener = nullptr;
+    Counters m_counters;
 };

@@ -1,5 +1,7 @@
 #include "relay/RelayConfig.h"
 
+#include "relay/SignedState.h"
+
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -18,11 +20,22 @@ constexpr qint64 kMaxFileBytes = 64 * 1024;
 const QStringList& keys()
 {
     static const QStringList names{
-        QStringLiteral("TALLYWICK_RELAY_APP_ID"),     QStringLiteral("TALLYWICK_RELAY_APP_SECRET"),
-        QStringLiteral("TALLYWICK_RELAY_PUBLIC_URL"), QStringLiteral("TALLYWICK_RELAY_LISTEN"),
-        QStringLiteral("TALLYWICK_RELAY_PORT"),       QStringLiteral("TALLYWICK_RELAY_AUTHORIZE_URL"),
-        QStringLiteral("TALLYWICK_RELAY_TOKEN_URL"),  QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"),
+        QStringLiteral("TALLYWICK_RELAY_APP_ID"),
+        QStringLiteral("TALLYWICK_RELAY_APP_SECRET"),
+        QStringLiteral("TALLYWICK_RELAY_PUBLIC_URL"),
+        QStringLiteral("TALLYWICK_RELAY_LISTEN"),
+        QStringLiteral("TALLYWICK_RELAY_PORT"),
+        QStringLiteral("TALLYWICK_RELAY_AUTHORIZE_URL"),
+        QStringLiteral("TALLYWICK_RELAY_TOKEN_URL"),
+        QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"),
         QStringLiteral("TALLYWICK_RELAY_TIMEOUT_MS"),
+        QStringLiteral("TALLYWICK_RELAY_STATE_KEY"),
+        QStringLiteral("TALLYWICK_RELAY_STATE_KEY_OLD"),
+        QStringLiteral("TALLYWICK_RELAY_TRUSTED_PROXY"),
+        QStringLiteral("TALLYWICK_RELAY_EXCHANGES_PER_SECOND"),
+        QStringLiteral("TALLYWICK_RELAY_CLIENT_BURST"),
+        QStringLiteral("TALLYWICK_RELAY_CLIENT_PER_MINUTE"),
+        QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN"),
     };
     return names;
 }
@@ -33,7 +46,46 @@ bool isWebUrl(const QUrl& url)
            url.userInfo().isEmpty() && !url.hasFragment();
 }
 
+// A whole number within [low, high] from `text`; `fallback` when the text is empty.
+std::optional<int> number(const QString& text, int fallback, int low, int high)
+{
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// "ADDRESS:PORT", or "[IPv6]:PORT".
+bool parseEndpoint(const QString& text, QHostAddress* address, quint16* port)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon <= 0)
+        return false;
+    QString host = text.left(colon);
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    else if (host.contains(u':'))
+        return false;
+    bool ok = false;
+    const uint number = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || number == 0 || number > 65535 || !address->setAddress(host))
+        return false;
+    *port = quint16(number);
+    return true;
+}
+
 } // namespace
+
+QList<QByteArray> RelayConfig::stateKeys() const
+{
+    QList<QByteArray> keys{stateKey};
+    if (!oldStateKey.isEmpty())
+        keys.append(oldStateKey);
+    return keys;
+}
 
 QUrl RelayConfig::redirectUri() const
 {
@@ -48,7 +100,10 @@ QUrl RelayConfig::redirectUri() const
 
 std::optional<QHash<QString, QString>> RelayConfig::readPrivateFile(const QString& path, QString* error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come: nothing is read
+    // before the checks below have found a regular file.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
         return std::nullopt;
@@ -64,7 +119,8 @@ std::optional<QHash<QString, QString>> RelayConfig::readPrivateFile(const QStrin
                      .arg(path);
         return std::nullopt;
     }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         *error = QStringLiteral("cannot read %1").arg(path);
         return std::nullopt;
@@ -155,5 +211,47 @@ std::optional<RelayConfig> RelayConfig::fromValues(const QHash<QString, QString>
             return fail(QStringLiteral("TALLYWICK_RELAY_TIMEOUT_MS must be 100 to 120000"));
         config.exchangeTimeout = std::chrono::milliseconds(ms);
     }
+
+    // Anyone who knew the key could make states for any sign-in: there is no default.
+    static const QRegularExpression key(QStringLiteral("^[!-~]{%1,1024}$").arg(SignedState::kMinKeyBytes));
+    const QString stateKey = values.value(QStringLiteral("TALLYWICK_RELAY_STATE_KEY"));
+    const QString oldStateKey = values.value(QStringLiteral("TALLYWICK_RELAY_STATE_KEY_OLD"));
+    if (!key.match(stateKey).hasMatch() || stateKey == config.appSecret)
+        return fail(QStringLiteral("TALLYWICK_RELAY_STATE_KEY must be a random key of its own, at least %1 "
+                                   "printable characters (e.g. openssl rand -base64 48)")
+                        .arg(SignedState::kMinKeyBytes));
+    if (!oldStateKey.isEmpty() && (!key.match(oldStateKey).hasMatch() || oldStateKey == config.appSecret))
+        return fail(QStringLiteral("TALLYWICK_RELAY_STATE_KEY_OLD must be empty or the previous state key"));
+    config.stateKey = stateKey.toLatin1();
+    config.oldStateKey = oldStateKey.toLatin1();
+
+    for (const QString& item :
+         values.value(QStringLiteral("TALLYWICK_RELAY_TRUSTED_PROXY")).split(u',', Qt::SkipEmptyParts)) {
+        QHostAddress proxy;
+        if (!proxy.setAddress(item.trimmed()))
+            return fail(
+                QStringLiteral("TALLYWICK_RELAY_TRUSTED_PROXY must be IP addresses, comma-separated"));
+        config.trustedProxies.append(proxy);
+    }
+
+    const std::optional<int> perSecond =
+        number(values.value(QStringLiteral("TALLYWICK_RELAY_EXCHANGES_PER_SECOND")), 10, 1, 100'000);
+    if (!perSecond)
+        return fail(QStringLiteral("TALLYWICK_RELAY_EXCHANGES_PER_SECOND must be 1 to 100000"));
+    config.exchangesPerSecond = *perSecond;
+    const std::optional<int> burst =
+        number(values.value(QStringLiteral("TALLYWICK_RELAY_CLIENT_BURST")), 20, 1, 1'000'000);
+    const std::optional<int> perMinute =
+        number(values.value(QStringLiteral("TALLYWICK_RELAY_CLIENT_PER_MINUTE")), 60, 0, 6'000'000);
+    if (!burst || !perMinute)
+        return fail(QStringLiteral("TALLYWICK_RELAY_CLIENT_BURST must be 1 to 1000000 and "
+                                   "TALLYWICK_RELAY_CLIENT_PER_MINUTE 0 (no limit) to 6000000"));
+    config.clientBurst = *burst;
+    config.clientPerMinute = *perMinute;
+
+    if (const QString metrics = values.value(QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN"));
+        !metrics.isEmpty() && !parseEndpoint(metrics, &config.metricsAddress, &config.metricsPort))
+        return fail(
+            QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN must be ADDRESS:PORT, e.g. 127.0.0.1:9787"));
     return config;
 }

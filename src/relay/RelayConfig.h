@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -20,6 +22,22 @@ struct RelayConfig {
     QUrl tokenUrl{QStringLiteral("https://api.instagram.com/oauth/access_token")};
     QUrl graphUrl{QStringLiteral("https://graph.instagram.com")};
     std::chrono::milliseconds exchangeTimeout{10'000}; // each call to Instagram
+    // Signs the states /login hands out; the old key only verifies, for the states it signed
+    // before a rotation. Never logged.
+    QByteArray stateKey;
+    QByteArray oldStateKey;
+    // The proxies whose X-Forwarded-For names the client; anyone else's is not believed.
+    QList<QHostAddress> trustedProxies;
+    int exchangesPerSecond = 10; // code exchanges started by this instance
+    // Each client's /login and /callback requests: a burst, refilled per minute (0: no limit).
+    int clientBurst = 20;
+    int clientPerMinute = 60;
+    // GET /metrics on its own address; port 0: off.
+    QHostAddress metricsAddress;
+    quint16 metricsPort = 0;
+
+    // The keys a callback's state may be signed with: the current one first.
+    QList<QByteArray> stateKeys() const;
 
     // publicUrl + "/callback": the redirect URI registered with Meta.
     QUrl redirectUri() const;

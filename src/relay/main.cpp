@@ -5,6 +5,22 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <sys/resource.h>
+
+namespace {
+
+// Every open connection holds a descriptor: take all the system allows this process.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -30,11 +46,14 @@ int main(int argc, char** argv)
         qCCritical(lcRelay).noquote() << error;
         return 1;
     }
+    raiseDescriptorLimit();
     Relay relay(std::move(*settings));
     if (!relay.listen()) {
-        qCCritical(lcRelay).noquote() << "cannot listen on the configured address and port";
+        qCCritical(lcRelay).noquote() << "cannot listen on the configured addresses and ports";
         return 1;
     }
+    if (relay.metricsPort() != 0)
+        qCInfo(lcRelay).noquote() << "metrics on port" << relay.metricsPort();
     qCInfo(lcRelay).noquote() << "listening on port" << relay.port();
     const QuitOnSignals quitOnSignals;
     return app.exec();

@@ -26,7 +26,8 @@ RelayConfig config()
     config.appId = QStringLiteral("1234567890");
     config.appSecret = QStringLiteral("fuzz-secret");
     config.publicUrl = QUrl(QStringLiteral("https://relay.example.org"));
-    // Never reached (a new relay knows no state to exchange a code for), and closed if it were.
+    config.stateKey = "fuzz-state-key-fuzz-state-key-fuzz-state-key";
+    // Never reached (no input carries a state signed with the key), and closed if it were.
     config.tokenUrl = QUrl(QStringLiteral("http://127.0.0.1:9/oauth/access_token"));
     config.graphUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
     return config;

@@ -2,9 +2,12 @@
 
 #include "FakeGraph.h"
 
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrlQuery>
 
 #include <QCoro/QCoroAbstractSocket>
@@ -14,14 +17,14 @@
 
 namespace TestSupport {
 
-namespace {
-
 quint16 freePort()
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
+
+namespace {
 
 // The head and, once it is all there, the body: whole when Content-Length says so.
 bool parse(const QByteArray& bytes, HttpReply* reply, bool closed)
@@ -71,7 +74,8 @@ RelayConfig relayConfig(const FakeGraph& graph)
          {QStringLiteral("TALLYWICK_RELAY_PORT"), QString::number(port)},
          {QStringLiteral("TALLYWICK_RELAY_AUTHORIZE_URL"), graph.authorizeURL()},
          {QStringLiteral("TALLYWICK_RELAY_TOKEN_URL"), graph.tokenURL()},
-         {QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"), graph.instagramURL()}},
+         {QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"), graph.instagramURL()},
+         {QStringLiteral("TALLYWICK_RELAY_STATE_KEY"), QLatin1String(kRelayStateKey)}},
         &error);
     if (!config)
         qFatal("relay settings refused: %s", qPrintable(error));
@@ -88,7 +92,49 @@ QProcessEnvironment relayEnvironment(const RelayConfig& config)
     environment.insert(QStringLiteral("TALLYWICK_RELAY_AUTHORIZE_URL"), config.authorizeUrl.toString());
     environment.insert(QStringLiteral("TALLYWICK_RELAY_TOKEN_URL"), config.tokenUrl.toString());
     environment.insert(QStringLiteral("TALLYWICK_RELAY_GRAPH_URL"), config.graphUrl.toString());
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_STATE_KEY"), QString::fromLatin1(config.stateKey));
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_STATE_KEY_OLD"),
+                       QString::fromLatin1(config.oldStateKey));
+    QStringList proxies;
+    for (const QHostAddress& proxy : config.trustedProxies)
+        proxies.append(proxy.toString());
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_TRUSTED_PROXY"), proxies.join(u','));
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_EXCHANGES_PER_SECOND"),
+                       QString::number(config.exchangesPerSecond));
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_CLIENT_BURST"), QString::number(config.clientBurst));
+    environment.insert(QStringLiteral("TALLYWICK_RELAY_CLIENT_PER_MINUTE"),
+                       QString::number(config.clientPerMinute));
+    if (config.metricsPort != 0)
+        environment.insert(
+            QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN"),
+            QStringLiteral("%1:%2").arg(config.metricsAddress.toString()).arg(config.metricsPort));
     return environment;
+}
+
+bool startRelayProcess(QProcess* process, const RelayConfig& config, const QString& logFile)
+{
+    process->setProcessEnvironment(relayEnvironment(config));
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(logFile);
+    process->start(QStringLiteral(TALLYWICK_RELAY_BINARY), {});
+    if (!process->waitForStarted(10'000))
+        return false;
+    const QDeadlineTimer deadline(30'000);
+    while (!deadline.hasExpired() && process->state() == QProcess::Running) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, config.port);
+        if (probe.waitForConnected(1000)) {
+            probe.write("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            QByteArray answer;
+            while (probe.waitForReadyRead(1000))
+                answer += probe.readAll();
+            answer += probe.readAll();
+            if (answer.startsWith("HTTP/1.1 200"))
+                return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 QCoro::Task<HttpReply> exchangeRaw(quint16 port, QByteArray request, int timeoutMs)
@@ -114,7 +160,7 @@ QCoro::Task<HttpReply> exchangeRaw(quint16 port, QByteArray request, int timeout
     co_return reply;
 }
 
-QCoro::Task<HttpReply> fetch(QUrl url, int timeoutMs)
+QCoro::Task<HttpReply> fetch(QUrl url, int timeoutMs, QByteArray headers)
 {
     QByteArray target =
         url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment | QUrl::FullyEncoded)
@@ -122,7 +168,8 @@ QCoro::Task<HttpReply> fetch(QUrl url, int timeoutMs)
     if (target.isEmpty())
         target = "/";
     // Built before the co_await: GCC 12 mishandles temporaries inside one.
-    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    QByteArray request =
+        "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers + "\r\n";
     const quint16 port = quint16(url.port());
     HttpReply reply = co_await exchangeRaw(port, std::move(request), timeoutMs);
     co_return reply;
@@ -159,6 +206,21 @@ QCoro::Task<HttpReply> signInThrough(QUrl relay, QString state)
         reply = co_await fetch(std::move(next));
     }
     co_return reply;
+}
+
+QCoro::Task<QUrl> beginSignIn(QUrl relay, QString state, HttpReply* login)
+{
+    QUrl address = relay;
+    address.setPath(QStringLiteral("/login"));
+    address.setQuery(QStringLiteral("state=") + state);
+    HttpReply reply = co_await fetch(std::move(address));
+    if (login)
+        *login = reply;
+    if (reply.status != 302)
+        co_return QUrl();
+    QUrl authorize = reply.location();
+    const HttpReply instagram = co_await fetch(std::move(authorize));
+    co_return instagram.status == 302 ? instagram.location() : QUrl();
 }
 
 } // namespace TestSupport
