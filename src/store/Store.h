@@ -9,8 +9,6 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QPromise>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -19,10 +17,8 @@
 #include <memory>
 #include <optional>
 
-class HistoryKeeper;
-class Notifications;
-class QTimer;
-class SignIn;
+class AccountTokens;
+class RefreshCycle;
 
 // The application's single source of truth. Lives on the main thread; every setter announces a
 // change only when the value really changes.
@@ -108,12 +104,6 @@ public:
     // would not let go of it.
     QCoro::Task<bool> clearHistory();
 
-    // What the user reads after a failed refresh, from the failure's own text.
-    static QString userMessage(const QString& failure);
-    // The same for a failure of the Graph API client: what went wrong in the user's terms (no
-    // network, the sign-in refused, a request limit), else userMessage of its text.
-    static QString failureMessage(const std::exception& error);
-
 Q_SIGNALS:
     void postsChanged();
     void usernameChanged();
@@ -130,6 +120,10 @@ Q_SIGNALS:
     void trendsChanged();
 
 private:
+    // The cycle and the token operations publish through the setters below; the views only read.
+    friend class RefreshCycle;
+    friend class AccountTokens;
+
     template <typename T, typename Signal> void assign(T& field, T value, Signal changed)
     {
         if (field == value)
@@ -138,31 +132,12 @@ private:
         Q_EMIT(this->*changed)();
     }
 
-    void showDemo();
-    // Shows what the last successful refresh saved, with its pictures from the cache, while the
-    // first refresh with a token is on its way. False when nothing could be shown.
-    QCoro::Task<bool> showLastSnapshot(quint64 run);
-    // Runs what is queued until nothing is.
-    QCoro::Task<void> runQueued();
-    // One run of the refresh cycle. False when it was dropped because the token changed.
-    QCoro::Task<bool> runOnce();
-    // True when this store has replaced the token since `tokenChanges` was read: a run that began
-    // before then is for the previous token and stops at its next step.
-    bool tokenReplacedSince(quint64 tokenChanges) const { return m_tokenChanges != tokenChanges; }
-    void finishLoading(quint64 refresh);
-    // True, with loading handed back, when the run must not show or store anything more: the store
-    // is gone, a later refresh has already published, or the keyring no longer holds the token the
-    // run started with (or renewed to), which would put the previous account back on screen.
-    static QCoro::Task<bool> abandoned(QPointer<Store> self, quint64 refresh, QString started, QString inUse);
-    // Marks the run as the newest that published.
-    void published(quint64 refresh);
     void setIsLoading(bool loading);
     void setErrorMessage(std::optional<QString> message);
     void setIsDemo(bool demo);
     void setIsSigningIn(bool signingIn);
     void setThumbs(QHash<QString, QImage> thumbs);
-    // Keeps a successful refresh in the history, then updates the trends and announces breakouts.
-    QCoro::Task<void> recordHistory(IGAccount account, QList<Post> posts, std::optional<qint64> followers);
+    void setTrends(TrendState trends);
 
     QList<Post> m_posts;
     QString m_username;
@@ -173,18 +148,10 @@ private:
     bool m_isDemo = true;
     bool m_isSigningIn = false;
     QHash<QString, QImage> m_thumbs;
-    QTimer* m_timer = nullptr;
     Tab m_tab = Tab::posted;
-
-    QPointer<SignIn> m_signIn;                // the attempt waiting for the browser, if any
-    quint64 m_refreshCount = 0;               // numbers every refresh
-    quint64 m_loadingRefresh = 0;             // the newest refresh that set isLoading
-    quint64 m_publishedRefresh = 0;           // the newest refresh that published anything
-    bool m_running = false;                   // a run of the refresh cycle is on its way
-    std::unique_ptr<QPromise<void>> m_queued; // ends with the next run, for all who asked for it
-    quint64 m_tokenChanges = 0;               // counts the tokens stored or removed by this store
-    bool m_startsFromSnapshot = false;        // the next run with a token first shows the snapshot
-    std::unique_ptr<HistoryKeeper> m_history; // the history file, opened on the first refresh to keep
     TrendState m_trendState;
-    Notifications* m_notifications = nullptr;
+
+    // Last, so that they go first: both act on the state above.
+    std::unique_ptr<RefreshCycle> m_cycle;
+    std::unique_ptr<AccountTokens> m_account;
 };
