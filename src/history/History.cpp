@@ -116,6 +116,20 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
+// A sample from its columns time, views, likes, comments, reach, saves, shares and skip_rate, in
+// that order from `first` on.
+HistorySample sampleFrom(const Statement& row, int first)
+{
+    return HistorySample{.time = row.integer(first),
+                         .views = row.optionalInteger(first + 1),
+                         .likes = row.optionalInteger(first + 2),
+                         .comments = row.optionalInteger(first + 3),
+                         .reach = row.optionalInteger(first + 4),
+                         .saves = row.optionalInteger(first + 5),
+                         .shares = row.optionalInteger(first + 6),
+                         .skipRate = row.optionalReal(first + 7)};
+}
+
 struct Connection {
     sqlite3* db = nullptr;
     ~Connection() { sqlite3_close_v2(db); }
@@ -497,14 +511,7 @@ bool History::visit(qint64 since, const Visitor& visitor, QString* problem) cons
         samples.bind(1, row);
         samples.bind(2, since);
         while ((step = samples.step()) == SQLITE_ROW)
-            visitor.sample(post, HistorySample{.time = samples.integer(0),
-                                               .views = samples.optionalInteger(1),
-                                               .likes = samples.optionalInteger(2),
-                                               .comments = samples.optionalInteger(3),
-                                               .reach = samples.optionalInteger(4),
-                                               .saves = samples.optionalInteger(5),
-                                               .shares = samples.optionalInteger(6),
-                                               .skipRate = samples.optionalReal(7)});
+            visitor.sample(post, sampleFrom(samples, 0));
         if (step != SQLITE_DONE)
             return failed();
     }
@@ -541,14 +548,7 @@ QList<PostHistory> History::posts(qint64 since) const
         const auto index = byRow.constFind(samples.integer(0));
         if (index == byRow.constEnd())
             continue;
-        found[*index].samples.append(HistorySample{.time = samples.integer(1),
-                                                   .views = samples.optionalInteger(2),
-                                                   .likes = samples.optionalInteger(3),
-                                                   .comments = samples.optionalInteger(4),
-                                                   .reach = samples.optionalInteger(5),
-                                                   .saves = samples.optionalInteger(6),
-                                                   .shares = samples.optionalInteger(7),
-                                                   .skipRate = samples.optionalReal(8)});
+        found[*index].samples.append(sampleFrom(samples, 1));
     }
     if (own)
         exec("COMMIT");
