@@ -3,6 +3,7 @@
 // stand-in xdg-open that writes down the links it is given.
 #include "graph/Demo.h"
 #include "store/Store.h"
+#include "support/MustRun.h"
 #include "support/Processes.h"
 #include "support/TestEnvironment.h"
 #include "support/XServer.h"
@@ -90,13 +91,14 @@ private Q_SLOTS:
     {
         TestSupport::requireIsolatedHome();
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            QSKIP("Xvfb cannot start here: it is not installed (scripts/install-deps.sh installs it)");
+            TALLYWICK_SKIP(
+                "Xvfb cannot start here: it is not installed (scripts/install-deps.sh installs it)");
         for (const char* tool : {"openbox", "trayer", "xdotool", "xwd", "xprop"})
             QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps.sh").arg(tool)));
 
         if (!m_x.start(kScreen, {QStringLiteral("-wr")}))
-            QSKIP(qPrintable("Xvfb cannot start here: " + m_x.errorString()));
+            TALLYWICK_SKIP("Xvfb cannot start here: " + m_x.errorString());
         QVERIFY2(
             waitFor([&] { return run(QStringLiteral("xdotool"), {"getdisplaygeometry"}).exitCode == 0; }),
             "the display does not answer");
