@@ -6,6 +6,7 @@
 #include "panel/NotchPanel.h"
 #include "store/Store.h"
 #include "support/FixedClock.h"
+#include "support/MustRun.h"
 #include "support/Processes.h"
 #include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
@@ -665,7 +666,7 @@ private:
                 m_atSpi = std::move(session);
         }
         if (!m_atSpi)
-            QTest::qSkip(qPrintable(m_atSpiProblem), __FILE__, __LINE__);
+            TestSupport::skipUnlessRequired(m_atSpiProblem, __FILE__, __LINE__);
         return m_atSpi.get();
     }
 

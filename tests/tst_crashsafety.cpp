@@ -8,6 +8,7 @@
 #include "history/History.h"
 #include "store/StoredToken.h"
 #include "support/Async.h"
+#include "support/MustRun.h"
 #include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
@@ -293,8 +294,9 @@ private Q_SLOTS:
         const QString cacheHome = qEnvironmentVariable("HOME") + QStringLiteral("/small-disk");
         const TestSupport::SmallDisk disk(cacheHome);
         if (!disk.mounted())
-            QSKIP("a tmpfs cannot be mounted here (root only); tst_snapshot and tst_thumbnails fake a full "
-                  "disk");
+            TALLYWICK_SKIP(
+                "a tmpfs cannot be mounted here (root only); tst_snapshot and tst_thumbnails fake a full "
+                "disk");
         const TestSupport::ScopedEnvironment cache("XDG_CACHE_HOME", cacheHome.toUtf8());
         const QString folder = cacheHome + QStringLiteral("/Tallywick");
         const auto snapshotBytes = [&folder] {

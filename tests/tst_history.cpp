@@ -11,6 +11,7 @@
 #include "support/Async.h"
 #include "support/FixedClock.h"
 #include "support/GraphFixture.h"
+#include "support/MustRun.h"
 #include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 #include "views/Hero.h"
@@ -507,7 +508,7 @@ PRAGMA user_version = 1;
         if (obstacle == u"full") {
             disk.emplace(smallHome);
             if (!disk->mounted())
-                QSKIP("a tmpfs cannot be mounted here (root only)");
+                TALLYWICK_SKIP("a tmpfs cannot be mounted here (root only)");
             data.emplace("XDG_DATA_HOME", QFile::encodeName(smallHome));
         }
         const Post shown = post("a", kNow.addDays(-1), 5);

@@ -1,5 +1,6 @@
 #include "app/LaunchMode.h"
 #include "base/Version.h"
+#include "support/MustRun.h"
 #include "support/TestEnvironment.h"
 #include "tray/StatusNotifierItem.h"
 
@@ -228,7 +229,7 @@ private Q_SLOTS:
     void packageHoldsTheAppAndWhatDesktopsRead()
     {
         if (m_deb.isEmpty())
-            QSKIP("no package was built");
+            TALLYWICK_SKIP("no package was built");
         for (const char* path : {"usr/bin/tallywick", "usr/share/applications/tallywick.desktop",
                                  "usr/share/icons/hicolor/scalable/apps/tallywick.svg",
                                  "usr/share/icons/hicolor/symbolic/apps/tallywick-symbolic.svg",
@@ -252,7 +253,7 @@ private Q_SLOTS:
     void packageDependsOnWhatRunsOnly()
     {
         if (m_deb.isEmpty())
-            QSKIP("no package was built");
+            TALLYWICK_SKIP("no package was built");
         const QString depends = run("dpkg-deb", {"-f", m_deb, "Depends"}).output;
         for (const char* needed : {"libqt6widgets6", "libqt6svg6", "libqt6dbus6", "libsecret-1-0", "libicu72",
                                    "libxcb1", "libc6", "qt6-qpa-plugins", "fonts-noto-core", "xdg-utils"})
@@ -267,7 +268,7 @@ private Q_SLOTS:
     void installedTallywickRuns()
     {
         if (m_deb.isEmpty())
-            QSKIP("no package was built");
+            TALLYWICK_SKIP("no package was built");
         const Run version = runInstalled(m_root, {"--version"});
         QCOMPARE(version.exitCode, 0);
         QCOMPARE(version.output, QStringLiteral("tallywick %1\n").arg(QLatin1String(Version::text)));
@@ -293,7 +294,7 @@ private Q_SLOTS:
     void manPageHasEveryOptionAndVariable()
     {
         if (m_deb.isEmpty())
-            QSKIP("no package was built");
+            TALLYWICK_SKIP("no package was built");
         QString page = run("gzip", {"-dc", m_root + "/usr/share/man/man1/tallywick.1.gz"}).output;
         page.replace(QStringLiteral("\\-"), QStringLiteral("-"));
         QVERIFY(page.startsWith(".\\\" Generated"));
@@ -334,10 +335,10 @@ private Q_SLOTS:
     void lintianFindsNoError()
     {
         if (m_deb.isEmpty())
-            QSKIP("no package was built");
+            TALLYWICK_SKIP("no package was built");
         const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
         if (lintian.isEmpty())
-            QSKIP("lintian is not installed");
+            TALLYWICK_SKIP("lintian is not installed");
         const Run result = run(lintian, {"--tag-display-limit", "0", m_deb});
         const QStringList errors = result.output.split(u'\n').filter(QRegularExpression("^E: "));
         QVERIFY2(errors.isEmpty(), qPrintable(result.output));
@@ -353,11 +354,17 @@ private Q_SLOTS:
                      .output.trimmed(),
                  QStringLiteral("tallywick-dev.desktop"));
 
-        // Running it again (every `make run` does) changes nothing.
-        const QDateTime written = QFileInfo(devEntryPath()).lastModified();
-        QTest::qWait(20); // let a rewrite show in the file's time
+        // Running it again (every `make run` does) changes nothing. Dated an hour back, so a
+        // rewrite shows in the file's time however fast it comes.
+        const QDateTime written = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        {
+            QFile entry(devEntryPath());
+            QVERIFY(entry.open(QIODevice::ReadWrite));
+            QVERIFY(entry.setFileTime(written, QFileDevice::FileModificationTime));
+        }
         QCOMPARE(run(QStringLiteral("/bin/sh"), {kScript, QStringLiteral(TALLYWICK_BINARY)}).exitCode, 0);
-        QCOMPARE(QFileInfo(devEntryPath()).lastModified(), written);
+        QCOMPARE(QFileInfo(devEntryPath()).lastModified().toMSecsSinceEpoch() / 1000,
+                 written.toMSecsSinceEpoch() / 1000);
     }
 
     void scriptWithoutXdgMimeDoesNothing()

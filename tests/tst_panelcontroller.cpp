@@ -8,6 +8,7 @@
 #include "panel/PanelController.h"
 #include "panel/Sway.h"
 #include "store/Store.h"
+#include "support/DrivenClock.h"
 #include "support/Events.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
@@ -28,7 +29,6 @@
 #include <QApplication>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -804,22 +804,61 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(isClosed(app), kWaitMs);
     }
 
-    void toggleWhileClosingReopens()
+    // The window stays while the close plays, and goes when it has played.
+    void windowGoesOnceTheCloseHasPlayed()
     {
+        const TestSupport::DrivenClock clock;
         TrayApp app;
         app.panel().toggle();
         QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
         app.panel().toggle();
-        QElapsedTimer closing;
-        closing.start();
+        QVERIFY(!app.panel().state().expanded());
+        clock.advance(PanelController::hideDelayMs - 1);
+        TestSupport::processPending();
+        QVERIFY(app.panel().window()->isVisible());
+        clock.advance(1);
+        QVERIFY(isClosed(app));
+    }
+
+    void toggleWhileClosingReopens()
+    {
+        const TestSupport::DrivenClock clock;
+        TrayApp app;
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        app.panel().toggle();
         TestSupport::processPending();
         QVERIFY(!app.panel().state().expanded());
         app.panel().toggle();
         QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
         // Well past the time the order-out was due, it is still there.
-        QTest::qWait(int(std::max<qint64>(0, PanelController::hideDelayMs + 200 - closing.elapsed())));
+        clock.advance(PanelController::hideDelayMs + 200);
         TestSupport::processPending();
         QVERIFY(isOpen(app));
+    }
+
+    // The tray click that took the activation away arrives just after the close it caused: it
+    // does not open the panel again. A later one does.
+    void theClickThatClosedItDoesNotReopen()
+    {
+        const TestSupport::DrivenClock clock;
+        TrayApp app;
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app.panel().window()->isActiveWindow(), kWaitMs);
+
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(!app.panel().state().expanded(), kWaitMs);
+        app.panel().toggle();
+        TestSupport::processPending();
+        QVERIFY(!app.panel().state().expanded());
+        clock.advance(PanelController::hideDelayMs);
+        QVERIFY(isClosed(app));
+
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
     }
 
     void closesWhenAnotherWindowIsActivated()
@@ -934,9 +973,10 @@ private Q_SLOTS:
     }
 
     // Where clicks elsewhere cannot be seen (here, offscreen) the browser that a post opens takes
-    // the activation; that is no reason to close. Last: the opened link counts for a while.
+    // the activation; that is no reason to close for a while.
     void aPostOpenedKeepsThePanelOpen()
     {
+        const TestSupport::DrivenClock clock;
         QList<QUrl> opened;
         DesktopServices::setUrlOpener([&](const QUrl& url) {
             opened.append(url);
@@ -962,7 +1002,18 @@ private Q_SLOTS:
         QVERIFY(isOpen(app));
         // Escape and the status item still close it.
         app.panel().toggle();
-        QTRY_VERIFY_WITH_TIMEOUT(isClosed(app), kWaitMs);
+        clock.advance(PanelController::hideDelayMs);
+        QVERIFY(isClosed(app));
+
+        // Once the while has passed, a window taking the activation closes the panel again.
+        clock.advance(PanelController::browserGraceMs);
+        app.panel().toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app.panel().window()->isActiveWindow(), kWaitMs);
+        browser.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(!app.panel().state().expanded(), kWaitMs);
+        clock.advance(PanelController::hideDelayMs);
+        QVERIFY(isClosed(app));
     }
 };
 

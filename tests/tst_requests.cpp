@@ -381,7 +381,8 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(TransportError, await(get(address, {}), 20'000));
         const qint64 sent = m_graph.endlessBytesSent();
         QVERIFY(sent > 16 * 1024 * 1024);
-        QTest::qWait(300);
+        // Until the server sees the hang-up, and all it wrote after the failure.
+        QTRY_COMPARE_WITH_TIMEOUT(m_graph.endlessBodiesOpen(), 0, 10'000);
         QVERIFY2(m_graph.endlessBytesSent() - sent < 8 * 1024 * 1024,
                  qPrintable(QString::number(m_graph.endlessBytesSent() - sent)));
     }

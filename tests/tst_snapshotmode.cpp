@@ -1,4 +1,5 @@
 // `tallywick --snapshot`, run as the executable.
+#include "support/MustRun.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -174,7 +175,7 @@ private Q_SLOTS:
     {
         const QString system = QStringLiteral("/usr/share/fonts/truetype/noto/");
         if (!QFile::exists(system + "NotoSans-Regular.ttf") || !QFile::exists(system + "NotoSans-Bold.ttf"))
-            QSKIP("Noto Sans Regular and Bold (fonts-noto-core) are not installed");
+            TALLYWICK_SKIP("Noto Sans Regular and Bold (fonts-noto-core) are not installed");
         QImage pictures[2];
         for (const bool allWeights : {false, true}) {
             QTemporaryDir fonts;

@@ -371,7 +371,8 @@ private Q_SLOTS:
 
         QVERIFY(WaybarSignal::send(5) >= 1);
         QCOMPARE(endingSignal(waybar, true), SIGRTMIN + 5);
-        QTest::qWait(100);
+        // No wait for a stray signal to land: the kernel settles a fatal signal's verdict when
+        // kill() returns, so a SIGKILL after it cannot hide one sent before.
         for (const pid_t spared : {lookalike, script, renamed}) {
             QCOMPARE(endingSignal(spared, false), 0);
             ::kill(spared, SIGKILL);

@@ -1,5 +1,6 @@
 #include "store/Store.h"
 #include "support/BusListener.h"
+#include "support/DrivenClock.h"
 #include "support/Events.h"
 #include "support/MenuLayout.h"
 #include "support/Posts.h"
@@ -356,6 +357,7 @@ private Q_SLOTS:
     void doubleActivateIsOneClick()
     {
         const TestSupport::DoubleClickInterval interval(200);
+        const TestSupport::DrivenClock clock;
 
         QVERIFY(m_watcher->start());
         TrayItem tray;
@@ -367,7 +369,10 @@ private Q_SLOTS:
         QCOMPARE(call(activate).type(), QDBusMessage::ReplyMessage);
         QCOMPARE(clicks.size(), 1);
         // A click after the double click's time is a click of its own.
-        QTest::qWait(300);
+        clock.advance(199);
+        QCOMPARE(call(activate).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(clicks.size(), 1);
+        clock.advance(1);
         QCOMPARE(call(activate).type(), QDBusMessage::ReplyMessage);
         QCOMPARE(clicks.size(), 2);
     }

@@ -1,4 +1,5 @@
 #include "store/Store.h"
+#include "support/DrivenClock.h"
 #include "support/Events.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void doubleClickIsOneClick()
     {
         const TestSupport::DoubleClickInterval interval(200);
+        const TestSupport::DrivenClock clock;
 
         TrayItem tray;
         auto* icon = tray.findChild<QSystemTrayIcon*>();
@@ -60,7 +62,11 @@ private Q_SLOTS:
         Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
         Q_EMIT icon->activated(QSystemTrayIcon::DoubleClick);
         QCOMPARE(clicks.size(), 1);
-        QTest::qWait(300);
+        clock.advance(199);
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        QCOMPARE(clicks.size(), 1);
+        // Counted from the click that went through, not from the last one swallowed.
+        clock.advance(1);
         Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
         QCOMPARE(clicks.size(), 2);
     }

@@ -3,6 +3,7 @@
 // stand-in xdg-open that writes down the links it is given.
 #include "graph/Demo.h"
 #include "store/Store.h"
+#include "support/MustRun.h"
 #include "support/Processes.h"
 #include "support/TestEnvironment.h"
 #include "support/XServer.h"
@@ -90,13 +91,14 @@ private Q_SLOTS:
     {
         TestSupport::requireIsolatedHome();
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            QSKIP("Xvfb cannot start here: it is not installed (scripts/install-deps.sh installs it)");
+            TALLYWICK_SKIP(
+                "Xvfb cannot start here: it is not installed (scripts/install-deps.sh installs it)");
         for (const char* tool : {"openbox", "trayer", "xdotool", "xwd", "xprop"})
             QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps.sh").arg(tool)));
 
         if (!m_x.start(kScreen, {QStringLiteral("-wr")}))
-            QSKIP(qPrintable("Xvfb cannot start here: " + m_x.errorString()));
+            TALLYWICK_SKIP("Xvfb cannot start here: " + m_x.errorString());
         QVERIFY2(
             waitFor([&] { return run(QStringLiteral("xdotool"), {"getdisplaygeometry"}).exitCode == 0; }),
             "the display does not answer");
@@ -342,7 +344,9 @@ private Q_SLOTS:
         QVERIFY(opened.open(QIODevice::ReadOnly));
         QCOMPARE(opened.readAll(), QByteArray("https://www.instagram.com/\n"));
 
-        // Well past the time a close would take, the panel is still there, as it was.
+        // Well past the time a close would take, the panel is still there, as it was. The app is
+        // another process whose clock the test cannot drive, and a close that does not come has
+        // no event to wait on: a bounded wait, three times the close's length.
         QTest::qWait(1000);
         const std::optional<Window> still = panel();
         QVERIFY2(still, "the panel closed when the browser came up");
@@ -363,6 +367,7 @@ private Q_SLOTS:
                  QString::number(m_trayIcon.frame.height() / 2), "click", "--repeat", "2", "--delay", "120",
                  "1"});
         waitForOpenPanel();
+        // A close that does not come has no event to wait on (see above).
         QTest::qWait(1000);
         QVERIFY2(panel(), "the double click closed the panel again");
         xdotool({"key", "Escape"});
@@ -393,7 +398,9 @@ private Q_SLOTS:
         QVERIFY2(
             menu,
             qPrintable(QStringLiteral("no menu opened from a click at %1,%2").arg(more.x()).arg(more.y())));
-        QTest::qWait(300); // the menu ignores a release right after it popped up
+        // The menu, in the app's process, ignores a release right after it popped up, and shows
+        // nothing by which to tell when it would take one.
+        QTest::qWait(300);
         const QPoint entry =
             menu->frame.topLeft() + m_menuEntries.value(QStringLiteral("Settings…")).center();
         xdotool({"mousemove", QString::number(entry.x()), QString::number(entry.y())});
@@ -428,7 +435,7 @@ private Q_SLOTS:
         waitForOpenPanel();
         clickTrayIcon();
         QVERIFY2(waitFor([&] { return !panel(); }), "the panel stayed open");
-        // And stays closed.
+        // And stays closed: a bounded wait, as a reopening that does not come has no event.
         QTest::qWait(800);
         QVERIFY(!panel());
     }

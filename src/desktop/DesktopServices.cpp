@@ -1,10 +1,10 @@
 #include "desktop/DesktopServices.h"
 
+#include "base/Clock.h"
 #include "base/Logging.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -14,9 +14,9 @@ DesktopServices::UrlOpener& opener()
     return current;
 }
 
-QElapsedTimer& lastOpened()
+Clock::Stopwatch& lastOpened()
 {
-    static QElapsedTimer timer;
+    static Clock::Stopwatch timer;
     return timer;
 }
 
@@ -57,8 +57,6 @@ bool openPostLink(const QUrl& url)
 
 std::optional<qint64> sinceUrlOpened()
 {
-    if (!lastOpened().isValid())
-        return std::nullopt;
     return lastOpened().elapsed();
 }
 

@@ -35,6 +35,10 @@ PanelController::PanelController(Store& store, TrayGeometry trayGeometry, QObjec
     : QObject(parent)
     , m_store(store)
     , m_trayGeometry(std::move(trayGeometry))
+    , m_hideAfterClose([this] {
+        if (!m_state.expanded() && m_window)
+            m_window->hide();
+    })
 {
     // Qt on Wayland knows neither where the bars are nor where its windows sit; sway does.
     if (Sway::running()) {
@@ -45,12 +49,7 @@ PanelController::PanelController(Store& store, TrayGeometry trayGeometry, QObjec
             return std::nullopt;
         };
     }
-    m_hideAfterClose.setSingleShot(true);
     m_hideAfterClose.setInterval(hideDelayMs);
-    connect(&m_hideAfterClose, &QTimer::timeout, this, [this] {
-        if (!m_state.expanded() && m_window)
-            m_window->hide();
-    });
 }
 
 PanelController::~PanelController()
@@ -134,8 +133,8 @@ void PanelController::toggle()
         hide();
         return;
     }
-    if (m_window && m_window->isVisible() && m_closedByClickOutside.isValid() &&
-        m_closedByClickOutside.elapsed() < kSameClickMs)
+    if (const std::optional<qint64> since = m_closedByClickOutside.elapsed();
+        m_window && m_window->isVisible() && since && *since < kSameClickMs)
         return;
     show();
 }
@@ -212,7 +211,8 @@ void PanelController::pressedSomewhere()
     if (!isOpen())
         return;
     // The second press of the double click that opened the panel.
-    if (m_shown.isValid() && m_shown.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+    if (const std::optional<qint64> since = m_shown.elapsed();
+        since && *since < QGuiApplication::styleHints()->mouseDoubleClickInterval())
         return;
     const QPoint point = QCursor::pos();
     // Our own windows (the panel, its menu, the tray icon) take their clicks themselves; the

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "panel/NotchShape.h"
 #include "panel/PanelState.h"
 
-#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QObject>
 #include <QRect>
@@ -96,11 +96,11 @@ private:
     std::unique_ptr<NotchPanel> m_window;
     QMetaObject::Connection m_clickMonitor;   // only while the panel is open
     std::unique_ptr<ScreenPresses> m_presses; // the same, where the X server shows every press
-    QElapsedTimer m_shown;
+    Clock::Stopwatch m_shown;
     PanelState m_state;
     // When the panel last closed because it lost activation: the tray click that took it away
     // arrives right after and must not open it again.
-    QElapsedTimer m_closedByClickOutside;
-    QTimer m_hideAfterClose;
+    Clock::Stopwatch m_closedByClickOutside;
+    Clock::Timer m_hideAfterClose;
     qreal m_inset = 28; // of the screen the panel opened on
 };

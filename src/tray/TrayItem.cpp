@@ -146,8 +146,8 @@ void TrayItem::click()
 {
     // Xfce's and the XEmbed trays pass both clicks of a double click on; as two clicks they would
     // open the panel and close it again.
-    if (m_sinceClick.isValid() &&
-        m_sinceClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+    if (const std::optional<qint64> since = m_sinceClick.elapsed();
+        since && *since < QGuiApplication::styleHints()->mouseDoubleClickInterval())
         return;
     m_sinceClick.start();
     Q_EMIT clicked();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/Clock.h"
+
 #include <QColor>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QPoint>
@@ -80,7 +81,7 @@ private:
     StatusNotifierItem* m_item = nullptr;
     QDBusServiceWatcher* m_watcher = nullptr; // who owns the watcher's name
     std::optional<QPoint> m_lastClick;
-    QElapsedTimer m_sinceClick;
+    Clock::Stopwatch m_sinceClick;
     Shade m_shade = Shade::light;
     QTimer m_trayColours; // XEmbed trays tell of no change in their colours: look again now and then
 };

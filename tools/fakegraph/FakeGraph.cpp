@@ -106,10 +106,18 @@ void sendCut(const QPointer<QTcpSocket>& socket, int status, const QByteArray& c
 
 // Chunks as fast as the client takes them, until it hangs up; bounded all the same, at 4 GiB.
 void sendEndless(const QPointer<QTcpSocket>& socket, int status, const QByteArray& contentType,
-                 std::shared_ptr<qint64> sent)
+                 std::shared_ptr<qint64> sent, std::shared_ptr<int> open)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
+    ++*open;
+    const auto counted = std::make_shared<bool>(true);
+    const auto closed = [open, counted] {
+        if (std::exchange(*counted, false))
+            --*open;
+    };
+    QObject::connect(socket, &QAbstractSocket::disconnected, socket, closed);
+    QObject::connect(socket, &QObject::destroyed, closed);
     socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
                   "\r\nContent-Type: " + contentType + "\r\nTransfer-Encoding: chunked\r\n\r\n");
     static const QByteArray chunk =
@@ -291,7 +299,7 @@ void FakeGraph::handle(const QHttpServerRequest& request, QHttpServerResponder&&
     const auto reply = [this, held, socket, answer, path] {
         m_answered.append(path);
         if (answer.endless)
-            sendEndless(socket, answer.status, answer.contentType, m_endlessBytes);
+            sendEndless(socket, answer.status, answer.contentType, m_endlessBytes, m_endlessOpen);
         else if (answer.cutAfter >= 0)
             sendCut(socket, answer.status, answer.contentType, answer.body, answer.cutAfter);
         else if (answer.trickle)

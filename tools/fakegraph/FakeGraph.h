@@ -93,6 +93,8 @@ public:
     QList<Request> requestsEndingWith(const QString& suffix) const;
     // Bytes of endless bodies written so far: stops growing once the client hangs up.
     qint64 endlessBytesSent() const { return *m_endlessBytes; }
+    // Endless bodies whose client has not hung up yet.
+    int endlessBodiesOpen() const { return *m_endlessOpen; }
     void clearRequests()
     {
         m_requests.clear();
@@ -141,6 +143,7 @@ private:
     quint16 m_port = 0;
     int m_delay = -1; // -1: the scenario decides
     std::shared_ptr<qint64> m_endlessBytes = std::make_shared<qint64>(0);
+    std::shared_ptr<int> m_endlessOpen = std::make_shared<int>(0);
     std::unique_ptr<Faults> m_faults;
     QList<QPair<QString, QString>> m_faulted;
     // Instagram Login: codes handed out and not yet exchanged, each with the redirect URI it went
