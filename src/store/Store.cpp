@@ -11,7 +11,8 @@
 #include "graph/InstagramAPI.h"
 #include "history/HistoryKeeper.h"
 #include "signin/SignIn.h"
-#include "store/Breakout.h"
+#include "store/AccountKey.h"
+#include "store/BreakoutNotice.h"
 #include "store/Snapshot.h"
 #include "store/Statistics.h"
 #include "store/StoredToken.h"
@@ -445,7 +446,7 @@ QCoro::Task<void> Store::recordHistory(IGAccount account, QList<Post> posts, std
     if (!m_history)
         m_history = std::make_unique<HistoryKeeper>();
     const HistoryKeeper::Update update =
-        co_await m_history->record(BreakoutText::accountKey(account), Clock::now(), posts, followers);
+        co_await m_history->record(accountKey(account), Clock::now(), posts, followers);
     if (!self)
         co_return;
     if (!update.saved)
@@ -456,8 +457,7 @@ QCoro::Task<void> Store::recordHistory(IGAccount account, QList<Post> posts, std
     if (!m_notifications)
         m_notifications = new Notifications(this);
     for (const Breakout& breakout : update.breakouts)
-        m_notifications->show(BreakoutText::summary(breakout), breakout.post.caption,
-                              breakout.post.permalink);
+        m_notifications->show(breakoutSummary(breakout), breakout.post.caption, breakout.post.permalink);
 }
 
 QCoro::Task<bool> Store::clearHistory()
