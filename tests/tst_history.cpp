@@ -6,7 +6,7 @@
 #include "history/History.h"
 #include "history/Momentum.h"
 #include "history/Trends.h"
-#include "store/Breakout.h"
+#include "store/BreakoutNotice.h"
 #include "store/Store.h"
 #include "support/Async.h"
 #include "support/FixedClock.h"
@@ -357,6 +357,40 @@ private Q_SLOTS:
         QCOMPARE(found.value_or(0), expected);
     }
 
+    // The notice names the post as the viewer knows it: a trial reel is one whatever its media type.
+    void breakoutNamesWhatThePostIs_data()
+    {
+        QTest::addColumn<QString>("mediaType");
+        QTest::addColumn<bool>("isTrial");
+        QTest::addColumn<bool>("views");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("reel") << "VIDEO" << false << true << "Your reel is at 2.1×";
+        QTest::newRow("trial reel") << "VIDEO" << true << true << "Your trial reel is at 2.1×";
+        QTest::newRow("picture") << "IMAGE" << false << false << "Your post is at 2.1×";
+        QTest::newRow("carousel") << "CAROUSEL_ALBUM" << false << false << "Your post is at 2.1×";
+    }
+
+    void breakoutNamesWhatThePostIs()
+    {
+        QFETCH(QString, mediaType);
+        QFETCH(bool, isTrial);
+        QFETCH(bool, views);
+        QFETCH(QString, start);
+        Breakout breakout;
+        breakout.post.mediaType = mediaType;
+        breakout.post.isTrial = isTrial;
+        breakout.post.likes = 7;
+        if (views)
+            breakout.post.views = 2100;
+        breakout.reading =
+            Momentum::Reading{.multiple = 2.1, .age = 6 * kHour, .value = views ? 2100 : 7, .peers = 3};
+        const QString summary = breakoutSummary(breakout);
+        QVERIFY2(summary.startsWith(start), qPrintable(summary));
+        QVERIFY2(summary.endsWith(views ? QStringLiteral("at 6h — 2.1K views")
+                                        : QStringLiteral("at 6h — 7 likes")),
+                 qPrintable(summary));
+    }
+
     // Three earlier reels with 1000 views at 6h, a new one at 6h with 2100: announced once, not
     // again on the next refresh nor after a restart.
     void breakoutOnceAcrossRestarts()
@@ -381,7 +415,7 @@ private Q_SLOTS:
             const QList<Breakout> first = trends.breakouts(shown, kNow);
             QCOMPARE(first.size(), 1);
             QCOMPARE(first.first().threshold, 1.5);
-            QCOMPARE(BreakoutText::summary(first.first()),
+            QCOMPARE(breakoutSummary(first.first()),
                      QString("Your reel is at 2.1× your usual at 6h — 2.1K views"));
             QVERIFY(trends.breakouts(shown, kNow).isEmpty());
         }

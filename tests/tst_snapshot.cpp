@@ -272,6 +272,33 @@ private Q_SLOTS:
         QCOMPARE(*read, (SnapshotHeadline{QStringLiteral("studio.k\u00f6ln"), clock.time(), headline}));
     }
 
+    // The headline reads posts only as far as the one that carries it: a later post the panel
+    // could not show leaves the status bar its number, an earlier one does not.
+    void headlineReadsOnlyAsFarAsItNeeds_data()
+    {
+        QTest::addColumn<QByteArray>("posts");
+        QTest::addColumn<std::optional<qint64>>("headline");
+        const QByteArray trial = R"({"id":"t","isTrial":true,"likes":9,"views":5000000})";
+        const QByteArray posted = R"({"id":"p","isTrial":false,"likes":3,"views":48200})";
+        const QByteArray broken = R"({"id":"b","isTrial":false,"likes":"3"})";
+        QTest::newRow("broken after the headline")
+            << trial + "," + posted + "," + broken << std::optional<qint64>(48'200);
+        QTest::newRow("broken before the headline")
+            << trial + "," + broken + "," + posted << std::optional<qint64>();
+        QTest::newRow("broken after trial reels only") << trial + "," + broken << std::optional<qint64>();
+    }
+
+    void headlineReadsOnlyAsFarAsItNeeds()
+    {
+        QFETCH(QByteArray, posts);
+        QFETCH(std::optional<qint64>, headline);
+        const QByteArray bytes = R"({"username":"a","updated":800000000,"posts":[)" + posts + "]}";
+        const std::optional<SnapshotHeadline> read = readSnapshotHeadline(bytes);
+        QCOMPARE(read.has_value(), headline.has_value());
+        if (read)
+            QCOMPARE(read->headline, headline);
+    }
+
     void foreignSnapshotIsRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");

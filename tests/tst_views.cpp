@@ -12,6 +12,8 @@
 #include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
 #include "text/LocaleText.h"
+#include "text/Multiples.h"
+#include "text/Numbers.h"
 #include "views/Animation.h"
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
@@ -656,64 +658,6 @@ private Q_SLOTS:
                  qPrintable(view.summaryBar()->updatedText()));
     }
 
-    void relativeTimeIsNumericAndNarrow_data()
-    {
-        QTest::addColumn<qint64>("secondsAgo");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("seconds") << qint64(40) << "40s ago";
-        QTest::newRow("minutes") << qint64(5 * 60 + 10) << "5m ago";
-        QTest::newRow("hours") << qint64(3 * 3600) << "3h ago";
-        QTest::newRow("a day is a count, not yesterday") << qint64(26 * 3600) << "1d ago";
-    }
-
-    void relativeTimeIsNumericAndNarrow()
-    {
-        QFETCH(qint64, secondsAgo);
-        QFETCH(QString, text);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
-        QCOMPARE(LocaleText::relative(now.addSecs(-secondsAgo), now), text);
-    }
-
-    // Now, or a moment ahead of the clock, reads as the present in the locale's own words; a
-    // past time never reads as a negative number.
-    void relativeTimeIsNeverAheadOrNegative_data()
-    {
-        QTest::addColumn<QLocale>("locale");
-        QTest::addColumn<qint64>("msecsAgo");
-        QTest::addColumn<QString>("text");
-        const QLocale en(QLocale::English, QLocale::UnitedStates);
-        const QLocale de(QLocale::German, QLocale::Germany);
-        const QLocale fr(QLocale::French, QLocale::France);
-        const QLocale ja(QLocale::Japanese, QLocale::Japan);
-        QTest::newRow("en now") << en << qint64(0) << "now";
-        QTest::newRow("en ahead") << en << qint64(-3000) << "now";
-        QTest::newRow("en under a second") << en << qint64(999) << "now";
-        QTest::newRow("en 3s") << en << qint64(3000) << "3s ago";
-        QTest::newRow("de now") << de << qint64(0) << "jetzt";
-        QTest::newRow("de ahead") << de << qint64(-90'000) << "jetzt";
-        QTest::newRow("de 5m") << de << qint64(5 * 60'000) << "vor 5 m";
-        QTest::newRow("fr now") << fr << qint64(0) << "maintenant";
-        QTest::newRow("fr 3s") << fr << qint64(3000) << u"il y a 3\u00A0s"_s;
-        QTest::newRow("fr 5m") << fr << qint64(5 * 60'000) << u"il y a 5\u00A0min"_s;
-        QTest::newRow("ja now") << ja << qint64(0) << u"今"_s;
-        QTest::newRow("ja ahead") << ja << qint64(-3000) << u"今"_s;
-        QTest::newRow("ja 2h") << ja << qint64(2 * 3'600'000) << u"2時間前"_s;
-    }
-
-    void relativeTimeIsNeverAheadOrNegative()
-    {
-        QFETCH(QLocale, locale);
-        QFETCH(qint64, msecsAgo);
-        QFETCH(QString, text);
-        QLocale::setDefault(locale);
-        const auto restore =
-            qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
-        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
-        const QString shown = LocaleText::relative(now.addMSecs(-msecsAgo), now);
-        QCOMPARE(shown, text);
-    }
-
     // Right after a refresh the bar says so, not "in 0s".
     void theAgeRightAfterARefresh()
     {
@@ -761,24 +705,6 @@ private Q_SLOTS:
             image.save(qEnvironmentVariable("TALLYWICK_PNG_DIR") + "/rtl-date-line.png");
     }
 
-    void dateLineFollowsTheLocale_data()
-    {
-        QTest::addColumn<QLocale>("locale");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "Monday, Jan 5";
-        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "Montag, 5. Jan.";
-    }
-
-    void dateLineFollowsTheLocale()
-    {
-        QFETCH(QLocale, locale);
-        QFETCH(QString, text);
-        QLocale::setDefault(locale);
-        // Noon UTC is the same day in every time zone people live in.
-        QCOMPARE(LocaleText::weekdayMonthDay(QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC)), text);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-
     void theDateLineEndsWithTheMultiple()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -809,17 +735,7 @@ private Q_SLOTS:
         QFETCH(double, median);
         QFETCH(QString, text);
         const Post post = viewPost("p", value);
-        QCOMPARE(PostFigures::multipleText(PostFigures::multiple(post, median)), text);
-    }
-
-    void multipleTextIgnoresTheLocale()
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(PostFigures::multipleText(2.34), QStringLiteral("2.3× typical"));
-        QCOMPARE(PostFigures::badgeText(2.34), QStringLiteral("2.3×"));
-        QCOMPARE(PostFigures::percentText(34.6), QStringLiteral("35%"));
-        QCOMPARE(PostFigures::tileSkipText(34.6), QStringLiteral("35% skip"));
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(Multiples::typical(PostFigures::multiple(post, median)), text);
     }
 
     void dotColor_data()

@@ -3,8 +3,8 @@
 #include "base/Clock.h"
 #include "base/Paths.h"
 #include "store/Snapshot.h"
-#include "store/Statistics.h"
 #include "text/LocaleText.h"
+#include "text/Numbers.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -3,7 +3,6 @@
 #include "history/History.h"
 
 #include <QList>
-#include <QString>
 
 #include <optional>
 
@@ -32,19 +31,6 @@ std::optional<Reading> reading(const Post& post, qint64 now, const QList<PostHis
 
 // The highest threshold from `multiple` that is not yet in `announced`; none when there is none.
 std::optional<double> newThreshold(double multiple, const QList<double>& announced);
-
-// An age in the one unit it is told in: minutes up to an hour, hours up to two days, then days.
-struct Age {
-    enum class Unit { minutes, hours, days };
-    qint64 count = 0;
-    Unit unit = Unit::minutes;
-};
-Age age(qint64 seconds);
-
-// "45m", "6h", "3d": the age as short as the hero's date line needs it.
-QString ageText(qint64 seconds);
-// "45 minutes", "1 hour", "3 days": the same age as a screen reader says it.
-QString spokenAgeText(qint64 seconds);
 
 // The follower count's change over `span` seconds up to the newest count: the newest minus the
 // last count at or before newest - span; none without a count that old.

@@ -10,7 +10,8 @@
 #include "graph/Demo.h"
 #include "graph/InstagramAPI.h"
 #include "history/HistoryKeeper.h"
-#include "store/Breakout.h"
+#include "store/AccountKey.h"
+#include "store/BreakoutNotice.h"
 #include "store/FailureText.h"
 #include "store/Snapshot.h"
 #include "store/Store.h"
@@ -322,7 +323,7 @@ QCoro::Task<void> RefreshCycle::recordHistory(IGAccount account, QList<Post> pos
     if (!m_history)
         m_history = std::make_unique<HistoryKeeper>();
     const HistoryKeeper::Update update =
-        co_await m_history->record(BreakoutText::accountKey(account), Clock::now(), posts, followers);
+        co_await m_history->record(accountKey(account), Clock::now(), posts, followers);
     if (!self)
         co_return;
     if (!update.saved)
@@ -333,8 +334,7 @@ QCoro::Task<void> RefreshCycle::recordHistory(IGAccount account, QList<Post> pos
     if (!m_notifications)
         m_notifications = new Notifications(&m_store);
     for (const Breakout& breakout : update.breakouts)
-        m_notifications->show(BreakoutText::summary(breakout), breakout.post.caption,
-                              breakout.post.permalink);
+        m_notifications->show(breakoutSummary(breakout), breakout.post.caption, breakout.post.permalink);
 }
 
 QCoro::Task<bool> RefreshCycle::clearHistory()

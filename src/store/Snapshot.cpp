@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "base/PrivateFile.h"
 #include "graph/GraphJson.h"
+#include "store/HeadlineRule.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -195,18 +196,22 @@ std::optional<SnapshotHeadline> readSnapshotHeadline(const QByteArray& bytes)
     const std::optional<Frame> frame = frameOf(bytes);
     if (!frame)
         return std::nullopt;
-    SnapshotHeadline headline{frame->username, frame->updated, std::nullopt};
-    // Only as far as the newest post that is not a trial reel: the tray's rule.
+    // Posts past the one that carries the headline need not read: a later post the panel could not
+    // show does not take the status bar's number away.
+    QList<Post> read;
+    bool allRead = true;
     for (const QJsonValue& value : frame->posts) {
-        const std::optional<Post> post = postIn(value);
-        if (!post)
-            return std::nullopt;
-        if (post->isTrial)
-            continue;
-        headline.headline = post->headlineCount();
-        break;
+        std::optional<Post> post = postIn(value);
+        if (!post) {
+            allRead = false;
+            break;
+        }
+        read.append(std::move(*post));
     }
-    return headline;
+    const std::optional<qint64> number = headlineOf(read);
+    if (!allRead && !number)
+        return std::nullopt;
+    return SnapshotHeadline{frame->username, frame->updated, number};
 }
 
 std::optional<SnapshotContent> readSnapshot(const QByteArray& bytes)

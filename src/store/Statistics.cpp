@@ -1,8 +1,6 @@
 #include "store/Statistics.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace Statistics {
 
@@ -44,24 +42,3 @@ bool usesViews(const QList<Post>& posts)
 }
 
 } // namespace Statistics
-
-QString fixedPoint(double value, int decimals)
-{
-    char buffer[400]; // the longest double written out in full
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
-
-QString compact(qint64 value)
-{
-    const double x = double(value);
-    const double magnitude = std::fabs(x);
-    if (magnitude >= 1'000'000)
-        return fixedPoint(x / 1'000'000, value >= 10'000'000 ? 0 : 1) + u'M';
-    if (magnitude >= 10'000)
-        return fixedPoint(x / 1'000, 0) + u'K';
-    if (magnitude >= 1'000)
-        return fixedPoint(x / 1'000, 1) + u'K';
-    return QString::number(value);
-}

@@ -3,11 +3,10 @@
 #include "graph/Post.h"
 
 #include <QList>
-#include <QString>
 
 #include <optional>
 
-// How the posts of a tab compare: the typical (median) post and the short form of counts.
+// How the posts of a tab compare: the typical (median) post.
 namespace Statistics {
 
 // Median of views-else-likes; 0 for no posts.
@@ -18,8 +17,3 @@ std::optional<double> medianSkip(const QList<Post>& posts);
 bool usesViews(const QList<Post>& posts);
 
 } // namespace Statistics
-
-// A count in a few characters: 999, 1.0K, 48K, 1000K, 1.0M, 10M. Never depends on the locale.
-QString compact(qint64 value);
-// printf's "%.<decimals>f" (exact binary value, ties to even) with a full stop whatever the locale.
-QString fixedPoint(double value, int decimals);

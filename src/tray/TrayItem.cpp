@@ -1,7 +1,8 @@
 #include "tray/TrayItem.h"
 
-#include "store/Statistics.h"
+#include "store/HeadlineRule.h"
 #include "store/Store.h"
+#include "text/Numbers.h"
 #include "tray/StatusNotifierItem.h"
 #include "tray/TrayBackdrop.h"
 #include "views/AppMenu.h"
@@ -203,10 +204,7 @@ TrayItem::Shade TrayItem::shadeFor(const std::optional<QColor>& trayForeground,
 
 std::optional<qint64> TrayItem::headline(const Store& store)
 {
-    const QList<Post> posted = store.posts(Store::Tab::posted);
-    if (posted.isEmpty())
-        return std::nullopt;
-    return posted.first().headlineCount();
+    return headlineOf(store.posts());
 }
 
 QString TrayItem::toolTip(std::optional<qint64> headline)

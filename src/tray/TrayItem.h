@@ -41,7 +41,7 @@ public:
     static Shade shadeFor(const std::optional<QColor>& trayForeground,
                           const std::optional<QColor>& background);
     Shade shade() const { return m_shade; }
-    // Views, else likes, of the newest post on the posted tab; none without posts there.
+    // The headline rule (headlineOf) over the store's posts; none without a post that is not a trial reel.
     static std::optional<qint64> headline(const Store& store);
     static QString toolTip(std::optional<qint64> headline);
     // The text beside the symbol: a space and the compact number, e.g. " 48K"; empty without one.

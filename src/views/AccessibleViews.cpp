@@ -1,7 +1,8 @@
 #include "views/AccessibleViews.h"
 
-#include "store/Statistics.h"
 #include "text/LocaleText.h"
+#include "text/Numbers.h"
+#include "text/SkipRates.h"
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
 #include "views/Hero.h"
@@ -368,7 +369,7 @@ protected:
         };
         // The right column: skip rate or reach, then the engagement counts.
         if (post->skipRate)
-            parts.append(hero->rightHeadingText() + u' ' + PostFigures::percentText(*post->skipRate) + u' ' +
+            parts.append(hero->rightHeadingText() + u' ' + SkipRates::percentText(*post->skipRate) + u' ' +
                          hero->valueUnitText());
         else if (post->reach)
             parts.append(hero->rightHeadingText() + u' ' + compact(*post->reach) + u' ' +

@@ -1,8 +1,10 @@
 #include "views/Hero.h"
 
 #include "desktop/DesktopServices.h"
-#include "store/Statistics.h"
 #include "text/LocaleText.h"
+#include "text/Multiples.h"
+#include "text/Numbers.h"
+#include "text/SkipRates.h"
 #include "views/Animation.h"
 #include "views/CapsuleButton.h"
 #include "views/PainterHighQuality.h"
@@ -127,8 +129,9 @@ QString Hero::dateLineText() const
     // the line the panel's.
     const PostFigures::Standing shown = standing();
     return LocaleText::isolatedLine({LocaleText::weekdayMonthDay(m_focus->timestamp),
-                                     shown.momentum ? PostFigures::usualText(*shown.momentum)
-                                                    : PostFigures::multipleText(shown.multiple)},
+                                     shown.momentum
+                                         ? Multiples::usual(shown.momentum->multiple, shown.momentum->age)
+                                         : Multiples::typical(shown.multiple)},
                                     QStringLiteral(" · "), layoutDirection());
 }
 
@@ -153,7 +156,7 @@ QString Hero::valueText() const
 {
     if (!m_focus)
         return {};
-    const QString text = m_focus->skipRate ? PostFigures::percentText(*m_focus->skipRate)
+    const QString text = m_focus->skipRate ? SkipRates::percentText(*m_focus->skipRate)
                          : m_focus->reach  ? compact(*m_focus->reach)
                                            : QStringLiteral("–");
     // Kept inside the column with its dot and unit, like the main number.

@@ -1,6 +1,6 @@
 #include "views/PostFigures.h"
 
-#include "store/Statistics.h"
+#include "text/Multiples.h"
 #include "views/Theme.h"
 
 #include <algorithm>
@@ -15,25 +15,6 @@ double multiple(const Post& post, double median)
         return 1.0;
     return double(post.headlineCount()) / median;
 }
-
-namespace {
-
-// 12.7 gives "12×", 2.34 gives "2.3×".
-QString times(double x)
-{
-    if (x >= 10)
-        return fixedPoint(std::trunc(x), 0) + u'×';
-    return fixedPoint(x, 1) + u'×';
-}
-
-QString spokenTimes(double x)
-{
-    QString number = times(x);
-    number.chop(1); // the sign
-    return number + QStringLiteral(" times");
-}
-
-} // namespace
 
 std::optional<Momentum::Reading> momentum(const Post& post, const TrendState& trends)
 {
@@ -50,22 +31,11 @@ Standing standing(const Post& post, double median, const TrendState& trends)
     return {multiple(post, median), std::nullopt};
 }
 
-QString multipleText(double multiple)
-{
-    return times(multiple) + QStringLiteral(" typical");
-}
-
-QString usualText(const Momentum::Reading& reading)
-{
-    return times(reading.multiple) + QStringLiteral(" usual at ") + Momentum::ageText(reading.age);
-}
-
 QString spokenText(const Standing& standing)
 {
     if (standing.momentum)
-        return spokenTimes(standing.multiple) + QStringLiteral(" usual at ") +
-               Momentum::spokenAgeText(standing.momentum->age);
-    return spokenTimes(standing.multiple) + QStringLiteral(" typical");
+        return Multiples::spokenUsual(standing.multiple, standing.momentum->age);
+    return Multiples::spokenTypical(standing.multiple);
 }
 
 QColor dotColor(const Post& post, double median, std::optional<double> momentum)
@@ -104,27 +74,6 @@ QColor badgeDotColor(double multiple)
     return multiple >= 1.5 ? QColor(Theme::statusAbove) : QColor(Theme::statusBelow);
 }
 
-QString badgeText(double multiple)
-{
-    // Four digits would do for any real account; more would push the badge off its tile.
-    constexpr double kWidest = 1000;
-    if (multiple >= kWidest)
-        return QStringLiteral("999+×");
-    if (multiple <= -kWidest)
-        return QStringLiteral("-999+×");
-    return times(multiple);
-}
-
-QString percentText(double rate)
-{
-    return fixedPoint(rate, 0) + u'%';
-}
-
-QString tileSkipText(double rate)
-{
-    return percentText(rate) + QStringLiteral(" skip");
-}
-
 qint64 typical(double median)
 {
     constexpr double kBeyond = 9223372036854775808.0; // 2^63
@@ -146,11 +95,6 @@ qint64 total(const QList<Post>& posts)
         sum += post.headlineCount();
     return qint64(
         std::clamp<Wide>(sum, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
-}
-
-QString typicalText(double median)
-{
-    return compact(typical(median));
 }
 
 double demoEndHue(double hue)

@@ -9,8 +9,8 @@
 
 #include <optional>
 
-// How the panel judges and words one post against the typical (median) post of its tab. Every
-// number here is written without the locale, with a full stop.
+// How the panel judges one post against the typical (median) post of its tab; the words are
+// text/Multiples'.
 namespace PostFigures {
 
 // The post's main number over the median; exactly 1.0 without a median above 0.
@@ -26,10 +26,6 @@ struct Standing {
 };
 Standing standing(const Post& post, double median, const TrendState& trends);
 
-// "2.3× typical", "12× typical".
-QString multipleText(double multiple);
-// "2.3× usual at 6h": the momentum at the post's age.
-QString usualText(const Momentum::Reading& reading);
 // The standing as a screen reader says it: "2.3 times typical", "2.3 times usual at 6 hours".
 QString spokenText(const Standing& standing);
 // Status dot by main number: green from 1.5×, red under 0.5×, blue between or without a median.
@@ -42,16 +38,6 @@ QColor skipColor(const Post& post, double median, std::optional<double> medianSk
 // A tile shows a badge from 1.5× up and under 0.5×.
 bool hasBadge(double multiple);
 QColor badgeDotColor(double multiple);
-// "2.3×", "0.5×", "12×"; from 1000× on in either direction "999+×" and "-999+×", which is as
-// wide as a badge gets.
-QString badgeText(double multiple);
-
-// "35%" for a skip rate of 34.6, and the tile's "35% skip".
-QString percentText(double rate);
-QString tileSkipText(double rate);
-
-// The median without its fraction, in compact form: 12.5 gives "12".
-QString typicalText(double median);
 // The median without its fraction, held inside qint64 (a double can reach 2^63, one past it).
 qint64 typical(double median);
 // The posts' main numbers added up, held at the ends of qint64 instead of wrapping round.

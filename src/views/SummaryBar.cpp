@@ -1,8 +1,8 @@
 #include "views/SummaryBar.h"
 
 #include "base/Clock.h"
-#include "store/Statistics.h"
 #include "text/LocaleText.h"
+#include "text/Numbers.h"
 #include "views/PainterHighQuality.h"
 #include "views/PostFigures.h"
 #include "views/Theme.h"
@@ -32,14 +32,6 @@ const QString& groupSymbol(qsizetype group)
     static const QString symbols[] = {QStringLiteral("chart.bar.fill"), QStringLiteral("flame.fill"),
                                       QStringLiteral("clock")};
     return symbols[group];
-}
-
-// "+212", "-3", "±0": a change says its sign.
-QString signedCompact(qint64 change)
-{
-    if (change > 0)
-        return u'+' + compact(change);
-    return change == 0 ? QStringLiteral("±0") : compact(change);
 }
 
 // The widest each text may be so that all fit in `room`: the narrow ones keep their width and
@@ -76,7 +68,7 @@ QString SummaryBar::totalNumber() const
 
 QString SummaryBar::typicalNumber() const
 {
-    return PostFigures::typicalText(m_store.median());
+    return compact(PostFigures::typical(m_store.median()));
 }
 
 QString SummaryBar::bestNumber() const

@@ -1,6 +1,8 @@
 #include "views/Tile.h"
 
-#include "store/Statistics.h"
+#include "text/Multiples.h"
+#include "text/Numbers.h"
+#include "text/SkipRates.h"
 #include "views/PainterHighQuality.h"
 #include "views/PostFigures.h"
 #include "views/Theme.h"
@@ -58,13 +60,12 @@ QString Tile::numberText() const
 
 QString Tile::skipText() const
 {
-    return m_post.skipRate ? PostFigures::tileSkipText(*m_post.skipRate) : QString();
+    return m_post.skipRate ? SkipRates::tileText(*m_post.skipRate) : QString();
 }
 
 QString Tile::badgeText() const
 {
-    return PostFigures::hasBadge(m_standing.multiple) ? PostFigures::badgeText(m_standing.multiple)
-                                                      : QString();
+    return PostFigures::hasBadge(m_standing.multiple) ? Multiples::badge(m_standing.multiple) : QString();
 }
 
 void Tile::paintPicture(QPainter& painter, const QRectF& bounds) const
