@@ -53,7 +53,7 @@ PanelView::PanelView(Store& store, QWidget* parent)
     connect(m_grid, &PostGrid::tileFocused, this, [this](const Post& post) { setHovered(post); });
     connect(m_grid, &PostGrid::tileFocusLeft, this, &PanelView::onTileFocusLeft);
     connect(m_errorOverlay, &ErrorOverlay::dismissRequested, &m_store, &Store::dismissError);
-    connect(&m_store, &Store::errorDismissedChanged, this, [this] { refresh(); });
+    connect(&m_store, &Store::errorDismissedChanged, this, [this] { showStore(); });
     connect(m_grid, &PostGrid::scrolled, this, [this] {
         m_scrollIndicator->setPosition(m_grid->scrollOffset(), m_grid->maximumScroll(), m_grid->height());
     });
@@ -64,14 +64,14 @@ PanelView::PanelView(Store& store, QWidget* parent)
                         &Store::isSigningInChanged, &Store::thumbsChanged, &Store::tabChanged})
         connect(&m_store, signal, this, [this] {
             if (!m_switchingTab)
-                refresh();
+                showStore();
         });
     connect(&m_store, &Store::trendsChanged, this, [this] {
         if (!m_switchingTab)
-            refresh();
+            showStore();
     });
 
-    refresh();
+    showStore();
 }
 
 PanelView::~PanelView() = default;
@@ -91,8 +91,8 @@ void PanelView::setHovered(std::optional<Post> post)
     if (m_hovered == post)
         return;
     m_hovered = std::move(post);
-    m_grid->refresh(m_hovered);
-    refreshHero(/*animated=*/false);
+    m_grid->showStore(m_hovered);
+    showHero(/*animated=*/false);
     AccessibleViews::update(this);
 }
 
@@ -190,13 +190,13 @@ void PanelView::selectTab(Store::Tab tab)
     const QRect gridArea = m_grid->geometry();
     const QPixmap before = fades ? m_grid->grab() : QPixmap();
 
-    // One animated refresh after both changes, instead of the plain one tabChanged would run.
+    // One animated redraw after both changes, instead of the plain one tabChanged would run.
     m_switchingTab = true;
     m_store.setTab(tab);
     m_hovered.reset();
     m_grid->scrollTo(0);
     m_switchingTab = false;
-    refresh(/*animated=*/true);
+    showStore(/*animated=*/true);
 
     // Only over rows that are still there: the panel's height follows the new rows at once.
     if (fades)
@@ -222,26 +222,26 @@ void PanelView::setShowSettings(bool show)
         m_settings->deleteLater();
         m_settings = nullptr;
     }
-    refresh();
+    showStore();
     if (hadFocus)
         (show ? m_topBar->closeButton() : m_topBar->menuButton())->setFocus(Qt::OtherFocusReason);
 }
 
-void PanelView::refreshHero(bool animated)
+void PanelView::showHero(bool animated)
 {
     m_hero->setFocusPost(focus(), m_hovered.has_value(), animated);
 }
 
-void PanelView::refresh(bool animated)
+void PanelView::showStore(bool animated)
 {
     m_topBar->setShowSettings(m_showSettings);
-    m_topBar->refresh();
+    m_topBar->showStore();
     for (QWidget* row :
          std::initializer_list<QWidget*>{m_hero, m_tabBar, m_grid, m_scrollIndicator, m_summaryBar})
         row->setVisible(!m_showSettings);
-    m_tabBar->refresh(animated);
-    m_grid->refresh(m_hovered);
-    refreshHero(animated);
+    m_tabBar->showStore(animated);
+    m_grid->showStore(m_hovered);
+    showHero(animated);
     m_summaryBar->update();
     const std::optional<QString>& error = m_store.errorMessage();
     m_errorOverlay->setMessage(error.value_or(QString()));

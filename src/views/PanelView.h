@@ -72,8 +72,8 @@ protected:
 
 private:
     // Re-reads the store into every row; `animated` for a tab switch.
-    void refresh(bool animated = false);
-    void refreshHero(bool animated);
+    void showStore(bool animated = false);
+    void showHero(bool animated);
     void layOut();
     double contentHeight() const;
     // Below the grid for the lines of an error past its first.

@@ -80,7 +80,7 @@ QString PostGrid::emptyMessage() const
     return m_posts.isEmpty() ? emptyText(m_store.tab()) : QString();
 }
 
-void PostGrid::refresh(const std::optional<Post>& hovered)
+void PostGrid::showStore(const std::optional<Post>& hovered)
 {
     m_posts = m_store.posts(m_store.tab());
     const double median = m_store.median();

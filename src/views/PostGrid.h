@@ -24,7 +24,7 @@ public:
     explicit PostGrid(Store& store, QWidget* parent = nullptr);
 
     // Rebuilds the tiles from the store; `hovered` decides which tile shows its ring.
-    void refresh(const std::optional<Post>& hovered);
+    void showStore(const std::optional<Post>& hovered);
 
     // Height of the grid at a width, from its rows (or the empty message).
     double contentHeight(double width) const;

@@ -189,11 +189,11 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
 
     for (auto signal : {&Store::isDemoChanged, &Store::isSigningInChanged, &Store::usernameChanged,
                         &Store::errorMessageChanged})
-        connect(&m_store, signal, this, &SettingsView::refresh);
+        connect(&m_store, signal, this, &SettingsView::showStore);
 
     m_saveToken->setEnabled(false);
     setShowToken(m_store.isDemo() && SignIn::service().isEmpty());
-    refresh();
+    showStore();
 }
 
 QList<QWidget*> SettingsView::focusOrder() const
@@ -218,7 +218,7 @@ int SettingsView::heightForWidth(int width) const
     return layout()->heightForWidth(width);
 }
 
-void SettingsView::refresh()
+void SettingsView::showStore()
 {
     const bool signingIn = m_store.isSigningIn();
 

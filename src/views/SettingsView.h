@@ -61,7 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refresh();
+    void showStore();
     void setShowToken(bool show);
     QCoro::Task<void> signIn(bool closeWhenSignedIn);
     QCoro::Task<void> signOut();

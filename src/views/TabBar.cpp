@@ -36,7 +36,7 @@ double TabBar::contentHeight() const
     return height;
 }
 
-void TabBar::refresh(bool animated)
+void TabBar::showStore(bool animated)
 {
     const double target = Store::allTabs().indexOf(m_store.tab());
     if (animated && target != m_selected) {

@@ -19,7 +19,7 @@ public:
     explicit TabBar(Store& store, QWidget* parent = nullptr);
 
     // Follows the store's tab; `animated` glides the capsule and colours over durationMs.
-    void refresh(bool animated);
+    void showStore(bool animated);
 
     double contentHeight() const;
     CapsuleButton* button(Store::Tab tab) const;

@@ -88,7 +88,7 @@ TopBar::TopBar(Store& store, QWidget* parent)
     m_menuButton->setAccessibleName(QStringLiteral("More"));
     m_closeButton->setAccessibleName(QStringLiteral("Close settings"));
     m_closeButton->hide();
-    refresh();
+    showStore();
 }
 
 void TopBar::setShowSettings(bool showSettings)
@@ -146,7 +146,7 @@ QRectF TopBar::captionRect() const
             metrics.height()};
 }
 
-void TopBar::refresh()
+void TopBar::showStore()
 {
     m_spinner->setVisible(m_store.isLoading());
     placeChildren();

@@ -17,7 +17,7 @@ public:
     explicit TopBar(Store& store, QWidget* parent = nullptr);
 
     void setShowSettings(bool showSettings);
-    void refresh();
+    void showStore();
     // Drops the menu under its button; from the keyboard with its first item chosen.
     void openMenu();
 
