@@ -6,6 +6,10 @@ JOBS ?= $(shell nproc)
 
 # Extra CMake arguments, e.g. CMAKE_ARGS=-DTALLYWICK_WERROR=ON as CI passes.
 CMAKE_ARGS ?=
+# Compiles go through ccache where it is installed (`make test` installs it); its cache, by default
+# ~/.cache/ccache, outlives the build trees, so a fresh clone or a `make clean` recompiles little.
+LAUNCHER_ARGS := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+PRESET_ARGS = $(LAUNCHER_ARGS) $(CMAKE_ARGS)
 # Leaks in our code fail a run; the suppressions name only what system libraries keep for good.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
@@ -33,7 +37,7 @@ deps-package:
 	@bash scripts/install-deps.sh package
 
 configure:
-	@cmake --preset dev $(CMAKE_ARGS) >/dev/null
+	@cmake --preset dev $(PRESET_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -41,7 +45,7 @@ build: configure
 # Without any display nobody could see the tray or the panel: draw the panel into a picture instead.
 # Only the app is built: the tests and tools need packages that running does not.
 run: deps-run
-	@cmake --preset dev $(CMAKE_ARGS) >/dev/null
+	@cmake --preset dev $(PRESET_ARGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallywick
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		$(BUILD_DIR)/bin/tallywick --snapshot $(BUILD_DIR)/tallywick-demo.png && \
@@ -54,7 +58,7 @@ run: deps-run
 # The Debian package tallywick_<version>_<arch>.deb, here, from the everyday build tree: CPack
 # strips the binary, and dpkg-shlibdeps names the libraries it needs.
 package: deps-package
-	@cmake --preset dev $(CMAKE_ARGS) >/dev/null
+	@cmake --preset dev $(PRESET_ARGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallywick packaging_files
 	@rm -f $(BUILD_DIR)/tallywick_*.deb
 	@cd $(BUILD_DIR) && cpack -G DEB >/dev/null
@@ -77,26 +81,28 @@ test: deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DTALLYWICK_TESTS=ON $(CMAKE_ARGS)"
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Every suite again under AddressSanitizer and UndefinedBehaviorSanitizer, leaks included.
+# Every suite again under AddressSanitizer and UndefinedBehaviorSanitizer, leaks included, built by
+# clang-15; the same tree holds the fuzz targets, so `make test-asan fuzz` compiles once.
 test-asan: deps
-	@cmake --preset asan $(CMAKE_ARGS) >/dev/null
+	@cmake --preset asan $(PRESET_ARGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 soak: deps
-	@cmake --preset dev -DTALLYWICK_TESTS=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --preset dev -DTALLYWICK_TESTS=ON $(PRESET_ARGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target soak
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/soak $(SOAK_REFRESHES) $(SOAK_SEED) $(SOAK_RATE)
 
-# Each target for FUZZ_SECONDS under ASan and UBSan (clang-15, libFuzzer), FUZZ_JOBS at a time.
+# Each target for FUZZ_SECONDS under ASan and UBSan (clang-15, libFuzzer), FUZZ_JOBS at a time, from
+# the sanitizer tree.
 fuzz: deps
-	@cmake --preset fuzz $(CMAKE_ARGS) >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) sh tests/fuzz/run.sh build-fuzz/bin
+	@cmake --preset asan $(PRESET_ARGS) >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target fuzz_targets
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) sh tests/fuzz/run.sh build-asan/bin
 
 # Every C++ file as .clang-format lays it out; CI fails on any difference.
 format-check:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz
+	rm -rf $(BUILD_DIR) build-asan

@@ -47,8 +47,8 @@ if [ "$purpose" = test ]; then
     chromium chromium-driver nginx
     # Benchmarks (a second thumbnailer, HTTP/2) and fuzzing.
     libvips-tools nghttp2-proxy openssl clang-15 libfuzzer-15-dev
-    # The format check of CI.
-    clang-format
+    # The format check of CI, and the compiler cache that keeps CI's rebuilds short.
+    clang-format ccache
   )
 fi
 

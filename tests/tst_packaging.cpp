@@ -208,19 +208,30 @@ private Q_SLOTS:
         QVERIFY(StatusNotifierItem::symbolicIconInstalled());
     }
 
-    // `make package`'s CPack run on this build tree, into a folder of the suite's own.
+    // `make package`'s CPack run on this build tree, into a folder of the suite's own. CI names a
+    // folder in TALLYWICK_PACKAGE_DIR: the first build tree's run leaves its package there, and the
+    // runs after it (the sanitizer tree, the install check) take that one rather than build another.
     void packageBuilds()
     {
         m_packageFolder = std::make_unique<QTemporaryDir>();
         QVERIFY(m_packageFolder->isValid());
-        const Run cpack = run(QStringLiteral(TALLYWICK_CPACK),
-                              {"-G", "DEB", "--config", TALLYWICK_BUILD_DIR "/CPackConfig.cmake", "-B",
-                               m_packageFolder->path()});
-        QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
         const QString architecture = run("dpkg", {"--print-architecture"}).output.trimmed();
-        m_deb = m_packageFolder->filePath(
-            QStringLiteral("tallywick_%1_%2.deb").arg(QLatin1String(Version::text), architecture));
-        QVERIFY2(QFileInfo(m_deb).isFile(), qPrintable(m_deb));
+        const QString name =
+            QStringLiteral("tallywick_%1_%2.deb").arg(QLatin1String(Version::text), architecture);
+        m_deb = m_packageFolder->filePath(name);
+        const QString shared = qEnvironmentVariable("TALLYWICK_PACKAGE_DIR");
+        const QString kept = shared.isEmpty() ? QString() : QDir(shared).filePath(name);
+        if (!kept.isEmpty() && QFileInfo::exists(kept)) {
+            QVERIFY(QFile::copy(kept, m_deb));
+        } else {
+            const Run cpack = run(QStringLiteral(TALLYWICK_CPACK),
+                                  {"-G", "DEB", "--config", TALLYWICK_BUILD_DIR "/CPackConfig.cmake", "-B",
+                                   m_packageFolder->path()});
+            QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
+            QVERIFY2(QFileInfo(m_deb).isFile(), qPrintable(m_deb));
+            if (!kept.isEmpty())
+                QVERIFY(QDir().mkpath(shared) && QFile::copy(m_deb, kept));
+        }
         m_root = m_packageFolder->filePath(QStringLiteral("root"));
         const Run unpack = run("dpkg-deb", {"-x", m_deb, m_root});
         QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.output));

@@ -162,15 +162,19 @@ void HttpListener::accept()
     }
 }
 
+// UBSan's vptr check validates a vtable it has not seen through a pipe(), which fails exactly when
+// the descriptors are out; it then reports a sound object as invalid and aborts. These two run then.
+#define TALLYWICK_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
+
 // Out of descriptors, or as many connections as allowed open and refused.
-void HttpListener::pause()
+TALLYWICK_NO_VPTR_CHECK void HttpListener::pause()
 {
     m_paused = true;
     m_incoming->setEnabled(false);
     m_resume->start(kPausedFor);
 }
 
-void HttpListener::resume()
+TALLYWICK_NO_VPTR_CHECK void HttpListener::resume()
 {
     m_resume->stop();
     if (!m_paused)

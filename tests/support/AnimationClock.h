@@ -14,6 +14,9 @@ public:
     AnimationClock(const AnimationClock&) = delete;
     AnimationClock& operator=(const AnimationClock&) = delete;
 
+    // Qt's own advance() stays callable next to the one below.
+    using QAnimationDriver::advance;
+
     // Moves every running animation on by `ms`, in frames of at most 16 ms as a screen would.
     void advance(int ms)
     {
