@@ -121,9 +121,9 @@ struct DemoPanel {
         if (key == QLatin1String("tabs"))
             return of(view.tabBar());
         if (key == QLatin1String("tab posted"))
-            return of(view.tabBar()->button(Store::Tab::posted));
+            return of(view.tabBar()->button(Tab::posted));
         if (key == QLatin1String("tab trials"))
-            return of(view.tabBar()->button(Store::Tab::trials));
+            return of(view.tabBar()->button(Tab::trials));
         if (key == QLatin1String("grid"))
             return of(view.grid());
         if (words[0] == QLatin1String("tile"))
@@ -451,7 +451,7 @@ private Q_SLOTS:
         DemoPanel panel;
         QAccessibleInterface* trials = panel.node("tab trials");
         trials->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(panel.store.tab(), Store::Tab::trials);
+        QTRY_COMPARE(panel.view.selectedTab().tab(), Tab::trials);
 
         QVERIFY(trials->state().selected);
         QVERIFY(!panel.node("tab posted")->state().selected);

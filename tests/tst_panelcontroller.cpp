@@ -669,7 +669,6 @@ private Q_SLOTS:
     void opensAtTheTopCentre()
     {
         TrayApp app;
-        app.store().setTab(Store::Tab::trials);
         app.panel().toggle();
 
         NotchPanel* panel = app.panel().window();
@@ -678,7 +677,7 @@ private Q_SLOTS:
         // Collapsed when it shows, expanding one turn later.
         QVERIFY(!app.panel().state().expanded());
         QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
-        QCOMPARE(app.store().tab(), Store::Tab::posted);
+        QCOMPARE(panelView(app)->selectedTab().tab(), Tab::posted);
 
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QSize size = panel->content()->sizeHint();
@@ -698,7 +697,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
         QPointer<PanelView> first = panelView(app);
         first->setShowSettings(true);
-        app.store().setTab(Store::Tab::trials);
+        first->selectedTab().setTab(Tab::trials);
 
         QTest::keyClick(app.panel().window(), Qt::Key_Escape);
         QVERIFY(!app.panel().state().expanded());
@@ -710,7 +709,7 @@ private Q_SLOTS:
         QVERIFY(!first); // the old content is gone
         QVERIFY(!panelView(app)->showSettings());
         QVERIFY(!panelView(app)->hovered());
-        QCOMPARE(app.store().tab(), Store::Tab::posted);
+        QCOMPARE(panelView(app)->selectedTab().tab(), Tab::posted);
     }
 
     // Once open, the panel has the keys: the first Tab lands on ···.
@@ -736,8 +735,7 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Tab);
         PanelView* view = panelView(app);
         QVERIFY(view);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), view->tabBar()->button(Store::Tab::posted),
-                                  kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), view->tabBar()->button(Tab::posted), kWaitMs);
     }
 
     // Escape closes the menu, then the settings, then the panel: one at a time.

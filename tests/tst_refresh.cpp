@@ -172,6 +172,15 @@ private Q_SLOTS:
             order.append(QFile::exists(snapshotPath()) ? "snapshot saved" : "told without a file");
         });
 
+        // The views redraw on changed(): each time they see the refresh whole or not at all.
+        QStringList updates;
+        connect(&store, &Store::changed, this, [&] {
+            updates.append(QStringLiteral("%1 posts, %2 pictures, %3")
+                               .arg(store.posts().size())
+                               .arg(store.thumbs().size())
+                               .arg(store.username()));
+        });
+
         const TestSupport::FixedClock clock;
         await(store.refresh());
 
@@ -179,9 +188,15 @@ private Q_SLOTS:
         QVERIFY(!store.isLoading());
         QCOMPARE(loading.count(), 2); // true, then false at the very end
         QCOMPARE(order, (QList<QString>{"thumbs", "posts", "username", "snapshot saved"}));
+        // Loading; the posts with their pictures and name; the history's trends; done.
+        QCOMPARE(updates, (QStringList{"0 posts, 0 pictures, ", "40 posts, 40 pictures, tallywick.demo",
+                                       "40 posts, 40 pictures, tallywick.demo",
+                                       "40 posts, 40 pictures, tallywick.demo"}));
         QCOMPARE(store.username(), QString("tallywick.demo"));
         QCOMPARE(store.posts().size(), 40);
-        QCOMPARE(store.posts(Store::Tab::trials).size(), 3);
+        QCOMPARE(std::count_if(store.posts().cbegin(), store.posts().cend(),
+                               [](const Post& post) { return post.isTrial; }),
+                 3);
         QCOMPARE(store.thumbs().size(), 40);
         QVERIFY(store.posts().first().views);
         QVERIFY(!store.errorMessage());

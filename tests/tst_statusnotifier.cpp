@@ -407,7 +407,6 @@ private Q_SLOTS:
         QVERIFY(m_watcher->start());
         Store store(/*autoload=*/false);
         store.setPosts(posts);
-        store.setTab(Store::Tab::trials); // the headline always comes from the posted tab
         TrayItem tray;
         tray.setHeadline(TrayItem::headline(store));
         QCOMPARE(TrayItem::label(TrayItem::headline(store)), label);

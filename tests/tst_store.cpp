@@ -4,6 +4,7 @@
 #include "support/FixedClock.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
+#include "views/SelectedTab.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -48,25 +49,11 @@ private Q_SLOTS:
         QVERIFY(!store.errorMessage());
         QVERIFY(!store.lastUpdated());
         QVERIFY(store.thumbs().isEmpty());
-        QCOMPARE(store.tab(), Store::Tab::posted);
         QVERIFY(!store.findChild<QTimer*>());
-        QVERIFY(store.posts(Store::Tab::posted).isEmpty());
-        QVERIFY(store.posts(Store::Tab::trials).isEmpty());
 
         QSignalSpy posts(&store, &Store::postsChanged);
         TestSupport::processPending();
         QCOMPARE(posts.count(), 0); // no refresh started
-    }
-
-    void tabRawValues()
-    {
-        QCOMPARE(Store::tabName(Store::Tab::posted), QString("posted"));
-        QCOMPARE(Store::tabName(Store::Tab::trials), QString("trial reels"));
-        QCOMPARE(Store::tabNamed("trial reels"), std::optional(Store::Tab::trials));
-        QCOMPARE(Store::tabNamed("posted"), std::optional(Store::Tab::posted));
-        QCOMPARE(Store::tabNamed("trials"), std::nullopt);
-        QCOMPARE(Store::tabNamed("Posted"), std::nullopt);
-        QCOMPARE(Store::allTabs(), (QList<Store::Tab>{Store::Tab::posted, Store::Tab::trials}));
     }
 
     void postsPerTab_data()
@@ -90,36 +77,64 @@ private Q_SLOTS:
         QFETCH(QList<Post>, posts);
         QFETCH(QStringList, posted);
         QFETCH(QStringList, trials);
-        Store store(false);
-        store.setPosts(posts);
-        QCOMPARE(ids(store.posts(Store::Tab::posted)), posted);
-        QCOMPARE(ids(store.posts(Store::Tab::trials)), trials);
+        QCOMPARE(ids(SelectedTab::postsOf(posts, Tab::posted)), posted);
+        QCOMPARE(ids(SelectedTab::postsOf(posts, Tab::trials)), trials);
     }
 
     void demoPostsSplitIntoTabs()
     {
         Store store(false);
         store.setPosts(Demo::posts());
-        QCOMPARE(ids(store.posts(Store::Tab::posted)),
+        SelectedTab tab(store);
+        QCOMPARE(ids(tab.posts()),
                  (QStringList{"demo1", "demo3", "demo4", "demo5", "demo6", "demo7", "demo9", "demo11"}));
-        QCOMPARE(ids(store.posts(Store::Tab::trials)), (QStringList{"demo0", "demo2", "demo8", "demo10"}));
+        tab.setTab(Tab::trials);
+        QCOMPARE(ids(tab.posts()), (QStringList{"demo0", "demo2", "demo8", "demo10"}));
     }
 
     void settersAnnounceOnlyChanges()
     {
         Store store(false);
-        QSignalSpy tab(&store, &Store::tabChanged);
+        SelectedTab selected(store);
+        QSignalSpy tab(&selected, &SelectedTab::tabChanged);
         QSignalSpy username(&store, &Store::usernameChanged);
-        store.setTab(Store::Tab::posted);
+        QSignalSpy changed(&store, &Store::changed);
+        selected.setTab(Tab::posted);
         store.setUsername(QString());
         QCOMPARE(tab.count(), 0);
         QCOMPARE(username.count(), 0);
-        store.setTab(Store::Tab::trials);
-        store.setTab(Store::Tab::trials);
+        QCOMPARE(changed.count(), 0);
+        selected.setTab(Tab::trials);
+        selected.setTab(Tab::trials);
         store.setUsername("a");
         store.setUsername("a");
         QCOMPARE(tab.count(), 1);
         QCOMPARE(username.count(), 1);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void aBatchIsOneChange()
+    {
+        Store store(false);
+        QSignalSpy changed(&store, &Store::changed);
+        QSignalSpy posts(&store, &Store::postsChanged);
+        {
+            const Store::Batch batch(store);
+            store.setPosts(Demo::posts());
+            {
+                const Store::Batch inner(store);
+                store.setUsername("a");
+                store.setLastUpdated(QDateTime::fromSecsSinceEpoch(1));
+            }
+            QCOMPARE(posts.count(), 1); // each value's own signal at once
+            QCOMPARE(changed.count(), 0);
+        }
+        QCOMPARE(changed.count(), 1);
+        {
+            const Store::Batch nothing(store);
+            store.setUsername("a");
+        }
+        QCOMPARE(changed.count(), 1);
     }
 
     void autoloadRefreshesOnceTheLoopIsFree()

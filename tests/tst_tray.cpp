@@ -172,7 +172,6 @@ private Q_SLOTS:
 
         Store store(/*autoload=*/false);
         store.setPosts(posts);
-        store.setTab(Store::Tab::trials); // the headline always comes from the posted tab
         TrayItem tray;
         QCOMPARE(tray.toolTip(), QStringLiteral("Tallywick"));
         tray.setHeadline(TrayItem::headline(store));

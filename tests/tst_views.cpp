@@ -62,7 +62,7 @@ using TestSupport::viewPost;
 
 namespace {
 
-QStringList tabLabel(PanelView& view, Store::Tab tab)
+QStringList tabLabel(PanelView& view, Tab tab)
 {
     QStringList texts;
     for (const CapsuleButton::Part& part : view.tabBar()->button(tab)->parts())
@@ -258,11 +258,11 @@ private Q_SLOTS:
         store.setPosts(Demo::posts());
         PanelView view(store);
         QCOMPARE(view.grid()->tiles().size(), 8);
-        QCOMPARE(tabLabel(view, Store::Tab::posted), (QStringList{"posted", "8"}));
-        QCOMPARE(tabLabel(view, Store::Tab::trials), (QStringList{"trial reels", "4"}));
+        QCOMPARE(tabLabel(view, Tab::posted), (QStringList{"posted", "8"}));
+        QCOMPARE(tabLabel(view, Tab::trials), (QStringList{"trial reels", "4"}));
 
-        QTest::mouseClick(view.tabBar()->button(Store::Tab::trials), Qt::LeftButton);
-        QCOMPARE(store.tab(), Store::Tab::trials);
+        QTest::mouseClick(view.tabBar()->button(Tab::trials), Qt::LeftButton);
+        QCOMPARE(view.selectedTab().tab(), Tab::trials);
         QCOMPARE(view.grid()->tiles().size(), 4);
         QCOMPARE(view.hero()->headingText(), QStringLiteral("latest trial"));
         QCOMPARE(view.hero()->numberText(), QStringLiteral("48K"));
@@ -276,7 +276,7 @@ private Q_SLOTS:
         Store store(false);
         store.setPosts(Demo::posts());
         ShownPanel panel(store);
-        const QList<Post> posted = store.posts(Store::Tab::posted);
+        const QList<Post> posted = SelectedTab::postsOf(store.posts(), Tab::posted);
         QCOMPARE(panel.view.hero()->headingText(), QStringLiteral("latest post"));
         QCOMPARE(panel.view.hero()->numberText(), compact(posted[0].headlineCount()));
 
@@ -313,7 +313,7 @@ private Q_SLOTS:
         Store store(false);
         store.setPosts(Demo::posts());
         ShownPanel panel(store);
-        const QList<Post> posted = store.posts(Store::Tab::posted);
+        const QList<Post> posted = SelectedTab::postsOf(store.posts(), Tab::posted);
         const QList<Tile*> tiles = panel.view.grid()->tiles();
 
         // The middle of the gap, between the facing edges of the two tiles.
@@ -358,7 +358,7 @@ private Q_SLOTS:
         for (Tile* tile : view.grid()->tiles())
             QCOMPARE(tile->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(view.hero()->openButton()->cursor().shape(), Qt::PointingHandCursor);
-        for (Store::Tab tab : Store::allTabs())
+        for (Tab tab : SelectedTab::all())
             QCOMPARE(view.tabBar()->button(tab)->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(view.grid()->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(view.hero()->cursor().shape(), Qt::ArrowCursor);
@@ -406,14 +406,14 @@ private Q_SLOTS:
 
     void aTabClickForgetsTheHoveredPost_data()
     {
-        QTest::addColumn<Store::Tab>("clicked");
-        QTest::newRow("the other tab") << Store::Tab::trials;
-        QTest::newRow("the selected tab") << Store::Tab::posted;
+        QTest::addColumn<Tab>("clicked");
+        QTest::newRow("the other tab") << Tab::trials;
+        QTest::newRow("the selected tab") << Tab::posted;
     }
 
     void aTabClickForgetsTheHoveredPost()
     {
-        QFETCH(Store::Tab, clicked);
+        QFETCH(Tab, clicked);
         Store store(false);
         store.setPosts(Demo::posts());
         ShownPanel panel(store);
@@ -421,12 +421,12 @@ private Q_SLOTS:
         QTRY_VERIFY(panel.view.hovered());
 
         QTest::mouseClick(panel.view.tabBar()->button(clicked), Qt::LeftButton);
-        QCOMPARE(store.tab(), clicked);
+        QCOMPARE(panel.view.selectedTab().tab(), clicked);
         QVERIFY(!panel.view.hovered());
-        QCOMPARE(panel.view.hero()->numberText(), compact(store.posts(clicked).first().headlineCount()));
-        QCOMPARE(panel.view.hero()->headingText(), clicked == Store::Tab::trials
-                                                       ? QStringLiteral("latest trial")
-                                                       : QStringLiteral("latest post"));
+        QCOMPARE(panel.view.hero()->numberText(),
+                 compact(SelectedTab::postsOf(store.posts(), clicked).first().headlineCount()));
+        QCOMPARE(panel.view.hero()->headingText(),
+                 clicked == Tab::trials ? QStringLiteral("latest trial") : QStringLiteral("latest post"));
     }
 
     void theTabSwitchAnimatesToItsEnd()
@@ -435,9 +435,9 @@ private Q_SLOTS:
         Store store(false);
         store.setPosts(Demo::posts());
         PanelView view(store);
-        QTest::mouseClick(view.tabBar()->button(Store::Tab::trials), Qt::LeftButton);
+        QTest::mouseClick(view.tabBar()->button(Tab::trials), Qt::LeftButton);
         // The state changes at once; the capsule glides into place.
-        QCOMPARE(store.tab(), Store::Tab::trials);
+        QCOMPARE(view.selectedTab().tab(), Tab::trials);
         QCOMPARE(view.hero()->numberText(), QStringLiteral("48K"));
         QVERIFY(view.hero()->numberRolling());
         // The old tiles fade out over the new ones, then their picture goes.
@@ -448,11 +448,11 @@ private Q_SLOTS:
         QVERIFY(view.hero()->numberRolling());
         QTRY_VERIFY(!view.hero()->numberRolling());
         QTRY_VERIFY(!fade->isVisibleTo(&view));
-        QTRY_COMPARE(view.tabBar()->button(Store::Tab::trials)->background(), QColor(Theme::tabSelected));
-        QCOMPARE(view.tabBar()->button(Store::Tab::posted)->background().alpha(), 0);
+        QTRY_COMPARE(view.tabBar()->button(Tab::trials)->background(), QColor(Theme::tabSelected));
+        QCOMPARE(view.tabBar()->button(Tab::posted)->background().alpha(), 0);
 
         // Hovering shows a post at once: only the tab switch rolls.
-        view.setHovered(store.posts(Store::Tab::trials)[1]);
+        view.setHovered(SelectedTab::postsOf(store.posts(), Tab::trials)[1]);
         QCOMPARE(view.hero()->numberText(), QStringLiteral("23K"));
         QVERIFY(!view.hero()->numberRolling());
         Animations::setInstant(true);
@@ -460,27 +460,27 @@ private Q_SLOTS:
 
     void anEmptyTab_data()
     {
-        QTest::addColumn<Store::Tab>("tab");
+        QTest::addColumn<Tab>("tab");
         QTest::addColumn<QString>("heroMessage");
         QTest::addColumn<QString>("gridMessage");
-        QTest::newRow("posted") << Store::Tab::posted << "no posts yet"
+        QTest::newRow("posted") << Tab::posted << "no posts yet"
                                 << "No posts found.";
-        QTest::newRow("trials") << Store::Tab::trials << "no trial reels found"
+        QTest::newRow("trials") << Tab::trials << "no trial reels found"
                                 << "No trial reels in your recent posts. Trial reels show up here when they "
                                    "haven't been shared to your followers yet.";
     }
 
     void anEmptyTab()
     {
-        QFETCH(Store::Tab, tab);
+        QFETCH(Tab, tab);
         QFETCH(QString, heroMessage);
         QFETCH(QString, gridMessage);
         Store store(false);
         // Posts on the other tab only, with views, so nothing leaks across tabs.
-        const bool trialsFilled = tab == Store::Tab::posted;
+        const bool trialsFilled = tab == Tab::posted;
         store.setPosts({viewPost("x", 5, 50'000, trialsFilled)});
-        store.setTab(tab);
         PanelView view(store);
+        view.selectedTab().setTab(tab);
 
         QCOMPARE(view.focus(), std::nullopt);
         QCOMPARE(view.hero()->numberText(), QStringLiteral("–"));
@@ -836,7 +836,7 @@ private Q_SLOTS:
                         viewPost("g", 1, 1084), viewPost("h", 1, 1)});
         PanelView view(store);
         renderWidget(view, 2); // lays the tiles out at their real size
-        QCOMPARE(store.median(), 1.0);
+        QCOMPARE(view.selectedTab().median(), 1.0);
         QStringList texts;
         for (Tile* tile : view.grid()->tiles()) {
             texts.append(tile->badgeText());
@@ -855,7 +855,7 @@ private Q_SLOTS:
         Store store(false);
         store.setPosts({viewPost("a", 0), viewPost("b", 0), viewPost("c", 5)});
         PanelView view(store);
-        QCOMPARE(store.median(), 0.0);
+        QCOMPARE(view.selectedTab().median(), 0.0);
         for (Tile* tile : view.grid()->tiles()) {
             QCOMPARE(tile->multiple(), 1.0);
             QCOMPARE(tile->badgeText(), QString());
@@ -1107,10 +1107,10 @@ private Q_SLOTS:
         Store store(false);
         store.setPosts(Demo::posts());
         PanelView view(store);
-        QTest::mouseClick(view.tabBar()->button(Store::Tab::trials), Qt::LeftButton);
+        QTest::mouseClick(view.tabBar()->button(Tab::trials), Qt::LeftButton);
         view.setShowSettings(true);
         view.setShowSettings(false);
-        QCOMPARE(store.tab(), Store::Tab::trials);
+        QCOMPARE(view.selectedTab().tab(), Tab::trials);
         QCOMPARE(view.grid()->tiles().size(), 4);
     }
 
@@ -1166,9 +1166,9 @@ private Q_SLOTS:
     {
         KeyedDemo panel;
         PanelView& view = panel.view;
-        const QList<QWidget*> order = {view.topBar()->menuButton(), view.tabBar()->button(Store::Tab::posted),
-                                       view.tabBar()->button(Store::Tab::trials),
-                                       view.grid()->tiles().first(), view.hero()->openButton()};
+        const QList<QWidget*> order = {view.topBar()->menuButton(), view.tabBar()->button(Tab::posted),
+                                       view.tabBar()->button(Tab::trials), view.grid()->tiles().first(),
+                                       view.hero()->openButton()};
         QCOMPARE(view.focusStops(), order);
         for (int round = 0; round < 2; ++round) {
             for (QWidget* stop : order) {
@@ -1247,7 +1247,7 @@ private Q_SLOTS:
         QFETCH(int, tile);
         KeyedDemo panel;
         PanelView& view = panel.view;
-        const QList<Post> posted = panel.store.posts(Store::Tab::posted);
+        const QList<Post> posted = SelectedTab::postsOf(panel.store.posts(), Tab::posted);
         QVERIFY(KeyedPanel::tabTo(view.grid()->tiles().first()));
         QCOMPARE(view.hovered(), std::optional(posted[0]));
         for (int key : keys)
@@ -1291,7 +1291,7 @@ private Q_SLOTS:
         store.setPosts(posts);
         KeyedPanel panel(store);
         QVERIFY(KeyedPanel::tabTo(panel.view.grid()->tiles().first()));
-        const QList<Post> shown = store.posts(Store::Tab::posted);
+        const QList<Post> shown = SelectedTab::postsOf(store.posts(), Tab::posted);
         KeyedPanel::press(Qt::Key_Right);
         KeyedPanel::press(Qt::Key_Right);
         KeyedPanel::press(key, modifiers);
@@ -1312,18 +1312,18 @@ private Q_SLOTS:
     void arrowsOnTheTabsSwitchTheTab()
     {
         KeyedDemo panel;
-        CapsuleButton* posted = panel.view.tabBar()->button(Store::Tab::posted);
-        CapsuleButton* trials = panel.view.tabBar()->button(Store::Tab::trials);
+        CapsuleButton* posted = panel.view.tabBar()->button(Tab::posted);
+        CapsuleButton* trials = panel.view.tabBar()->button(Tab::trials);
         QVERIFY(KeyedPanel::tabTo(posted));
-        const std::pair<int, Store::Tab> steps[] = {{Qt::Key_Right, Store::Tab::trials},
-                                                    {Qt::Key_Right, Store::Tab::trials},
-                                                    {Qt::Key_Left, Store::Tab::posted},
-                                                    {Qt::Key_End, Store::Tab::trials},
-                                                    {Qt::Key_Home, Store::Tab::posted}};
+        const std::pair<int, Tab> steps[] = {{Qt::Key_Right, Tab::trials},
+                                             {Qt::Key_Right, Tab::trials},
+                                             {Qt::Key_Left, Tab::posted},
+                                             {Qt::Key_End, Tab::trials},
+                                             {Qt::Key_Home, Tab::posted}};
         for (const auto& [key, tab] : steps) {
             KeyedPanel::press(key);
-            QCOMPARE(panel.store.tab(), tab);
-            QCOMPARE(KeyedPanel::focused(), tab == Store::Tab::posted ? posted : trials);
+            QCOMPARE(panel.view.selectedTab().tab(), tab);
+            QCOMPARE(KeyedPanel::focused(), tab == Tab::posted ? posted : trials);
         }
         QCOMPARE(panel.view.grid()->tiles().size(), 8);
     }
@@ -1367,7 +1367,7 @@ private Q_SLOTS:
     {
         KeyedDemo panel;
         PanelView& view = panel.view;
-        const QList<Post> posted = panel.store.posts(Store::Tab::posted);
+        const QList<Post> posted = SelectedTab::postsOf(panel.store.posts(), Tab::posted);
         QVERIFY(KeyedPanel::tabTo(view.grid()->tiles().first()));
         KeyedPanel::press(Qt::Key_Right);
         QCOMPARE(view.hovered(), std::optional(posted[1]));
@@ -1416,9 +1416,8 @@ private Q_SLOTS:
                                      page->tokenOptionButton(),    page->tokenField(),
                                      page->saveTokenButton(),      page->openAtLoginSwitch()}[control];
         } else {
-            target = QList<QWidget*>{view.topBar()->menuButton(), view.tabBar()->button(Store::Tab::posted),
-                                     view.tabBar()->button(Store::Tab::trials),
-                                     view.hero()->openButton()}[control];
+            target = QList<QWidget*>{view.topBar()->menuButton(), view.tabBar()->button(Tab::posted),
+                                     view.tabBar()->button(Tab::trials), view.hero()->openButton()}[control];
         }
         QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(2, view.height() / 2));
         QVERIFY(!ringRound(view, target));
@@ -1479,7 +1478,7 @@ private Q_SLOTS:
         QTRY_VERIFY(requests.count > 0);
 
         // One row of tiles less when the tab has four posts.
-        QTest::mouseClick(view->tabBar()->button(Store::Tab::trials), Qt::LeftButton);
+        QTest::mouseClick(view->tabBar()->button(Tab::trials), Qt::LeftButton);
         QVERIFY(view->sizeHint().height() < grid);
     }
 
@@ -1779,8 +1778,8 @@ private Q_SLOTS:
         PanelView& view = panel.view;
         view.grid()->scrollTo(60);
         QCOMPARE(view.grid()->scrollOffset(), 60);
-        view.selectTab(Store::Tab::trials);
-        view.selectTab(Store::Tab::posted);
+        view.selectTab(Tab::trials);
+        view.selectTab(Tab::posted);
         QCOMPARE(view.grid()->scrollOffset(), 0);
     }
 
@@ -1825,7 +1824,7 @@ private Q_SLOTS:
         const QPointF openFace = QPointF(open->mapTo(&twin, QPoint(0, 0))) + QPointF(3, open->height() / 2.0);
         QVERIFY2(near(pixelAt(image, openFace), QColor(Theme::green)),
                  qPrintable(pixelAt(image, openFace).name()));
-        CapsuleButton* posted = twin.tabBar()->button(Store::Tab::posted);
+        CapsuleButton* posted = twin.tabBar()->button(Tab::posted);
         const QPointF capsuleFace =
             QPointF(posted->mapTo(&twin, QPoint(0, 0))) + QPointF(posted->width() / 2.0, 1.5);
         QVERIFY(near(pixelAt(image, capsuleFace), QColor(Theme::tabSelected)));
@@ -1834,7 +1833,8 @@ private Q_SLOTS:
         const QPointF ringPoint =
             QPointF(third->mapTo(&twin, QPoint(0, 0))) + QPointF(third->width() / 2.0, 0.75);
         QVERIFY(pixelAt(image, ringPoint).lightness() < 150);
-        const QImage hovered = renderPanel(store, {store.posts(Store::Tab::posted)[2], false}, 2);
+        const QImage hovered =
+            renderPanel(store, {SelectedTab::postsOf(store.posts(), Tab::posted)[2], false}, 2);
         QVERIFY(pixelAt(hovered, ringPoint).lightness() > 180);
     }
 

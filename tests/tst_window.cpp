@@ -138,7 +138,7 @@ private Q_SLOTS:
         // Shown, so every row has placed its children.
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        const CapsuleButton* trials = view.tabBar()->button(Store::Tab::trials);
+        const CapsuleButton* trials = view.tabBar()->button(Tab::trials);
         m_trialsTab = QRect(trials->mapTo(&view, QPoint(0, 0)), trials->size());
         renderWidget(view, 1); // which places the tiles
         const Tile* third = view.grid()->tiles().at(2);

@@ -108,15 +108,16 @@ QImage render(const LaunchMode& mode)
     store.setPosts(Demo::posts());
     store.setUsername(QStringLiteral("demo"));
     store.setLastUpdated(QDateTime::currentDateTimeUtc().addSecs(-120));
-    if (mode.trials)
-        store.setTab(Store::Tab::trials);
 
     PanelState state;
     state.setExpanded(true);
     if (mode.collapsed)
         state.setExpanded(false);
 
-    Backdrop backdrop(new NotchContainer(topInset, notchWidth, state, new PanelView(store)));
+    auto* view = new PanelView(store);
+    if (mode.trials)
+        view->selectedTab().setTab(Tab::trials);
+    Backdrop backdrop(new NotchContainer(topInset, notchWidth, state, view));
     return renderWidget(backdrop, scale);
 }
 

@@ -158,7 +158,6 @@ void PanelController::place(QSizeF size)
 void PanelController::show()
 {
     QScreen* screen = screenUnderTray();
-    m_store.setTab(Store::Tab::posted);
     if (!m_window)
         makeWindow();
     if (screen && m_window->screen() != screen)
@@ -173,7 +172,7 @@ void PanelController::show()
     m_closedByClickOutside.invalidate();
     m_hideAfterClose.stop();
 
-    // Fresh content on every opening: hover, open settings and the like start over.
+    // Fresh content on every opening: hover, tab, open settings and the like start over.
     setContent(new PanelView(m_store));
 
     m_window->setWindowOpacity(1);
@@ -271,6 +270,8 @@ void PanelController::rebuildOpenSettings()
     if (!isOpen())
         return;
     auto* view = new PanelView(m_store);
+    if (const auto* shown = qobject_cast<PanelView*>(m_window->content()->content()))
+        view->selectedTab().setTab(shown->selectedTab().tab());
     view->setShowSettings(true);
     setContent(view);
 }

@@ -50,6 +50,7 @@ RefreshCycle::~RefreshCycle() = default;
 
 void RefreshCycle::showDemo()
 {
+    const Store::Batch batch(m_store);
     m_store.setIsDemo(true);
     m_store.setUsername(QStringLiteral("demo"));
     m_store.setPosts(Demo::posts());
@@ -89,6 +90,7 @@ QCoro::Task<bool> RefreshCycle::showLastSnapshot(quint64 run)
     if (!self || m_publishedRefresh > run || !m_store.posts().isEmpty() ||
         Settings::tokenRefreshedAt() != tokenStoredAt)
         co_return false;
+    const Store::Batch batch(m_store);
     m_store.setThumbs(std::move(thumbs));
     m_store.setPosts(std::move(snapshot->posts));
     m_store.setUsername(snapshot->username);
@@ -193,9 +195,12 @@ QCoro::Task<bool> RefreshCycle::runOnce()
         co_return true;
     }
 
-    m_store.setIsDemo(false);
-    m_loadingRefresh = run;
-    m_store.setIsLoading(true);
+    {
+        const Store::Batch batch(m_store);
+        m_store.setIsDemo(false);
+        m_loadingRefresh = run;
+        m_store.setIsLoading(true);
+    }
     if (std::exchange(m_startsFromSnapshot, false)) {
         co_await showLastSnapshot(run);
         if (!self)
@@ -257,6 +262,7 @@ QCoro::Task<bool> RefreshCycle::runOnce()
     if (failure) {
         // The message says what kind of failure; the log keeps its own words.
         DiagnosticLog::write(QStringLiteral("refresh failed: ") + failureDetail);
+        const Store::Batch batch(m_store);
         m_store.setErrorMessage(*failure);
         finishLoading(run);
         co_return true;
@@ -267,8 +273,15 @@ QCoro::Task<bool> RefreshCycle::runOnce()
         co_return false;
     const qsizetype imageCount = thumbs.size();
     published(run);
-    m_store.setThumbs(std::move(thumbs));
-    m_store.setPosts(posts);
+    {
+        // The posts, their pictures and the account's name show together, in one update.
+        const Store::Batch batch(m_store);
+        m_store.setThumbs(std::move(thumbs));
+        m_store.setPosts(posts);
+        m_store.setUsername(account.username);
+        m_store.setErrorMessage(std::nullopt);
+        m_store.setLastUpdated(Clock::now());
+    }
 
     QSet<QString> ids;
     for (const Post& post : posts)
@@ -304,9 +317,6 @@ QCoro::Task<bool> RefreshCycle::runOnce()
     if (!unsaved.isEmpty())
         DiagnosticLog::write(QStringLiteral("not saved: ") + unsaved.join(QStringLiteral("; ")));
 
-    m_store.setUsername(account.username);
-    m_store.setErrorMessage(std::nullopt);
-    m_store.setLastUpdated(Clock::now());
     co_await recordHistory(account, posts, followers);
     if (!self)
         co_return false;

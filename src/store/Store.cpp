@@ -2,27 +2,8 @@
 
 #include "store/AccountTokens.h"
 #include "store/RefreshCycle.h"
-#include "store/Statistics.h"
 
-QString Store::tabName(Tab tab)
-{
-    switch (tab) {
-    case Tab::posted:
-        return QStringLiteral("posted");
-    case Tab::trials:
-        return QStringLiteral("trial reels");
-    }
-    Q_UNREACHABLE();
-}
-
-std::optional<Store::Tab> Store::tabNamed(const QString& raw)
-{
-    for (Tab tab : allTabs()) {
-        if (tabName(tab) == raw)
-            return tab;
-    }
-    return std::nullopt;
-}
+#include <utility>
 
 Store::Store(bool autoload, QObject* parent)
     : QObject(parent)
@@ -58,24 +39,26 @@ void Store::cancelSignIn()
     m_account->cancelSignIn();
 }
 
-QList<Post> Store::posts(Tab tab) const
+Store::Batch::Batch(Store& store)
+    : m_store(store)
 {
-    const bool wantTrials = tab == Tab::trials;
-    QList<Post> shown;
-    for (const Post& post : m_posts) {
-        if (post.isTrial != wantTrials)
-            continue;
-        shown.append(post);
-        if (shown.size() == perTab)
-            break;
-    }
-    return shown;
+    ++m_store.m_batches;
 }
 
-void Store::setTab(Tab tab)
+Store::Batch::~Batch()
 {
-    assign(m_tab, tab, &Store::tabChanged);
+    if (--m_store.m_batches == 0 && std::exchange(m_store.m_changedInBatch, false))
+        Q_EMIT m_store.changed();
 }
+
+void Store::noteChange()
+{
+    if (m_batches > 0)
+        m_changedInBatch = true;
+    else
+        Q_EMIT changed();
+}
+
 void Store::setPosts(QList<Post> posts)
 {
     assign(m_posts, std::move(posts), &Store::postsChanged);
@@ -94,6 +77,7 @@ void Store::setIsLoading(bool loading)
 }
 void Store::setErrorMessage(std::optional<QString> message)
 {
+    const Batch batch(*this);
     assign(m_errorMessage, std::move(message), &Store::errorMessageChanged);
     // Also when the text is the same as before: it is another failure.
     assign(m_errorDismissed, false, &Store::errorDismissedChanged);
@@ -118,17 +102,4 @@ void Store::setThumbs(QHash<QString, QImage> thumbs)
 void Store::setTrends(TrendState trends)
 {
     assign(m_trendState, std::move(trends), &Store::trendsChanged);
-}
-
-double Store::median() const
-{
-    return Statistics::median(posts(m_tab));
-}
-std::optional<double> Store::medianSkip() const
-{
-    return Statistics::medianSkip(posts(m_tab));
-}
-bool Store::usesViews() const
-{
-    return Statistics::usesViews(posts(m_tab));
 }

@@ -33,27 +33,29 @@ class Store : public QObject {
     Q_PROPERTY(bool isDemo READ isDemo NOTIFY isDemoChanged)
     Q_PROPERTY(bool isSigningIn READ isSigningIn NOTIFY isSigningInChanged)
     Q_PROPERTY(QHash<QString, QImage> thumbs READ thumbs NOTIFY thumbsChanged)
-    Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
 
 public:
-    enum class Tab { posted, trials };
-    Q_ENUM(Tab)
-
     static constexpr std::chrono::seconds refreshInterval{900};
     static constexpr int postCount = 40;
-    static constexpr int perTab = 12;
 
-    // The tab's label text, and back; any other text gives none.
-    static QString tabName(Tab tab);
-    static std::optional<Tab> tabNamed(const QString& raw);
-    static QList<Tab> allTabs() { return {Tab::posted, Tab::trials}; }
+    // Holds back changed() while it lives, then sends it once if anything changed: one publish of
+    // several values is one update of the views. Batches nest.
+    class [[nodiscard]] Batch {
+    public:
+        explicit Batch(Store& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Store& m_store;
+    };
 
     // With autoload a refresh starts once the event loop is free, then every refreshInterval.
     explicit Store(bool autoload, QObject* parent = nullptr);
     ~Store() override;
 
     const QList<Post>& posts() const { return m_posts; }
-    QList<Post> posts(Tab tab) const; // at most perTab posts of that tab, in order
     const QString& username() const { return m_username; }
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
@@ -64,20 +66,13 @@ public:
     bool isDemo() const { return m_isDemo; }
     bool isSigningIn() const { return m_isSigningIn; }
     const QHash<QString, QImage>& thumbs() const { return m_thumbs; }
-    Tab tab() const { return m_tab; }
     // What the local history says about the posts on show: momentum, curves, follower changes.
     const TrendState& trends() const { return m_trendState; }
 
-    void setTab(Tab tab);
     // Snapshot mode fills the store by hand.
     void setPosts(QList<Post> posts);
     void setUsername(QString username);
     void setLastUpdated(std::optional<QDateTime> time);
-
-    // Statistics of the selected tab, recomputed on every read.
-    double median() const;
-    std::optional<double> medianSkip() const;
-    bool usesViews() const;
 
     // Replaces the shown data; never fails towards the caller. One run at a time: a request while
     // one runs joins the next run, which starts when the running one ends, so a flood of requests
@@ -114,10 +109,11 @@ Q_SIGNALS:
     void isDemoChanged();
     void isSigningInChanged();
     void thumbsChanged();
-    void tabChanged();
     // A refresh wrote snapshot.json anew: what status bars read has changed.
     void snapshotSaved();
     void trendsChanged();
+    // After any of the changes above, once for each batch of them: what the views redraw on.
+    void changed();
 
 private:
     // The cycle and the token operations publish through the setters below; the views only read.
@@ -130,7 +126,9 @@ private:
             return;
         field = std::move(value);
         Q_EMIT(this->*changed)();
+        noteChange();
     }
+    void noteChange();
 
     void setIsLoading(bool loading);
     void setErrorMessage(std::optional<QString> message);
@@ -148,8 +146,9 @@ private:
     bool m_isDemo = true;
     bool m_isSigningIn = false;
     QHash<QString, QImage> m_thumbs;
-    Tab m_tab = Tab::posted;
     TrendState m_trendState;
+    int m_batches = 0;
+    bool m_changedInBatch = false;
 
     // Last, so that they go first: both act on the state above.
     std::unique_ptr<RefreshCycle> m_cycle;

@@ -57,9 +57,10 @@ QFont smallFont()
 
 } // namespace
 
-Hero::Hero(Store& store, QWidget* parent)
+Hero::Hero(Store& store, const SelectedTab& tab, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
+    , m_tab(tab)
     , m_number(numberFont(), [this] { update(); })
     , m_openButton(new CapsuleButton(Theme::openButton, this))
 {
@@ -99,8 +100,7 @@ QString Hero::headingText() const
 {
     if (m_hovered)
         return QStringLiteral("this post");
-    return m_store.tab() == Store::Tab::trials ? QStringLiteral("latest trial")
-                                               : QStringLiteral("latest post");
+    return m_tab.tab() == Tab::trials ? QStringLiteral("latest trial") : QStringLiteral("latest post");
 }
 
 QString Hero::numberText() const
@@ -123,8 +123,8 @@ QString Hero::unitText() const
 QString Hero::dateLineText() const
 {
     if (!m_focus)
-        return m_store.tab() == Store::Tab::trials ? QStringLiteral("no trial reels found")
-                                                   : QStringLiteral("no posts yet");
+        return m_tab.tab() == Tab::trials ? QStringLiteral("no trial reels found")
+                                          : QStringLiteral("no posts yet");
     // The date is in the user's script and the multiple in English: each keeps its direction,
     // the line the panel's.
     const PostFigures::Standing shown = standing();
@@ -144,7 +144,7 @@ PostFigures::Standing Hero::standing() const
 {
     if (!m_focus)
         return {};
-    return PostFigures::standing(*m_focus, m_store.median(), m_store.trends());
+    return PostFigures::standing(*m_focus, m_tab.median(), m_store.trends());
 }
 
 QString Hero::rightHeadingText() const
@@ -178,7 +178,7 @@ QColor Hero::statusColour() const
     if (!m_focus)
         return {};
     const auto reading = PostFigures::momentum(*m_focus, m_store.trends());
-    return PostFigures::skipColor(*m_focus, m_store.median(), m_store.medianSkip(),
+    return PostFigures::skipColor(*m_focus, m_tab.median(), m_tab.medianSkip(),
                                   reading ? std::optional(reading->multiple) : std::nullopt);
 }
 

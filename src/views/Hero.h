@@ -4,6 +4,7 @@
 #include "store/Store.h"
 #include "views/PostFigures.h"
 #include "views/RollingNumber.h"
+#include "views/SelectedTab.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,7 +19,7 @@ class Hero : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Hero(Store& store, QWidget* parent = nullptr);
+    Hero(Store& store, const SelectedTab& tab, QWidget* parent = nullptr);
 
     // Shows `focus`; `hovered` picks the heading; `animated` rolls the big number's digits.
     void setFocusPost(const std::optional<Post>& focus, bool hovered, bool animated);
@@ -63,6 +64,7 @@ private:
     void placeOpenButton();
 
     Store& m_store;
+    const SelectedTab& m_tab;
     std::optional<Post> m_focus;
     bool m_hovered = false;
     RollingNumber m_number;

@@ -28,12 +28,13 @@
 PanelView::PanelView(Store& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
+    , m_selectedTab(new SelectedTab(store, this))
     , m_topBar(new TopBar(store, this))
-    , m_hero(new Hero(store, this))
-    , m_tabBar(new TabBar(store, this))
-    , m_grid(new PostGrid(store, this))
+    , m_hero(new Hero(store, *m_selectedTab, this))
+    , m_tabBar(new TabBar(*m_selectedTab, this))
+    , m_grid(new PostGrid(store, *m_selectedTab, this))
     , m_scrollIndicator(new ScrollIndicator(this))
-    , m_summaryBar(new SummaryBar(store, this))
+    , m_summaryBar(new SummaryBar(store, *m_selectedTab, this))
     , m_errorOverlay(new ErrorOverlay(this))
     , m_gridFade(new FadeOverlay(this))
     , m_focusRing(new FocusRing(Theme::focusRing, this))
@@ -53,20 +54,13 @@ PanelView::PanelView(Store& store, QWidget* parent)
     connect(m_grid, &PostGrid::tileFocused, this, [this](const Post& post) { setHovered(post); });
     connect(m_grid, &PostGrid::tileFocusLeft, this, &PanelView::onTileFocusLeft);
     connect(m_errorOverlay, &ErrorOverlay::dismissRequested, &m_store, &Store::dismissError);
-    connect(&m_store, &Store::errorDismissedChanged, this, [this] { showStore(); });
     connect(m_grid, &PostGrid::scrolled, this, [this] {
         m_scrollIndicator->setPosition(m_grid->scrollOffset(), m_grid->maximumScroll(), m_grid->height());
     });
 
-    // Any observable change of the store redraws the panel.
-    for (auto signal : {&Store::postsChanged, &Store::usernameChanged, &Store::isLoadingChanged,
-                        &Store::errorMessageChanged, &Store::lastUpdatedChanged, &Store::isDemoChanged,
-                        &Store::isSigningInChanged, &Store::thumbsChanged, &Store::tabChanged})
-        connect(&m_store, signal, this, [this] {
-            if (!m_switchingTab)
-                showStore();
-        });
-    connect(&m_store, &Store::trendsChanged, this, [this] {
+    // Once for each publish of the store, and for a tab set from outside.
+    connect(&m_store, &Store::changed, this, [this] { showStore(); });
+    connect(m_selectedTab, &SelectedTab::tabChanged, this, [this] {
         if (!m_switchingTab)
             showStore();
     });
@@ -80,7 +74,7 @@ std::optional<Post> PanelView::focus() const
 {
     if (m_hovered)
         return m_hovered;
-    const QList<Post> posts = m_store.posts(m_store.tab());
+    const QList<Post>& posts = m_selectedTab->posts();
     if (posts.isEmpty())
         return std::nullopt;
     return posts.first();
@@ -125,7 +119,7 @@ QList<QWidget*> PanelView::focusStops() const
         order.prepend(m_topBar->closeButton());
     } else {
         order.append(m_topBar->menuButton());
-        for (Store::Tab tab : Store::allTabs())
+        for (Tab tab : SelectedTab::all())
             order.append(m_tabBar->button(tab));
         order.append(m_grid->focusTile());
         order.append(m_hero->openButton());
@@ -183,7 +177,7 @@ void PanelView::openPost(const Post& post)
         DesktopServices::openPostLink(*post.permalink);
 }
 
-void PanelView::selectTab(Store::Tab tab)
+void PanelView::selectTab(Tab tab)
 {
     // The tiles as they are, to fade out over the new ones.
     const bool fades = !Animations::instant() && !m_showSettings;
@@ -192,7 +186,7 @@ void PanelView::selectTab(Store::Tab tab)
 
     // One animated redraw after both changes, instead of the plain one tabChanged would run.
     m_switchingTab = true;
-    m_store.setTab(tab);
+    m_selectedTab->setTab(tab);
     m_hovered.reset();
     m_grid->scrollTo(0);
     m_switchingTab = false;

@@ -2,6 +2,7 @@
 
 #include "graph/Post.h"
 #include "store/Store.h"
+#include "views/SelectedTab.h"
 
 #include <QWidget>
 
@@ -19,8 +20,8 @@ class TabBar;
 class TopBar;
 
 // The whole content of the panel: top bar, hero, tabs, grid and summary bar, or the settings page
-// below the top bar. Its own state is the hovered post and whether the settings are open; the
-// rest it reads from the store and redraws on the store's signals. It paints no background (the
+// below the top bar. Its own state is the hovered post, the selected tab and whether the settings
+// are open; the rest it reads from the store, redrawn once for each change the store publishes. It paints no background (the
 // container around it does). Given a maximum height (a short screen), the grid shows fewer rows
 // and scrolls, while the rows above and below it stay.
 //
@@ -45,7 +46,9 @@ public:
     std::optional<Post> focus() const;
 
     // A tab button's action: inside the tab animation, select the tab and forget the hovered post.
-    void selectTab(Store::Tab tab);
+    void selectTab(Tab tab);
+    // The tab on show and its figures; set it directly to switch without the animation.
+    SelectedTab& selectedTab() const { return *m_selectedTab; }
 
     TopBar* topBar() const { return m_topBar; }
     Hero* hero() const { return m_hero; }
@@ -85,6 +88,7 @@ private:
     void openPost(const Post& post);
 
     Store& m_store;
+    SelectedTab* m_selectedTab;
     std::optional<Post> m_hovered;
     bool m_showSettings = false;
     bool m_switchingTab = false;

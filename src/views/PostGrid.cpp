@@ -25,9 +25,9 @@ constexpr double kMinColumn = 10;                // not scaled
 constexpr Theme::Length kEmptyMinHeight = Theme::scaled(60);
 constexpr Theme::Length kEmptyFontSize = Theme::scaled(6.5);
 
-QString emptyText(Store::Tab tab)
+QString emptyText(Tab tab)
 {
-    if (tab == Store::Tab::trials)
+    if (tab == Tab::trials)
         return QStringLiteral(
             "No trial reels in your recent posts. Trial reels show up here when they haven't "
             "been shared to your followers yet.");
@@ -36,9 +36,10 @@ QString emptyText(Store::Tab tab)
 
 } // namespace
 
-PostGrid::PostGrid(Store& store, QWidget* parent)
+PostGrid::PostGrid(Store& store, const SelectedTab& tab, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
+    , m_tab(tab)
 {
     // Wherever the focus is in the panel: the panel window itself often holds it. A hidden grid
     // (the settings page) takes no shortcut.
@@ -77,13 +78,13 @@ Tile* PostGrid::focusTile() const
 
 QString PostGrid::emptyMessage() const
 {
-    return m_posts.isEmpty() ? emptyText(m_store.tab()) : QString();
+    return m_posts.isEmpty() ? emptyText(m_tab.tab()) : QString();
 }
 
 void PostGrid::showStore(const std::optional<Post>& hovered)
 {
-    m_posts = m_store.posts(m_store.tab());
-    const double median = m_store.median();
+    m_posts = m_tab.posts();
+    const double median = m_tab.median();
 
     // Tiles are kept and refilled, so the one under the pointer stays the same widget.
     bool lostFocus = false;
@@ -235,9 +236,9 @@ void PostGrid::wheelEvent(QWheelEvent* event)
 
 double PostGrid::contentHeight(double width) const
 {
-    const qsizetype count = m_store.posts(m_store.tab()).size();
+    const qsizetype count = m_tab.posts().size();
     if (count == 0) {
-        const QSizeF text = Theme::wrappedSize(Theme::font(kEmptyFontSize), emptyText(m_store.tab()), width);
+        const QSizeF text = Theme::wrappedSize(Theme::font(kEmptyFontSize), emptyText(m_tab.tab()), width);
         return std::max<double>(kEmptyMinHeight, text.height());
     }
     const qsizetype rows = (count + columns - 1) / columns;
@@ -284,7 +285,7 @@ void PostGrid::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PainterHighQuality hq(painter);
     const QFont font = Theme::font(kEmptyFontSize);
-    const QString text = emptyText(m_store.tab());
+    const QString text = emptyText(m_tab.tab());
     const QSizeF block = Theme::wrappedSize(font, text, width());
     painter.setPen(QColor(Theme::label));
     Theme::paintWrapped(painter, font, text,

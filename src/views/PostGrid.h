@@ -2,6 +2,7 @@
 
 #include "graph/Post.h"
 #include "store/Store.h"
+#include "views/SelectedTab.h"
 
 #include <QList>
 #include <QWidget>
@@ -21,7 +22,7 @@ class PostGrid : public QWidget {
 public:
     static constexpr int columns = 4;
 
-    explicit PostGrid(Store& store, QWidget* parent = nullptr);
+    PostGrid(Store& store, const SelectedTab& tab, QWidget* parent = nullptr);
 
     // Rebuilds the tiles from the store; `hovered` decides which tile shows its ring.
     void showStore(const std::optional<Post>& hovered);
@@ -65,6 +66,7 @@ private:
     void placeTiles();
 
     Store& m_store;
+    const SelectedTab& m_tab;
     QList<Post> m_posts;
     QList<Tile*> m_tiles;
     QString m_focusId; // the post of the tile focused last

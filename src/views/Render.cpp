@@ -31,6 +31,7 @@ QImage renderPanel(Store& store, const Render::ViewState& state, qreal devicePix
     const bool wasInstant = Animations::instant();
     Animations::setInstant(true);
     PanelView view(store);
+    view.selectedTab().setTab(state.tab);
     view.setShowSettings(state.showSettings);
     view.setHovered(state.hovered);
     view.resize(view.sizeHint());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graph/Post.h"
+#include "views/SelectedTab.h"
 
 #include <QImage>
 
@@ -16,6 +17,7 @@ namespace Render {
 struct ViewState {
     std::optional<Post> hovered;
     bool showSettings = false;
+    Tab tab = Tab::posted;
 };
 
 } // namespace Render

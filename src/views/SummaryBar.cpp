@@ -50,9 +50,10 @@ double sharedLimit(QList<double> widths, double room)
 
 } // namespace
 
-SummaryBar::SummaryBar(Store& store, QWidget* parent)
+SummaryBar::SummaryBar(Store& store, const SelectedTab& tab, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
+    , m_tab(tab)
 {
 }
 
@@ -63,17 +64,17 @@ double SummaryBar::contentHeight() const
 
 QString SummaryBar::totalNumber() const
 {
-    return compact(PostFigures::total(m_store.posts(m_store.tab())));
+    return compact(PostFigures::total(m_tab.posts()));
 }
 
 QString SummaryBar::typicalNumber() const
 {
-    return compact(PostFigures::typical(m_store.median()));
+    return compact(PostFigures::typical(m_tab.median()));
 }
 
 QString SummaryBar::bestNumber() const
 {
-    const QList<Post> posts = m_store.posts(m_store.tab());
+    const QList<Post>& posts = m_tab.posts();
     qint64 best = 0;
     if (!posts.isEmpty()) {
         best = std::max_element(posts.cbegin(), posts.cend(), [](const Post& a, const Post& b) {
@@ -85,7 +86,7 @@ QString SummaryBar::bestNumber() const
 
 QString SummaryBar::unitText() const
 {
-    return m_store.usesViews() ? QStringLiteral(" views") : QStringLiteral(" likes");
+    return m_tab.usesViews() ? QStringLiteral(" views") : QStringLiteral(" likes");
 }
 
 QString SummaryBar::totalText() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Store.h"
+#include "views/SelectedTab.h"
 
 #include <QList>
 #include <QRectF>
@@ -14,7 +15,7 @@ class SummaryBar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SummaryBar(Store& store, QWidget* parent = nullptr);
+    SummaryBar(Store& store, const SelectedTab& tab, QWidget* parent = nullptr);
 
     double contentHeight() const;
 
@@ -48,4 +49,5 @@ private:
     std::optional<std::pair<QString, QString>> followerParts() const;
 
     Store& m_store;
+    const SelectedTab& m_tab;
 };

@@ -7,25 +7,25 @@
 
 #include <cmath>
 
-TabBar::TabBar(Store& store, QWidget* parent)
+TabBar::TabBar(const SelectedTab& tab, QWidget* parent)
     : QWidget(parent)
-    , m_store(store)
+    , m_tab(tab)
 {
-    const QList<Store::Tab> tabs = Store::allTabs();
-    for (Store::Tab tab : tabs) {
+    const QList<Tab> tabs = SelectedTab::all();
+    for (Tab tab : tabs) {
         auto* button = new CapsuleButton(Theme::tabs.button, this);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QAbstractButton::clicked, this, [this, tab] { Q_EMIT tabClicked(tab); });
         button->installEventFilter(this);
         m_buttons.append(button);
     }
-    m_selected = tabs.indexOf(m_store.tab());
+    m_selected = tabs.indexOf(m_tab.tab());
     restyle();
 }
 
-CapsuleButton* TabBar::button(Store::Tab tab) const
+CapsuleButton* TabBar::button(Tab tab) const
 {
-    return m_buttons.value(Store::allTabs().indexOf(tab));
+    return m_buttons.value(SelectedTab::all().indexOf(tab));
 }
 
 double TabBar::contentHeight() const
@@ -38,7 +38,7 @@ double TabBar::contentHeight() const
 
 void TabBar::showStore(bool animated)
 {
-    const double target = Store::allTabs().indexOf(m_store.tab());
+    const double target = SelectedTab::all().indexOf(m_tab.tab());
     if (animated && target != m_selected) {
         const double from = m_selection.value(m_selected);
         m_selected = target;
@@ -53,17 +53,17 @@ void TabBar::showStore(bool animated)
 void TabBar::restyle()
 {
     const Theme::TabStyle& st = Theme::tabs;
-    const QList<Store::Tab> tabs = Store::allTabs();
+    const QList<Tab> tabs = SelectedTab::all();
     const double position = m_selection.value(m_selected);
     for (qsizetype i = 0; i < tabs.size(); ++i) {
         // 1 for the selected tab, 0 for the other, in between while gliding.
         const double selected = std::clamp(1.0 - std::abs(position - double(i)), 0.0, 1.0);
-        const bool isSelected = tabs[i] == m_store.tab();
+        const bool isSelected = tabs[i] == m_tab.tab();
         const QFont font =
             Theme::font(st.button.fontSize, isSelected ? Theme::Weight::semibold : Theme::Weight::regular);
-        const QString count = QString::number(m_store.posts(tabs[i]).size());
+        const QString count = QString::number(m_tab.count(tabs[i]));
         m_buttons[i]->setParts({
-            CapsuleButton::Part::textPart(Store::tabName(tabs[i]), font,
+            CapsuleButton::Part::textPart(SelectedTab::name(tabs[i]), font,
                                           Theme::mix(st.text, st.textSelected, selected)),
             CapsuleButton::Part::textPart(count, font, Theme::mix(st.count, st.countSelected, selected)),
         });
@@ -100,7 +100,7 @@ bool TabBar::eventFilter(QObject* watched, QEvent* event)
     }
     if (to >= 0 && to < m_buttons.size() && to != from) {
         m_buttons[to]->setFocus(Qt::OtherFocusReason);
-        Q_EMIT tabClicked(Store::allTabs().at(to));
+        Q_EMIT tabClicked(SelectedTab::all().at(to));
     }
     return true;
 }

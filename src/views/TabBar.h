@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/Store.h"
 #include "views/Animation.h"
+#include "views/SelectedTab.h"
 #include "views/Theme.h"
 
 #include <QList>
@@ -16,17 +16,17 @@ class TabBar : public QWidget {
 public:
     static constexpr int durationMs = Theme::tabs.durationMs;
 
-    explicit TabBar(Store& store, QWidget* parent = nullptr);
+    explicit TabBar(const SelectedTab& tab, QWidget* parent = nullptr);
 
-    // Follows the store's tab; `animated` glides the capsule and colours over durationMs.
+    // Follows the selected tab; `animated` glides the capsule and colours over durationMs.
     void showStore(bool animated);
 
     double contentHeight() const;
-    CapsuleButton* button(Store::Tab tab) const;
-    Store::Tab selectedTab() const { return m_store.tab(); }
+    CapsuleButton* button(Tab tab) const;
+    Tab selectedTab() const { return m_tab.tab(); }
 
 Q_SIGNALS:
-    void tabClicked(Store::Tab tab);
+    void tabClicked(Tab tab);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -36,8 +36,8 @@ private:
     void restyle();
     void placeButtons();
 
-    Store& m_store;
-    QList<CapsuleButton*> m_buttons; // in the order of Store::allTabs()
+    const SelectedTab& m_tab;
+    QList<CapsuleButton*> m_buttons; // in the order of SelectedTab::all()
     Animations::Simple m_selection;  // index of the selected tab, fractional while gliding
     double m_selected = 0;
 };

@@ -50,10 +50,16 @@ bool XServer::start(QSize screen, const QStringList& options)
         m_error = QString::fromLocal8Bit(m_xvfb.readAll()).trimmed();
         m_xvfb.kill();
         m_xvfb.waitForFinished(5000);
-        if (!m_error.contains(QLatin1String("already active")))
+        // Another server may have taken the number between the check and the bind, either before
+        // its lock file ("already active") or before its socket (the listener fails): try the next.
+        const bool taken = m_error.contains(QLatin1String("already active")) ||
+                           m_error.contains(QLatin1String("SocketCreateListener")) ||
+                           m_error.contains(QLatin1String("Cannot establish any listening sockets"));
+        if (!taken)
             return false;
     }
-    m_error = QStringLiteral("no free display number");
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("no free display number");
     return false;
 }
 

@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         QPainter(&canvas).drawImage(0, 0, crop);
         canvas.save(folder + "/" + name + ".png");
     }
-    const QList<Post> postedPosts = store.posts(Store::Tab::posted);
+    const QList<Post> postedPosts = SelectedTab::postsOf(store.posts(), Tab::posted);
     save(renderPanel(store, {postedPosts.at(2), false}, dpr), folder + "/hovered.png");
     save(renderPanel(store, {postedPosts.at(3), false}, dpr), folder + "/hovered-best.png");
     save(renderPanel(store, {std::nullopt, true}, dpr), folder + "/settings.png");
@@ -136,22 +136,19 @@ int main(int argc, char** argv)
         PanelView view(store);
         view.resize(view.sizeHint());
         renderWidget(view, dpr);
-        view.tabBar()->button(Store::Tab::trials)->click();
+        view.tabBar()->button(Tab::trials)->click();
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 45)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         save(renderWidget(view, dpr), folder + "/tab-switch-midway.png");
         Animations::setInstant(true);
-        store.setTab(Store::Tab::posted);
     }
-    store.setTab(Store::Tab::trials);
-    save(renderPanel(store, {}, dpr), folder + "/trials.png");
+    save(renderPanel(store, {std::nullopt, false, Tab::trials}, dpr), folder + "/trials.png");
 
     // An empty trials tab.
     store.setPosts(postedPosts);
-    save(renderPanel(store, {}, dpr), folder + "/empty.png");
-    store.setTab(Store::Tab::posted);
+    save(renderPanel(store, {std::nullopt, false, Tab::trials}, dpr), folder + "/empty.png");
     store.setPosts(Demo::posts());
 
     // Signed in with a Graph API that cannot be reached: the refresh fails with a message.
