@@ -295,18 +295,30 @@ private Q_SLOTS:
     void dateLineFollowsTheLocale_data()
     {
         QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("text");
-        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "Monday, Jan 5";
-        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "Montag, 5. Jan.";
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+        // Noon UTC is the same day in every time zone people live in.
+        const QDateTime sameYear(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+        const QDateTime nextYear(QDate(2027, 1, 4), QTime(12, 0), Qt::UTC);
+        QTest::newRow("English") << english << sameYear << "Monday, Jan 5";
+        QTest::newRow("German") << german << sameYear << "Montag, 5. Jan.";
+        QTest::newRow("English, last year") << english << nextYear << "Monday, Jan 5, 2026";
+        QTest::newRow("German, last year") << german << nextYear << "Montag, 5. Jan. 2026";
+        QTest::newRow("Japanese, last year") << japanese << nextYear << "2026年1月5日月曜日";
+        QTest::newRow("English, a year to come")
+            << english << QDateTime(QDate(2025, 12, 31), QTime(12, 0), Qt::UTC) << "Monday, Jan 5, 2026";
     }
 
     void dateLineFollowsTheLocale()
     {
         QFETCH(QLocale, locale);
+        QFETCH(QDateTime, now);
         QFETCH(QString, text);
         QLocale::setDefault(locale);
-        // Noon UTC is the same day in every time zone people live in.
-        QCOMPARE(LocaleText::weekdayMonthDay(QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC)), text);
+        QCOMPARE(LocaleText::postDate(QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC), now), text);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 };

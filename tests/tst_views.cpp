@@ -682,7 +682,7 @@ private Q_SLOTS:
         PanelView view(store);
         view.resize(view.sizeHint());
         const QString line = view.hero()->dateLineText();
-        const QString date = LocaleText::weekdayMonthDay(store.posts().first().timestamp);
+        const QString date = LocaleText::postDate(store.posts().first().timestamp, Clock::now());
         QVERIFY2(date.contains(QChar(0x0627)), qPrintable(date)); // in Arabic script
         for (const QChar c : line)
             QVERIFY2(c < QChar(0x0660) || c > QChar(0x0669), qPrintable(line)); // no Arabic-Indic digits

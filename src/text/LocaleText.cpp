@@ -49,15 +49,28 @@ UDate toUDate(const QDateTime& time)
 
 namespace LocaleText {
 
-QString weekdayMonthDay(const QDateTime& time)
+QString postDate(const QDateTime& time, const QDateTime& now)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale = userLocale();
-    // Making a pattern generator loads the locale's data: a tenth of a panel's paint. The pattern
-    // depends on the locale alone, so it is made once per locale.
+    // The calendar of the locale in the default time zone, the user's, as the format below uses.
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
+    if (U_FAILURE(status))
+        return {};
+    const auto yearOf = [&](const QDateTime& moment) {
+        calendar->setTime(toUDate(moment), status);
+        return calendar->get(UCAL_EXTENDED_YEAR, status);
+    };
+    const bool withYear = yearOf(time) != yearOf(now);
+    if (U_FAILURE(status))
+        return {};
+
+    // Making a pattern generator loads the locale's data: a tenth of a panel's paint. The patterns
+    // depend on the locale alone, so they are made once per locale.
     struct Cached {
         std::string locale;
         icu::UnicodeString pattern;
+        icu::UnicodeString patternWithYear;
     };
     thread_local std::optional<Cached> cached;
     if (!cached || cached->locale != locale.getName()) {
@@ -66,11 +79,13 @@ QString weekdayMonthDay(const QDateTime& time)
         if (U_FAILURE(status))
             return {};
         const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEEMMMd"), status);
+        const icu::UnicodeString patternWithYear =
+            generator->getBestPattern(icu::UnicodeString(u"yEEEEMMMd"), status);
         if (U_FAILURE(status))
             return {};
-        cached = Cached{locale.getName(), pattern};
+        cached = Cached{locale.getName(), pattern, patternWithYear};
     }
-    icu::SimpleDateFormat format(cached->pattern, locale, status); // the default time zone: the user's
+    icu::SimpleDateFormat format(withYear ? cached->patternWithYear : cached->pattern, locale, status);
     if (U_FAILURE(status))
         return {};
     icu::UnicodeString text;

@@ -9,8 +9,10 @@
 // in one digit system.
 namespace LocaleText {
 
-// Weekday in full, month abbreviated, day of month ("Monday, Jan 5" in English).
-QString weekdayMonthDay(const QDateTime& time);
+// The day a post went up: weekday in full, month abbreviated, day of month ("Monday, Jan 5" in
+// English), with the year too when it is not the year of `now` ("Monday, Jun 2, 2025"), both years
+// in the user's time zone.
+QString postDate(const QDateTime& time, const QDateTime& now);
 
 // How long ago `then` was as seen at `now`, numeric and narrow ("5m ago", "2h ago"). Less than a
 // second ago, or later than `now` (a clock set back), is the present in the locale's word ("now").

@@ -1,5 +1,6 @@
 #include "views/AccessibleViews.h"
 
+#include "base/Clock.h"
 #include "text/LocaleText.h"
 #include "text/Numbers.h"
 #include "text/SkipRates.h"
@@ -364,7 +365,7 @@ protected:
         QStringList parts = {
             hero->headingText(),
             compact(post->headlineCount()) + u' ' + hero->unitText(),
-            LocaleText::weekdayMonthDay(post->timestamp),
+            LocaleText::postDate(post->timestamp, Clock::now()),
             PostFigures::spokenText(hero->standing()),
         };
         // The right column: skip rate or reach, then the engagement counts.
@@ -437,7 +438,7 @@ protected:
                              PostFigures::spokenText(tile->standing())};
         if (post.skipRate)
             parts.append(tile->skipText());
-        parts.append(LocaleText::weekdayMonthDay(post.timestamp));
+        parts.append(LocaleText::postDate(post.timestamp, Clock::now()));
         return parts.join(QStringLiteral(", "));
     }
 

@@ -1,5 +1,6 @@
 #include "views/Hero.h"
 
+#include "base/Clock.h"
 #include "desktop/DesktopServices.h"
 #include "text/LocaleText.h"
 #include "text/Multiples.h"
@@ -128,7 +129,7 @@ QString Hero::dateLineText() const
     // The date is in the user's script and the multiple in English: each keeps its direction,
     // the line the panel's.
     const PostFigures::Standing shown = standing();
-    return LocaleText::isolatedLine({LocaleText::weekdayMonthDay(m_focus->timestamp),
+    return LocaleText::isolatedLine({LocaleText::postDate(m_focus->timestamp, Clock::now()),
                                      shown.momentum
                                          ? Multiples::usual(shown.momentum->multiple, shown.momentum->age)
                                          : Multiples::typical(shown.multiple)},
