@@ -76,6 +76,7 @@ bench: deps
 	@$(BUILD_DIR)/bin/bench_thumbnails
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/bench_panel
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_panel_opening
+	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_panel_opening refresh
 
 test: deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DTALLYWICK_TESTS=ON $(CMAKE_ARGS)"

@@ -518,6 +518,7 @@ PRAGMA user_version = 1;
         QFile kept(Paths::dataFolder() + u'/' + aside.first());
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), content); // nothing of the old file is lost
+        DiagnosticLog::flush();
         QFile log(DiagnosticLog::path());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("history file damaged"));

@@ -154,6 +154,7 @@ private Q_SLOTS:
         QVERIFY(!store.errorMessage());
         QCOMPARE(loading.count(), 0);
         QVERIFY(m_server->requests().isEmpty());
+        DiagnosticLog::flush();
         QVERIFY(!QFile::exists(DiagnosticLog::path()));
         QVERIFY(!QFile::exists(snapshotPath()));
     }

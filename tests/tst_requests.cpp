@@ -1,4 +1,6 @@
+#include "base/Clock.h"
 #include "base/DiagnosticLog.h"
+#include "base/WriterThread.h"
 #include "graph/APIError.h"
 #include "graph/GraphRequests.h"
 #include "graph/Http.h"
@@ -17,10 +19,13 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -33,6 +38,42 @@ using namespace InstagramAPI;
 using TestSupport::await;
 using TestSupport::logEntries;
 using TestSupport::route;
+
+namespace {
+
+// Keeps the writer thread in a job of its own until it goes out of scope.
+class BusyWriter {
+public:
+    BusyWriter()
+    {
+        auto started = std::make_shared<QSemaphore>();
+        WriterThread::run([started, done = m_done] {
+            started->release();
+            done->acquire();
+        });
+        started->acquire();
+    }
+    ~BusyWriter() { m_done->release(); }
+    BusyWriter(const BusyWriter&) = delete;
+    BusyWriter& operator=(const BusyWriter&) = delete;
+
+private:
+    std::shared_ptr<QSemaphore> m_done = std::make_shared<QSemaphore>();
+};
+
+// The log's entries as the file holds them now, without waiting for the writer thread.
+QStringList entriesOnDisk()
+{
+    QFile file(DiagnosticLog::path());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList entries;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        entries.append(line.section(u' ', 1));
+    return entries;
+}
+
+} // namespace
 
 class RequestsTest : public QObject {
     Q_OBJECT
@@ -472,6 +513,7 @@ private Q_SLOTS:
         QVERIFY(QDir(folder).removeRecursively());
 
         DiagnosticLog::write(QStringLiteral("first"));
+        DiagnosticLog::flush();
         QCOMPARE(QFileInfo(folder).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
                                                                QFile::ExeOwner | QFile::ReadUser |
                                                                QFile::WriteUser | QFile::ExeUser);
@@ -479,6 +521,7 @@ private Q_SLOTS:
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         DiagnosticLog::write(QStringLiteral(R"(second: with "quotes" and spaces)"));
         DiagnosticLog::write(QStringLiteral("third\nFAIL forged\r"));
+        DiagnosticLog::flush();
 
         QFile file(DiagnosticLog::path());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -500,12 +543,14 @@ private Q_SLOTS:
         QFile::remove(DiagnosticLog::path());
         QFile::remove(DiagnosticLog::path() + QStringLiteral(".1"));
         DiagnosticLog::write(QStringLiteral("FAIL instagram /me: ") + QString(15 * 1024 * 1024, u'x'));
+        DiagnosticLog::flush();
         const qint64 oneEntry = QFileInfo(DiagnosticLog::path()).size();
         QVERIFY2(oneEntry < 8 * 1024, qPrintable(QString::number(oneEntry)));
         QVERIFY(logEntries().first().endsWith(QStringLiteral("more characters]")));
 
         for (int i = 0; i < 1500; ++i)
             DiagnosticLog::write(QStringLiteral("line %1 ").arg(i) + QString(4000, u'y'));
+        DiagnosticLog::flush();
         const qint64 current = QFileInfo(DiagnosticLog::path()).size();
         const qint64 previous = QFileInfo(DiagnosticLog::path() + QStringLiteral(".1")).size();
         QVERIFY(previous > 0);
@@ -544,6 +589,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFile::remove(DiagnosticLog::path());
         DiagnosticLog::write(QStringLiteral("FAIL x: ") + text);
+        DiagnosticLog::flush();
 
         QFile file(DiagnosticLog::path());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -583,8 +629,10 @@ private Q_SLOTS:
                 reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
         }
 
-        // A blocking open of the FIFO would never return: the suite's time limit is the guard.
+        // A blocking open of the FIFO would never let the writer thread go: the suite's time
+        // limit is the guard.
         DiagnosticLog::write(QStringLiteral("FAIL forged"));
+        DiagnosticLog::flush();
         if (reader >= 0) {
             char byte;
             QVERIFY(::read(reader, &byte, 1) <= 0); // nothing went down the pipe
@@ -611,11 +659,71 @@ private Q_SLOTS:
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
 
         DiagnosticLog::write(QStringLiteral("next"));
+        DiagnosticLog::flush();
         QCOMPARE(QFileInfo(folder).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
                                                                QFile::ExeOwner | QFile::ReadUser |
                                                                QFile::WriteUser | QFile::ExeUser);
         QCOMPARE(QFileInfo(path).permissions() & 0x7777,
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    }
+
+    // The caller never waits on the disk: while the writer thread is busy the line returns at once,
+    // and it reaches the file, stamped with the time of the call, only once the writer has run.
+    void logIsWrittenOnTheWriterThread()
+    {
+        const QString folder = QFileInfo(DiagnosticLog::path()).path();
+        QVERIFY(QDir(folder).removeRecursively());
+        const auto realTime = qScopeGuard([] { Clock::setFixed(std::nullopt); });
+        const QDateTime called(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
+        {
+            const BusyWriter busy;
+            Clock::setFixed(called);
+            DiagnosticLog::write(QStringLiteral("while the writer is busy"));
+            Clock::setFixed(called.addSecs(3600));
+            QVERIFY(!QFileInfo::exists(folder)); // not even the folder is made on this thread
+        }
+        DiagnosticLog::flush();
+        QFile file(DiagnosticLog::path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("2026-03-01T09:30:00Z while the writer is busy\n"));
+    }
+
+    // Lines from a job on the writer thread and from the caller keep the order of their calls,
+    // and a flush on the writer thread returns instead of waiting for itself.
+    void logKeepsTheOrderOfCallsAcrossThreads()
+    {
+        QFile::remove(DiagnosticLog::path());
+        auto writerWrote = std::make_shared<QSemaphore>();
+        auto callerWrote = std::make_shared<QSemaphore>();
+        QFuture<void> job = WriterThread::run([writerWrote, callerWrote] {
+            DiagnosticLog::write(QStringLiteral("writer 1"));
+            writerWrote->release();
+            callerWrote->acquire();
+            DiagnosticLog::write(QStringLiteral("writer 2"));
+            DiagnosticLog::flush();
+            DiagnosticLog::write(QStringLiteral("writer 3"));
+        });
+        writerWrote->acquire();
+        DiagnosticLog::write(QStringLiteral("caller"));
+        callerWrote->release();
+        job.waitForFinished();
+        QCOMPARE(logEntries(), QStringList({"writer 1", "caller", "writer 2", "writer 3"}));
+    }
+
+    // At exit WriterThread::finish() is all it takes: the lines queued before it, and those that
+    // queued jobs write, are all in the file when it returns.
+    void finishWritesEveryQueuedLine()
+    {
+        QFile::remove(DiagnosticLog::path());
+        {
+            const BusyWriter busy;
+            DiagnosticLog::write(QStringLiteral("queued"));
+            WriterThread::run([] { DiagnosticLog::write(QStringLiteral("from a queued job")); });
+            DiagnosticLog::write(QStringLiteral("queued after the job"));
+            QCOMPARE(entriesOnDisk(), QStringList());
+        }
+        WriterThread::finish();
+        QCOMPARE(entriesOnDisk(), QStringList({"queued", "queued after the job", "from a queued job"}));
     }
 
     void logLocation_data()

@@ -321,6 +321,7 @@ private Q_SLOTS:
             QVERIFY(error.noAnswer);
             QVERIFY(!error.description.contains(kToken));
         }
+        DiagnosticLog::flush();
         QFile file(DiagnosticLog::path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray log = file.readAll();
@@ -351,6 +352,7 @@ private Q_SLOTS:
             resolve(token);
         } catch (const APIError&) {
         }
+        DiagnosticLog::flush();
         QFile file(DiagnosticLog::path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray log = file.readAll();

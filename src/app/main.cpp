@@ -71,6 +71,8 @@ void startAfresh(const std::vector<char*>& arguments, const std::vector<QByteArr
     for (const QByteArray& variable : environment)
         variables.push_back(const_cast<char*>(variable.constData()));
     variables.push_back(nullptr);
+    // Nothing queued or buffered outlives the exec.
+    WriterThread::finish();
     std::fflush(stdout);
     std::fflush(stderr);
     ::execve("/proc/self/exe", arguments.data(), variables.data());
@@ -140,10 +142,20 @@ int runInstance(const LaunchMode& mode, const std::vector<char*>& arguments,
     return status;
 }
 
+// Every mode may have queued log lines or writes, the TrayApp's teardown included: at the end of
+// main, after all of them, the writer thread finishes them.
+struct FinishWritesAtExit {
+    FinishWritesAtExit() = default;
+    FinishWritesAtExit(const FinishWritesAtExit&) = delete;
+    FinishWritesAtExit& operator=(const FinishWritesAtExit&) = delete;
+    ~FinishWritesAtExit() { WriterThread::finish(); }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const FinishWritesAtExit finishWrites;
     const LaunchMode mode = LaunchMode::fromArguments(argumentList(argc, argv));
     std::vector<char*> arguments = withoutCallbacks(argc, argv);
     // Read before anything opens a file, which a closed standard input would make the token.

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Paths.h"
 #include "base/PrivateFile.h"
+#include "base/WriterThread.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -65,17 +66,11 @@ QString escaped(const QString& text)
     return out;
 }
 
-} // namespace
-
-void write(const QString& line)
+// On the writer thread.
+void append(const QString& path, const QByteArray& entry)
 {
-    const QString path = DiagnosticLog::path();
     if (!PrivateFile::makeFolder(QFileInfo(path).path()))
         return;
-
-    const QByteArray entry =
-        (Clock::now().toString(Qt::ISODate) + QLatin1Char(' ') + escaped(shortened(line)) + QLatin1Char('\n'))
-            .toUtf8();
     // Append mode with one write per entry: concurrent writers never interleave within a line.
     if (QFileInfo(path).size() > kMaxFileBytes) {
         const QString previous = path + QStringLiteral(".1");
@@ -83,6 +78,25 @@ void write(const QString& line)
         QFile::rename(path, previous);
     }
     PrivateFile::append(path, entry);
+}
+
+} // namespace
+
+void write(const QString& line)
+{
+    const QString path = DiagnosticLog::path();
+    const QByteArray entry =
+        (Clock::now().toString(Qt::ISODate) + QLatin1Char(' ') + escaped(shortened(line)) + QLatin1Char('\n'))
+            .toUtf8();
+    // Queued even on the writer thread: the lines stay in the order of the calls.
+    WriterThread::run([path, entry] { append(path, entry); });
+}
+
+void flush()
+{
+    if (WriterThread::isCurrent())
+        return;
+    WriterThread::run([] {}).waitForFinished();
 }
 
 } // namespace DiagnosticLog

@@ -2,6 +2,25 @@
 
 namespace WriterThread {
 
+namespace {
+thread_local bool running = false;
+} // namespace
+
+Running::Running()
+{
+    running = true;
+}
+
+Running::~Running()
+{
+    running = false;
+}
+
+bool isCurrent()
+{
+    return running;
+}
+
 QThreadPool& pool()
 {
     static QThreadPool* const writer = [] {

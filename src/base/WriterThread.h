@@ -15,6 +15,18 @@ namespace WriterThread {
 
 QThreadPool& pool();
 
+// True on the writer thread while it runs a job: there, waiting for the queue would wait forever.
+bool isCurrent();
+
+// Marks the thread as the writer's for a job's run.
+class Running {
+public:
+    Running();
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
+
 // Queues `job`; its future ends with the job's result. The job must be copyable.
 template <typename Job> auto run(Job job)
 {
@@ -23,6 +35,7 @@ template <typename Job> auto run(Job job)
     QFuture<Result> future = promise->future();
     promise->start();
     pool().start([promise, job = std::move(job)]() mutable {
+        const Running running;
         if constexpr (std::is_void_v<Result>)
             job();
         else

@@ -456,6 +456,7 @@ int main(int argc, char** argv)
     const qsizetype fdsEnd = openDescriptors();
     const qsizetype repliesAlive = Http::network().findChildren<QNetworkReply*>().size();
 
+    DiagnosticLog::flush();
     QFile log(DiagnosticLog::path());
     const QByteArray logText = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
     if (logText.contains(kToken.toUtf8()) || logText.contains(kRenewedToken.toUtf8()))

@@ -28,6 +28,7 @@ bool serve(FakeGraph& graph)
 void resetGraph(FakeGraph& graph)
 {
     graph.clearRequests();
+    DiagnosticLog::flush(); // a line still queued would land in the next test's log
     QFile::remove(DiagnosticLog::path());
 }
 
@@ -39,6 +40,7 @@ IGAccount creatorAccount()
 
 QStringList logEntries()
 {
+    DiagnosticLog::flush();
     QFile file(DiagnosticLog::path());
     if (!file.open(QIODevice::ReadOnly))
         return {};
