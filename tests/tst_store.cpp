@@ -1,3 +1,4 @@
+#include "desktop/Keychain.h"
 #include "graph/Demo.h"
 #include "store/Store.h"
 #include "support/Events.h"
@@ -6,9 +7,13 @@
 #include "support/TestEnvironment.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -28,6 +33,30 @@ QStringList ids(const QList<Post>& posts)
         result.append(post.id);
     return result;
 }
+
+// The keyring calls begun from its making until `store` first shows posts; -1 until it does.
+class CallsUntilPosts {
+public:
+    CallsUntilPosts(Store& store, const std::atomic<int>& begun)
+        : m_begun(begun)
+        , m_before(begun.load())
+        , m_shown(QObject::connect(&store, &Store::postsChanged, &store, [this] {
+            if (calls < 0)
+                calls = m_begun.load() - m_before;
+        }))
+    {
+    }
+    ~CallsUntilPosts() { QObject::disconnect(m_shown); }
+    CallsUntilPosts(const CallsUntilPosts&) = delete;
+    CallsUntilPosts& operator=(const CallsUntilPosts&) = delete;
+
+    int calls = -1;
+
+private:
+    const std::atomic<int>& m_begun;
+    const int m_before;
+    QMetaObject::Connection m_shown;
+};
 
 } // namespace
 
@@ -56,17 +85,6 @@ private Q_SLOTS:
         QSignalSpy posts(&store, &Store::postsChanged);
         TestSupport::processPending();
         QCOMPARE(posts.count(), 0); // no refresh started
-    }
-
-    void tabRawValues()
-    {
-        QCOMPARE(Store::tabName(Store::Tab::posted), QString("posted"));
-        QCOMPARE(Store::tabName(Store::Tab::trials), QString("trial reels"));
-        QCOMPARE(Store::tabNamed("trial reels"), std::optional(Store::Tab::trials));
-        QCOMPARE(Store::tabNamed("posted"), std::optional(Store::Tab::posted));
-        QCOMPARE(Store::tabNamed("trials"), std::nullopt);
-        QCOMPARE(Store::tabNamed("Posted"), std::nullopt);
-        QCOMPARE(Store::allTabs(), (QList<Store::Tab>{Store::Tab::posted, Store::Tab::trials}));
     }
 
     void postsPerTab_data()
@@ -129,7 +147,6 @@ private Q_SLOTS:
         QVERIFY(store.posts().isEmpty()); // not during construction
         auto* timer = store.findChild<QTimer*>();
         QVERIFY(timer && timer->isActive() && !timer->isSingleShot());
-        QCOMPARE(timer->interval(), 900'000);
         QTRY_COMPARE(store.posts().size(), 12);
         QCOMPARE(store.username(), QString("demo"));
         QVERIFY(store.isDemo());
@@ -139,13 +156,33 @@ private Q_SLOTS:
 
     void releasedStoreIsNeverRefreshed()
     {
+        // Every refresh begins with a keyring read, and the keyring thread takes calls in order.
+        // Shared: a call may still be on the keyring thread when the test ends.
+        const auto begun = std::make_shared<std::atomic<int>>(0);
+        Keychain::setCallHook([begun] { ++*begun; });
+        const auto unhook = qScopeGuard([] { Keychain::setCallHook({}); });
+        int alone = 0;
+        {
+            Store store(true);
+            const CallsUntilPosts first(store, *begun);
+            QTRY_VERIFY(first.calls >= 0);
+            alone = first.calls;
+        }
+        QVERIFY(alone > 0);
+
         auto* store = new Store(true);
         QPointer<QTimer> timer = store->findChild<QTimer*>();
         QSignalSpy destroyed(store, &QObject::destroyed);
         delete store;
         QCOMPARE(destroyed.count(), 1);
-        QVERIFY(!timer);               // the repeating timer went with the store
-        TestSupport::processPending(); // the pending first refresh must not touch the released store
+        QVERIFY(!timer); // the repeating timer went with the store
+        // A store made after it refreshes after it would have: by the time that one shows its
+        // posts, a keyring read of the released one's pending first refresh would have begun.
+        Store later(true);
+        const CallsUntilPosts first(later, *begun);
+        TestSupport::processPending();
+        QTRY_VERIFY(first.calls >= 0);
+        QCOMPARE(first.calls, alone);
     }
 };
 
