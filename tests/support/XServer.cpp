@@ -41,7 +41,7 @@ bool XServer::start(QSize screen, const QStringList& options)
             m_error = m_xvfb.errorString();
             return false;
         }
-        // Up once its socket is there; gone at once when someone took the number meanwhile.
+        // Up once its socket is there; gone at once when someone holds the number.
         QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired() && m_xvfb.state() == QProcess::Running && !QFile::exists(socket))
             QTest::qWait(50);
@@ -50,7 +50,9 @@ bool XServer::start(QSize screen, const QStringList& options)
         m_error = QString::fromLocal8Bit(m_xvfb.readAll()).trimmed();
         m_xvfb.kill();
         m_xvfb.waitForFinished(5000);
-        if (!m_error.contains(QLatin1String("already active")))
+        // Taken meanwhile, or held by a display whose socket this mount namespace cannot see.
+        if (!m_error.contains(QLatin1String("already active")) &&
+            !m_error.contains(QLatin1String("server already running")))
             return false;
     }
     m_error = QStringLiteral("no free display number");
