@@ -532,7 +532,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actions");
 
         // The demo posts are dated from now, so dates are left open: a weekday, a day.
-        const QString date = QStringLiteral("[^,]+, [^,]+");
+        const QString date =
+            QStringLiteral("[^,]+, [^,]+(?:, \\d{4})?"); // the year for a post from another year
         QTest::newRow("window") << "frame"
                                 << "Tallywick" << QStringList{"showing"} << QStringList() << QStringList();
         QTest::newRow("caption") << "link"

@@ -1,12 +1,7 @@
-#include "graph/Demo.h"
 #include "store/Statistics.h"
 #include "store/Store.h"
-#include "views/SelectedTab.h"
 
-#include <QSignalSpy>
 #include <QTest>
-
-#include <algorithm>
 
 namespace {
 
@@ -80,33 +75,6 @@ private Q_SLOTS:
         QVERIFY(!Statistics::usesViews({}));
         QVERIFY(!Statistics::usesViews(likesOnly({1, 2})));
         QVERIFY(Statistics::usesViews({postWith(1), postWith(2, 0)}));
-    }
-
-    void demoStatisticsPerTab()
-    {
-        Store store(false);
-        store.setPosts(Demo::posts());
-        SelectedTab tab(store);
-        // Posted views: 8300 12900 14100 19400 | 27600 31000 91700 156000.
-        QCOMPARE(tab.median(), (19400 + 27600) * 0.5);
-        QCOMPARE(tab.medianSkip(), std::optional<double>(39));
-        QVERIFY(tab.usesViews());
-        QCOMPARE(tab.count(Tab::posted), 8);
-        QCOMPARE(tab.count(Tab::trials), 4);
-
-        QSignalSpy figures(&tab, &SelectedTab::figuresChanged);
-        tab.setTab(Tab::trials); // 9800 11200 | 23400 48200
-        QCOMPARE(figures.count(), 1);
-        QCOMPARE(tab.median(), (11200 + 23400) * 0.5);
-        QCOMPARE(tab.medianSkip(), std::optional<double>(33));
-        QCOMPARE(tab.posts().size(), 4);
-
-        // New posts are figured once, at once, whichever tab is selected.
-        const QList<Post> fewer = Demo::posts().mid(0, 6);
-        store.setPosts(fewer);
-        QCOMPARE(figures.count(), 2);
-        QCOMPARE(tab.posts().size(),
-                 std::count_if(fewer.cbegin(), fewer.cend(), [](const Post& post) { return post.isTrial; }));
     }
 };
 

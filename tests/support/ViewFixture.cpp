@@ -1,11 +1,20 @@
 #include "support/ViewFixture.h"
 
+#include "desktop/DesktopServices.h"
 #include "desktop/Keychain.h"
 #include "store/Store.h"
 #include "support/Async.h"
 #include "support/Posts.h"
+#include "support/TestEnvironment.h"
+#include "views/Animation.h"
+#include "views/CapsuleButton.h"
+#include "views/PostGrid.h"
+#include "views/TabBar.h"
+#include "views/Tile.h"
+#include "views/TopBar.h"
 
 #include <QImage>
+#include <QTest>
 #include <QTimeZone>
 #include <QWidget>
 
@@ -49,6 +58,57 @@ bool near(const QColor& a, const QColor& b, int tolerance)
 QPointF centreIn(const QWidget& widget, const QWidget& root)
 {
     return QPointF(widget.mapTo(&root, QPoint(0, 0))) + QPointF(widget.width() / 2.0, widget.height() / 2.0);
+}
+
+QPoint centreOf(QWidget* widget, QWidget* root)
+{
+    return centreIn(*widget, *root).toPoint();
+}
+
+QStringList tabLabel(PanelView& view, Tab tab)
+{
+    QStringList texts;
+    for (const CapsuleButton::Part& part : view.tabBar()->button(tab)->parts())
+        texts.append(part.text);
+    return texts;
+}
+
+ShownPanel::ShownPanel(Store& store, int shortBy)
+    : view(store)
+    , natural(view.sizeHint())
+{
+    if (shortBy > 0)
+        view.setMaximumHeight(natural.height() - shortBy);
+    view.resize(view.sizeHint());
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        qFatal("the panel was not exposed");
+}
+
+void ShownPanel::hover(int tile)
+{
+    QTest::mouseMove(&view, centreOf(view.grid()->tiles().at(tile), &view));
+}
+
+void ShownPanel::hoverOutside()
+{
+    QTest::mouseMove(&view, centreOf(view.topBar(), &view));
+}
+
+void ViewSuite::initTestCase()
+{
+    requireIsolatedHome();
+    Animations::setInstant(true);
+    DesktopServices::setUrlOpener([this](const QUrl& url) {
+        m_opened.append(url);
+        return true;
+    });
+    qputenv("TALLYWICK_RELAY_URL", "http://127.0.0.1:9/relay");
+}
+
+void ViewSuite::init()
+{
+    m_opened.clear();
 }
 
 } // namespace TestSupport

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "graph/Post.h"
+#include "store/Store.h"
+#include "views/PanelView.h"
 
 #include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 class QImage;
 class QWidget;
-class Store;
 
-// Pieces the view suites share: posts made to measure, a signed-in store without network, and
-// probes of rendered pictures.
+// Pieces the view suites share: posts made to measure, a signed-in store without network, probes
+// of rendered pictures, and a panel on screen.
 namespace TestSupport {
 
 // A post whose main number is `views` when given, else `likes`, posted on Monday 5 January 2026 at
@@ -29,5 +35,35 @@ bool near(const QColor& a, const QColor& b, int tolerance = 6);
 
 // The centre of a child widget in its top-level's coordinates.
 QPointF centreIn(const QWidget& widget, const QWidget& root);
+// The same in whole pixels, as the pointer goes there.
+QPoint centreOf(QWidget* widget, QWidget* root);
+
+// The texts of a tab's button, e.g. {"posted", "8"}.
+QStringList tabLabel(PanelView& view, Tab tab);
+
+// A panel on screen (the offscreen platform's), so the pointer can enter and leave tiles;
+// `shortBy` pixels shorter than its rows need when given, so that the grid scrolls.
+struct ShownPanel {
+    explicit ShownPanel(Store& store, int shortBy = 0);
+    void hover(int tile);
+    void hoverOutside();
+
+    PanelView view;
+    const QSize natural; // before any limit
+};
+
+// The base of the view suites: a throwaway home, animations that end at once, a relay (so the
+// settings offer the browser's sign-in and the token as an option), and every address the views
+// hand to the browser in m_opened instead, cleared before each test.
+class ViewSuite : public QObject {
+    Q_OBJECT
+
+protected:
+    QList<QUrl> m_opened;
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+};
 
 } // namespace TestSupport

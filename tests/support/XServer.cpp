@@ -41,7 +41,7 @@ bool XServer::start(QSize screen, const QStringList& options)
             m_error = m_xvfb.errorString();
             return false;
         }
-        // Up once its socket is there; gone at once when someone took the number meanwhile.
+        // Up once its socket is there; gone at once when someone holds the number.
         QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired() && m_xvfb.state() == QProcess::Running && !QFile::exists(socket))
             QTest::qWait(50);
@@ -50,9 +50,10 @@ bool XServer::start(QSize screen, const QStringList& options)
         m_error = QString::fromLocal8Bit(m_xvfb.readAll()).trimmed();
         m_xvfb.kill();
         m_xvfb.waitForFinished(5000);
-        // Another server may have taken the number between the check and the bind, either before
-        // its lock file ("already active") or before its socket (the listener fails): try the next.
+        // Another server may have taken the number between the check and the bind (before its
+        // lock file, or before its socket), or holds a display this mount namespace cannot see.
         const bool taken = m_error.contains(QLatin1String("already active")) ||
+                           m_error.contains(QLatin1String("server already running")) ||
                            m_error.contains(QLatin1String("SocketCreateListener")) ||
                            m_error.contains(QLatin1String("Cannot establish any listening sockets"));
         if (!taken)

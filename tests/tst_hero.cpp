@@ -1,0 +1,136 @@
+#include "base/Clock.h"
+#include "support/FixedClock.h"
+#include "support/ViewFixture.h"
+#include "text/LocaleText.h"
+#include "views/Hero.h"
+#include "views/Render.h"
+#include "views/Theme.h"
+
+#include <QFontMetricsF>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTextLayout>
+
+#include <limits>
+
+using TestSupport::viewPost;
+
+// The hero: the focused post's numbers, its date line and engagement, within their columns.
+class HeroTest : public TestSupport::ViewSuite {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The hero's numbers give way inside their own column rather than run into the other.
+    void heroNumbersKeepToTheirColumns()
+    {
+        Post huge = viewPost("a", 1, std::numeric_limits<qint64>::max());
+        huge.reach = std::numeric_limits<qint64>::min();
+        Store store(false);
+        store.setPosts({huge});
+        PanelView view(store);
+        const Hero& hero = *view.hero();
+        const double column = Theme::contentWidth / 2;
+        const QFontMetricsF number(Theme::font(Theme::scaled(32), Theme::Weight::semibold));
+        const QFontMetricsF unit(Theme::font(Theme::scaled(11), Theme::Weight::semibold));
+        QVERIFY2(hero.numberText().endsWith(u'…'), qPrintable(hero.numberText()));
+        QVERIFY(number.horizontalAdvance(hero.numberText()) + unit.horizontalAdvance(hero.unitText()) <
+                column);
+        const QFontMetricsF value(Theme::font(Theme::scaled(20), Theme::Weight::semibold));
+        QVERIFY2(hero.valueText().endsWith(u'…'), qPrintable(hero.valueText()));
+        QVERIFY(value.horizontalAdvance(hero.valueText()) < column);
+
+        store.setPosts({viewPost("a", 1, 48'200)});
+        QCOMPARE(hero.numberText(), QStringLiteral("48K"));
+    }
+
+    // Under Arabic the date keeps its own direction and the line the panel's: date first, the
+    // multiple after it, each whole, in one digit system.
+    void aRightToLeftDateLine()
+    {
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        const auto restore =
+            qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        Store store(false);
+        store.setPosts({viewPost("a", 1, 3000), viewPost("b", 1, 1000)});
+        PanelView view(store);
+        view.resize(view.sizeHint());
+        const QString line = view.hero()->dateLineText();
+        const QString date = LocaleText::postDate(store.posts().first().timestamp, Clock::now());
+        QVERIFY2(date.contains(QChar(0x0627)), qPrintable(date)); // in Arabic script
+        for (const QChar c : line)
+            QVERIFY2(c < QChar(0x0660) || c > QChar(0x0669), qPrintable(line)); // no Arabic-Indic digits
+
+        // Laid out as the hero draws it, the date stands left of the multiple, and "1.5×" reads
+        // left to right in one piece.
+        QTextLayout layout(line, Theme::font(Theme::scaled(7.5)));
+        layout.beginLayout();
+        QTextLine text = layout.createLine();
+        text.setLineWidth(10'000);
+        layout.endLayout();
+        const qsizetype multiple = line.indexOf(QStringLiteral("1.5×"));
+        QVERIFY(multiple > 0);
+        const double multipleLeft = text.cursorToX(int(multiple));
+        QVERIFY2(text.cursorToX(int(line.indexOf(date))) < multipleLeft, qPrintable(line));
+        QVERIFY(text.cursorToX(int(multiple + 3)) > text.cursorToX(int(multiple)));
+
+        const QImage image = renderWidget(view, 2);
+        if (!qEnvironmentVariableIsEmpty("TALLYWICK_PNG_DIR"))
+            image.save(qEnvironmentVariable("TALLYWICK_PNG_DIR") + "/rtl-date-line.png");
+    }
+
+    void theDateLineEndsWithTheMultiple()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const TestSupport::FixedClock sameYear; // as the posts: the date goes without its year
+        Store store(false);
+        store.setPosts({viewPost("a", 1, 3000), viewPost("b", 1, 1000)});
+        PanelView view(store);
+        QCOMPARE(view.hero()->dateLineText(),
+                 QStringLiteral("\u200E\u2068Monday, Jan 5\u2069 · \u20681.5× typical\u2069"));
+        QCOMPARE(view.hero()->unitText(), QStringLiteral("views"));
+    }
+
+    void engagementLine_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("saves");
+        QTest::addColumn<std::optional<qint64>>("shares");
+        QTest::addColumn<QStringList>("symbols");
+        QTest::newRow("all four") << std::optional<qint64>(90) << std::optional<qint64>(14'000)
+                                  << QStringList{"heart.fill", "bubble.right.fill", "bookmark.fill",
+                                                 "paperplane.fill"};
+        QTest::newRow("without saves and shares") << std::optional<qint64>() << std::optional<qint64>()
+                                                  << QStringList{"heart.fill", "bubble.right.fill"};
+        QTest::newRow("shares only") << std::optional<qint64>() << std::optional<qint64>(3)
+                                     << QStringList{"heart.fill", "bubble.right.fill", "paperplane.fill"};
+    }
+
+    void engagementLine()
+    {
+        QFETCH(std::optional<qint64>, saves);
+        QFETCH(std::optional<qint64>, shares);
+        QFETCH(QStringList, symbols);
+        Post post = viewPost("p", 1234);
+        post.comments = 56;
+        post.saves = saves;
+        post.shares = shares;
+        Store store(false);
+        store.setPosts({post});
+        PanelView view(store);
+        const auto stats = view.hero()->engagementStats();
+        QStringList shown;
+        for (const auto& stat : stats)
+            shown.append(stat.first);
+        QCOMPARE(shown, symbols);
+        QCOMPARE(stats[0].second, QStringLiteral("1.2K"));
+        QCOMPARE(stats[1].second, QStringLiteral("56"));
+        // Without views the unit is likes and reach falls back to its dash.
+        QCOMPARE(view.hero()->unitText(), QStringLiteral("likes"));
+        QCOMPARE(view.hero()->valueText(), QStringLiteral("–"));
+        QCOMPARE(view.hero()->valueUnitText(), QStringLiteral("accounts"));
+        for (const QString& symbol : symbols)
+            QVERIFY2(Theme::hasSymbol(symbol), qPrintable(symbol));
+    }
+};
+
+QTEST_MAIN(HeroTest)
+#include "tst_hero.moc"

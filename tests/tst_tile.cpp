@@ -1,0 +1,154 @@
+#include "support/ViewFixture.h"
+#include "views/Hero.h"
+#include "views/PostFigures.h"
+#include "views/PostGrid.h"
+#include "views/Render.h"
+#include "views/Theme.h"
+#include "views/Tile.h"
+
+#include <QTest>
+
+#include <limits>
+
+using TestSupport::near;
+using TestSupport::pixelAt;
+using TestSupport::viewPost;
+
+// One tile of the grid: its badge, its picture or gradient, its corners and its focus ring.
+class TileTest : public TestSupport::ViewSuite {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tileBadge_data()
+    {
+        QTest::addColumn<double>("multiple");
+        QTest::addColumn<QString>("text"); // empty: no badge
+        QTest::addColumn<QColor>("dot");
+        QTest::newRow("1.5") << 1.5 << "1.5×" << QColor(Theme::green);
+        QTest::newRow("1.49") << 1.49 << "" << QColor();
+        QTest::newRow("0.5") << 0.5 << "" << QColor();
+        QTest::newRow("0.49") << 0.49 << "0.5×" << QColor(Theme::red);
+        QTest::newRow("9.96") << 9.96 << "10.0×" << QColor(Theme::green);
+        QTest::newRow("10") << 10.0 << "10×" << QColor(Theme::green);
+        QTest::newRow("12.7") << 12.7 << "12×" << QColor(Theme::green);
+        QTest::newRow("no median") << 1.0 << "" << QColor();
+        QTest::newRow("999.9") << 999.9 << "999×" << QColor(Theme::green);
+        QTest::newRow("1000") << 1000.0 << "999+×" << QColor(Theme::green);
+        QTest::newRow("1084") << 1084.0 << "999+×" << QColor(Theme::green);
+        QTest::newRow("largest count over a median of 0.5")
+            << 1.8446744073709552e19 << "999+×" << QColor(Theme::green);
+        QTest::newRow("negative") << -3.0 << "-3.0×" << QColor(Theme::red);
+        QTest::newRow("negative 12.7") << -12.7 << "-12.7×" << QColor(Theme::red);
+        QTest::newRow("negative 999.9") << -999.9 << "-999.9×" << QColor(Theme::red);
+        QTest::newRow("negative 1000") << -1000.0 << "-999+×" << QColor(Theme::red);
+        QTest::newRow("smallest count") << -1.8446744073709552e19 << "-999+×" << QColor(Theme::red);
+    }
+
+    void tileBadge()
+    {
+        QFETCH(double, multiple);
+        QFETCH(QString, text);
+        QFETCH(QColor, dot);
+        Tile tile;
+        tile.setContent(viewPost("p", 1), QImage(), {multiple}, false);
+        QCOMPARE(tile.badgeText(), text);
+        if (!text.isEmpty())
+            QCOMPARE(PostFigures::badgeDotColor(multiple), dot);
+    }
+
+    // Whatever the counts, every badge stays inside its tile, in the panel as laid out.
+    void badgesStayOnTheirTiles()
+    {
+        constexpr qint64 most = std::numeric_limits<qint64>::max();
+        constexpr qint64 least = std::numeric_limits<qint64>::min();
+        Store store(false);
+        // Median 1: multiples from -9.2e18 to 9.2e18.
+        store.setPosts({viewPost("a", 1, most), viewPost("b", 1, 1), viewPost("c", 1, 1),
+                        viewPost("d", 1, least), viewPost("e", 1, 999'900), viewPost("f", 1, -999'900),
+                        viewPost("g", 1, 1084), viewPost("h", 1, 1)});
+        PanelView view(store);
+        renderWidget(view, 2); // lays the tiles out at their real size
+        QCOMPARE(view.selectedTab().median(), 1.0);
+        QStringList texts;
+        for (Tile* tile : view.grid()->tiles()) {
+            texts.append(tile->badgeText());
+            if (tile->badgeText().isEmpty())
+                continue;
+            const QRectF badge = tile->badgeRect();
+            QVERIFY2(QRectF(tile->rect()).contains(badge), qPrintable(tile->badgeText()));
+            // In its corner: clear of the number in the opposite one.
+            QVERIFY2(badge.left() > tile->width() / 3.0, qPrintable(tile->badgeText()));
+        }
+        QCOMPARE(texts, (QStringList{"999+×", "", "", "-999+×", "999+×", "-999+×", "999+×", ""}));
+    }
+
+    void aMedianOfZeroMakesEveryMultipleOne()
+    {
+        Store store(false);
+        store.setPosts({viewPost("a", 0), viewPost("b", 0), viewPost("c", 5)});
+        PanelView view(store);
+        QCOMPARE(view.selectedTab().median(), 0.0);
+        for (Tile* tile : view.grid()->tiles()) {
+            QCOMPARE(tile->multiple(), 1.0);
+            QCOMPARE(tile->badgeText(), QString());
+        }
+        QVERIFY(view.hero()->dateLineText().contains(QStringLiteral(" · \u20681.0× typical")));
+        QCOMPARE(view.hero()->statusColour(), QColor(Theme::blue));
+    }
+
+    void demoGradientWrapsRoundTheHueCircle()
+    {
+        QCOMPARE(qRound(PostFigures::demoEndHue(0.95) * 100), 7);
+        QCOMPARE(qRound(PostFigures::demoEndHue(0.5) * 100), 62);
+
+        Post post = viewPost("p", 1);
+        post.demoHue = 0.95;
+        Tile tile;
+        tile.setContent(post, QImage(16, 16, QImage::Format_RGB32), {1.0},
+                        false); // a picture does not replace it
+        tile.resize(80, 100);
+        const QImage image = renderWidget(tile, 2);
+        // Top left near hue 0.95; bottom right past the shade still near hue 0.07.
+        const QColor start = pixelAt(image, QPointF(6, 6));
+        const QColor end = pixelAt(image, QPointF(74, 94));
+        QVERIFY2(std::abs(start.hueF() - 0.95) < 0.03, qPrintable(QString::number(start.hueF())));
+        QVERIFY2(std::abs(end.hueF() - 0.07) < 0.03, qPrintable(QString::number(end.hueF())));
+    }
+
+    void tileCornersAndPicture()
+    {
+        Post post = viewPost("p", 10, 48'200);
+        post.skipRate = 34.6;
+        Tile tile;
+        QImage picture(40, 20, QImage::Format_RGB32); // wider than 4:5: fills the height
+        picture.fill(QColor(200, 30, 30));
+        tile.setContent(post, picture, {1.0}, false);
+        tile.resize(80, 100);
+        QCOMPARE(tile.numberText(), QStringLiteral("48K"));
+        QCOMPARE(tile.skipText(), QStringLiteral("35% skip"));
+        const QImage image = renderWidget(tile, 2);
+        QVERIFY(near(pixelAt(image, QPointF(40, 10)), QColor(200, 30, 30)));
+        // The corner is cut round.
+        QCOMPARE(pixelAt(image, QPointF(0.2, 0.2)).alpha(), 0);
+
+        // No picture: the dark face.
+        tile.setContent(viewPost("q", 1), QImage(), {1.0}, false);
+        QVERIFY(near(pixelAt(renderWidget(tile, 2), QPointF(40, 10)), QColor(Theme::tile)));
+    }
+
+    void theFocusRingSitsInsideTheEdge()
+    {
+        Tile tile;
+        tile.setContent(viewPost("q", 1), QImage(), {1.0}, false);
+        tile.resize(80, 100);
+        const QPointF onRing(40, 0.75);
+        QVERIFY(near(pixelAt(renderWidget(tile, 2), onRing), QColor(Theme::tile)));
+        tile.setContent(viewPost("q", 1), QImage(), {1.0}, true);
+        const QColor ring = pixelAt(renderWidget(tile, 2), onRing);
+        QVERIFY2(ring.lightness() > 180, qPrintable(ring.name()));
+        QCOMPARE(tile.size(), QSize(80, 100));
+    }
+};
+
+QTEST_MAIN(TileTest)
+#include "tst_tile.moc"
