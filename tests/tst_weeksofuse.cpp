@@ -20,6 +20,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QJsonArray>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -274,13 +275,20 @@ bool paintedIn(const QImage& image, const QRectF& area, const QColor& colour)
     return false;
 }
 
-void savePicture(const QImage& image, const QString& name)
+// With TALLYWICK_PNG_DIR set, `area` of the picture (logical pixels) on black, as the notch shows it.
+void savePicture(const QImage& image, const QRectF& area, const QString& name)
 {
     if (qEnvironmentVariableIsEmpty("TALLYWICK_PNG_DIR"))
         return;
+    const qreal ratio = image.devicePixelRatio();
+    const QRect device =
+        QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect().adjusted(-8, -8, 8, 8);
+    QImage canvas(device.size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::black);
+    QPainter(&canvas).drawImage(QPoint(0, 0), image, device);
     QString file = name;
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
-    image.save(qEnvironmentVariable("TALLYWICK_PNG_DIR") + u'/' + file + u".png"_s);
+    canvas.save(qEnvironmentVariable("TALLYWICK_PNG_DIR") + u'/' + file + u".png"_s);
 }
 
 } // namespace
@@ -358,7 +366,8 @@ private Q_SLOTS:
         QVERIFY(figures.contains(Figure::age));
         const QImage image = renderWidget(view, 2);
         QVERIFY(!image.isNull());
-        savePicture(image, u"bar "_s + QString::fromLatin1(QTest::currentDataTag()));
+        savePicture(image, QRectF(bar.mapTo(&view, QPoint(0, 0)), bar.size()),
+                    u"bar "_s + QString::fromLatin1(QTest::currentDataTag()));
     }
 
     // Narrowed step by step, the bar first takes short words, then lets whole figures go: the best,
@@ -487,7 +496,8 @@ private Q_SLOTS:
         // Right of the number, where the curve goes, anything in the post's colour is the curve.
         const QRectF beside(hero.numberRect().right(), 0, column - hero.numberRect().right(),
                             hero.unitRect().top());
-        savePicture(image, u"hero "_s + QString::fromLatin1(QTest::currentDataTag()));
+        savePicture(image, QRectF(at, QSizeF(column, hero.height() / 2.0)),
+                    u"hero "_s + QString::fromLatin1(QTest::currentDataTag()));
         if (samples < 3) {
             QVERIFY(hero.curveRect().isEmpty());
             QVERIFY(!paintedIn(image, beside.translated(at), hero.statusColour()));
