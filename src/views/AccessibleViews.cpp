@@ -477,9 +477,14 @@ public:
             addText({.text = [guard, i] { return guard ? figure(*guard, i) : QString(); },
                      .rect =
                          [this, guard, i] {
-                             const QList<SummaryBar::PlacedText> placed =
-                                 guard ? guard->placedTexts() : QList<SummaryBar::PlacedText>();
-                             return i < placed.size() ? onScreen(placed[i].box) : QRect();
+                             if (!guard)
+                                 return QRect();
+                             // A figure that gave way to the others has no place on the screen.
+                             for (const SummaryBar::PlacedText& placed : guard->placedTexts()) {
+                                 if (placed.figure == kinds[i])
+                                     return onScreen(placed.box);
+                             }
+                             return QRect();
                          }});
         }
     }
@@ -498,16 +503,22 @@ public:
 protected:
     QString name() const override
     {
+        // The follower change after the total, whole even where the bar has no room for it.
         QStringList figures;
         for (int i = 0; i < kFigures; ++i) {
             if (const QString text = figure(*bar(), i); !text.isEmpty())
                 figures.append(text);
+            if (i == 0 && !bar()->followerText().isEmpty())
+                figures.append(bar()->followerText());
         }
         return figures.join(QStringLiteral(", "));
     }
 
 private:
     static constexpr int kFigures = 4;
+    static constexpr SummaryBar::Figure kinds[kFigures] = {SummaryBar::Figure::total,
+                                                           SummaryBar::Figure::typical,
+                                                           SummaryBar::Figure::best, SummaryBar::Figure::age};
 
     static QString figure(const SummaryBar& bar, int index)
     {

@@ -39,6 +39,8 @@ constexpr Theme::Length kOpenTop = Theme::scaled(2);
 constexpr int kCurveMinimum = 3;
 constexpr Theme::Length kCurveHeight = Theme::scaled(9);
 constexpr Theme::Length kCurveWidth = Theme::scaled(40);
+constexpr Theme::Length kCurveLeast = Theme::scaled(20);
+constexpr Theme::Length kCurveGap = Theme::scaled(2);
 constexpr double kCurveLine = 1.2;
 
 QFont headingFont()
@@ -54,6 +56,11 @@ QFont numberFont()
 QFont smallFont()
 {
     return Theme::font(kSmallSize);
+}
+
+QFont numberUnitFont()
+{
+    return Theme::font(kNumberUnitSize, Theme::Weight::semibold);
 }
 
 } // namespace
@@ -108,9 +115,11 @@ QString Hero::numberText() const
 {
     if (!m_focus)
         return QStringLiteral("–");
-    // A count too long for its column gives way before it reaches the right-hand one.
-    const QFontMetricsF unit(Theme::font(kNumberUnitSize, Theme::Weight::semibold));
-    const double room = columnWidth() - kNumberUnitSpacing - unit.horizontalAdvance(unitText());
+    // A count too long for its column gives way before it reaches the right-hand one, and before
+    // the curve, which sits over the unit.
+    const double unitWidth = QFontMetricsF(numberUnitFont()).horizontalAdvance(unitText());
+    const double trailing = curve().isEmpty() ? unitWidth : std::max<double>(unitWidth, kCurveLeast);
+    const double room = columnWidth() - kNumberUnitSpacing - trailing;
     return QFontMetricsF(numberFont()).elidedText(compact(m_focus->headlineCount()), Qt::ElideRight, room);
 }
 
@@ -191,6 +200,39 @@ QList<std::pair<qint64, qint64>> Hero::curve() const
     return points.size() >= kCurveMinimum ? points : QList<std::pair<qint64, qint64>>();
 }
 
+QRectF Hero::curveRect() const
+{
+    if (curve().isEmpty())
+        return {};
+    // Over the unit rather than beside it: a count of four characters and its unit fill the
+    // column, and the curve must not wait for a narrower one.
+    const double left = unitLeft();
+    const double width = std::min<double>(kCurveWidth, columnWidth() - left);
+    const double bottom = numberBaseline() - QFontMetricsF(numberUnitFont()).capHeight() - kCurveGap;
+    return QRectF(left, bottom - kCurveHeight, std::max(width, 0.0), kCurveHeight);
+}
+
+QRectF Hero::numberRect() const
+{
+    if (!m_focus)
+        return {};
+    return QFontMetricsF(numberFont()).tightBoundingRect(m_number.text()).translated(0, numberBaseline());
+}
+
+QRectF Hero::unitRect() const
+{
+    if (!m_focus)
+        return {};
+    return QFontMetricsF(numberUnitFont())
+        .tightBoundingRect(unitText())
+        .translated(unitLeft(), numberBaseline());
+}
+
+double Hero::unitLeft() const
+{
+    return m_number.width() + kNumberUnitSpacing;
+}
+
 QList<std::pair<QString, QString>> Hero::engagementStats() const
 {
     if (!m_focus)
@@ -249,12 +291,11 @@ void Hero::paintLeft(QPainter& painter) const
     y += headingMetrics.height() + kLeftSpacing;
 
     // The main number's unit on its baseline (the number paints itself, it rolls)
-    const QFont unit = Theme::font(kNumberUnitSize, Theme::Weight::semibold);
     const double baseline = numberBaseline();
     if (m_focus) {
-        painter.setFont(unit);
+        painter.setFont(numberUnitFont());
         painter.setPen(QColor(Theme::dim));
-        painter.drawText(QPointF(m_number.width() + kNumberUnitSpacing, baseline), unitText());
+        painter.drawText(QPointF(unitLeft(), baseline), unitText());
     }
     y += m_number.height() + kLeftSpacing;
 
@@ -267,20 +308,10 @@ void Hero::paintLeft(QPainter& painter) const
 
 void Hero::paintCurve(QPainter& painter) const
 {
-    // Right of the main number and its unit, in the space the column leaves there; a number too
-    // wide for both keeps its room and the curve stays away.
     const QList<std::pair<qint64, qint64>> points = curve();
-    if (points.isEmpty())
+    const QRectF box = curveRect();
+    if (points.isEmpty() || box.isEmpty())
         return;
-    const QFontMetricsF unit(Theme::font(kNumberUnitSize, Theme::Weight::semibold));
-    const double left =
-        m_number.width() + kNumberUnitSpacing + unit.horizontalAdvance(unitText()) + kNumberUnitSpacing * 2;
-    const double right = columnWidth();
-    const double curveWidth = std::min<double>(kCurveWidth, right - left);
-    if (curveWidth < kCurveWidth / 2)
-        return;
-    const double bottom = numberBaseline() - unit.ascent() / 4;
-    const QRectF box(right - curveWidth, bottom - kCurveHeight, curveWidth, kCurveHeight);
 
     qint64 lastAge = points.last().first;
     qint64 firstAge = points.first().first;

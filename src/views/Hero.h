@@ -41,6 +41,11 @@ public:
     bool numberRolling() const { return m_number.rolling(); }
     // The focused post's (age, number) pairs the curve is drawn from; empty when it has too few.
     QList<std::pair<qint64, qint64>> curve() const;
+    // Where the curve is drawn, empty without one, and what the main number's and its unit's
+    // glyphs cover, in the hero's coordinates.
+    QRectF curveRect() const;
+    QRectF numberRect() const;
+    QRectF unitRect() const;
     // (symbol, count) pairs of the engagement line.
     QList<std::pair<QString, QString>> engagementStats() const;
 
@@ -60,6 +65,7 @@ private:
     void paintCurve(QPainter& painter) const;
     double engagementTop() const;
     double numberBaseline() const;
+    double unitLeft() const;
     QImage textsImage() const;
     void placeOpenButton();
 

@@ -21,9 +21,9 @@ class TopBar;
 
 // The whole content of the panel: top bar, hero, tabs, grid and summary bar, or the settings page
 // below the top bar. Its own state is the hovered post, the selected tab and whether the settings
-// are open; the rest it reads from the store, redrawn once for each change the store publishes. It paints no background (the
-// container around it does). Given a maximum height (a short screen), the grid shows fewer rows
-// and scrolls, while the rows above and below it stay.
+// are open; the rest it reads from the store, redrawn once for each change the store publishes. It paints no
+// background (the container around it does). Given a maximum height (a short screen), the grid shows fewer
+// rows and scrolls, while the rows above and below it stay.
 //
 // Tab and Shift+Tab go round its controls in reading order, with the grid as one stop; Escape
 // closes the settings before it reaches the window, and the Menu key or Shift+F10 opens the menu.

@@ -11,7 +11,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -27,25 +26,17 @@ QFont barFont()
     return Theme::font(kFontSize, Theme::Weight::medium);
 }
 
-const QString& groupSymbol(qsizetype group)
+bool hasSymbol(SummaryBar::Figure figure)
 {
-    static const QString symbols[] = {QStringLiteral("chart.bar.fill"), QStringLiteral("flame.fill"),
-                                      QStringLiteral("clock")};
-    return symbols[group];
+    return figure != SummaryBar::Figure::total && figure != SummaryBar::Figure::followers;
 }
 
-// The widest each text may be so that all fit in `room`: the narrow ones keep their width and
-// the rest share what is left equally. Infinite when everything fits.
-double sharedLimit(QList<double> widths, double room)
+const QString& symbolOf(SummaryBar::Figure figure)
 {
-    std::sort(widths.begin(), widths.end());
-    for (qsizetype i = 0; i < widths.size(); ++i) {
-        const double others = double(widths.size() - i);
-        if (widths[i] * others > room)
-            return std::max(0.0, room / others);
-        room -= widths[i];
-    }
-    return std::numeric_limits<double>::infinity();
+    static const QString typical = QStringLiteral("chart.bar.fill");
+    static const QString best = QStringLiteral("flame.fill");
+    static const QString age = QStringLiteral("clock");
+    return figure == SummaryBar::Figure::typical ? typical : figure == SummaryBar::Figure::best ? best : age;
 }
 
 } // namespace
@@ -111,13 +102,15 @@ QString SummaryBar::updatedText() const
     return LocaleText::relative(*m_store.lastUpdated(), Clock::now());
 }
 
-std::optional<std::pair<QString, QString>> SummaryBar::followerParts() const
+std::optional<std::pair<QString, QString>> SummaryBar::followerParts(bool shortWords) const
 {
     const TrendState& trends = m_store.trends();
     if (trends.followersWeek)
-        return std::pair(signedCompact(*trends.followersWeek), QStringLiteral(" this week"));
+        return std::pair(signedCompact(*trends.followersWeek),
+                         shortWords ? QStringLiteral("/wk") : QStringLiteral(" this week"));
     if (trends.followersDay)
-        return std::pair(signedCompact(*trends.followersDay), QStringLiteral(" today"));
+        return std::pair(signedCompact(*trends.followersDay),
+                         shortWords ? QStringLiteral("/day") : QStringLiteral(" today"));
     return std::nullopt;
 }
 
@@ -131,49 +124,70 @@ QList<SummaryBar::PlacedText> SummaryBar::placedTexts() const
 {
     const QFontMetricsF metrics(barFont());
     const double symbolSize = Theme::symbolBox(kFontSize);
-    // Each text as a number and the words after it; the age is all words.
-    QList<std::pair<QString, QString>> parts = {{totalNumber(), unitText()},
-                                                {typicalNumber(), QStringLiteral(" typical")},
-                                                {bestNumber(), QStringLiteral(" best")}};
+    // Each text as a number and the words after it, with shorter words where there are any; the
+    // age is all words.
+    struct Part {
+        Figure figure;
+        QString number;
+        QString words;
+        QString shorter;
+        QString text() const { return number + words; }
+    };
+    QList<Part> parts = {{Figure::total, totalNumber(), unitText(), {}}};
+    if (const auto change = followerParts())
+        parts.append({Figure::followers, change->first, change->second, followerParts(true)->second});
+    parts.append({Figure::typical, typicalNumber(), QStringLiteral(" typical"), QStringLiteral(" typ.")});
+    parts.append({Figure::best, bestNumber(), QStringLiteral(" best"), {}});
     if (m_store.lastUpdated())
-        parts.append({QString(), updatedText()});
-    // The follower change follows the total, as words without a symbol.
-    const bool followers = followerParts().has_value();
-    if (followers)
-        parts.insert(1, *followerParts());
-    QStringList texts;
-    for (const auto& [number, words] : parts)
-        texts.append(number + words);
-    const qsizetype groups = texts.size() - 1;
-    const auto hasSymbol = [followers](qsizetype i) { return !(followers && i == 1); };
+        parts.append({Figure::age, QString(), updatedText(), {}});
 
-    // What the marks, symbols and gaps take; the texts share the rest.
-    const double fixed = kMarkWidth + kTotalSpacing + double(groups) * kGroupSpacing +
-                         double(groups - (followers ? 1 : 0)) * (symbolSize + kSymbolSpacing);
-    QList<double> widths;
-    for (const QString& text : texts)
-        widths.append(metrics.horizontalAdvance(text));
-    const double limit = sharedLimit(widths, width() - fixed);
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (widths[i] > limit) {
-            // The number gives way first: the words say what it counted.
-            const auto& [number, words] = parts[i];
-            const double wordsWidth = metrics.horizontalAdvance(words);
-            texts[i] = number.isEmpty() || wordsWidth >= limit
-                           ? metrics.elidedText(texts[i], Qt::ElideRight, limit)
-                           : metrics.elidedText(number, Qt::ElideRight, limit - wordsWidth) + words;
-            widths[i] = metrics.horizontalAdvance(texts[i]);
+    const auto needed = [&] {
+        double sum = 0;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            sum += metrics.horizontalAdvance(parts[i].text()) + (i > 0 ? double(kGroupSpacing) : 0);
+            if (parts[i].figure == Figure::total)
+                sum += kMarkWidth + kTotalSpacing;
+            if (hasSymbol(parts[i].figure))
+                sum += symbolSize + kSymbolSpacing;
+        }
+        return sum;
+    };
+    // A number is never cut. Short words go first; then the figures the rest of the panel
+    // already tells: the best is a tile of the grid, the typical is what the hero's and the
+    // tiles' multiples compare with, the total adds up the grid. The follower change and the age
+    // are said nowhere else, so they stay longest.
+    enum class Step { shorten, drop };
+    constexpr std::pair<Step, Figure> steps[] = {
+        {Step::shorten, Figure::followers}, {Step::shorten, Figure::typical}, {Step::drop, Figure::best},
+        {Step::drop, Figure::typical},      {Step::drop, Figure::total},      {Step::drop, Figure::age},
+        {Step::drop, Figure::followers}};
+    for (const auto& [step, figure] : steps) {
+        if (needed() <= width())
+            break;
+        const auto of = [figure](const Part& part) { return part.figure == figure; };
+        if (step == Step::drop) {
+            parts.removeIf(of);
+        } else if (const auto part = std::find_if(parts.begin(), parts.end(), of);
+                   part != parts.end() && !part->shorter.isEmpty()) {
+            part->words = part->shorter;
         }
     }
 
+    // The total after its mark on the leading side, the rest from the trailing edge, each text
+    // right of its symbol.
     const double top = height() / 2.0 - metrics.height() / 2;
-    QList<PlacedText> placed(texts.size());
-    placed[0] = {texts[0], QRectF(kMarkWidth + kTotalSpacing, top, widths[0], metrics.height())};
-    // The groups from the trailing edge, each text right of its symbol.
+    QList<PlacedText> placed(parts.size());
     double edge = width();
-    for (qsizetype i = texts.size() - 1; i >= 1; --i) {
-        placed[i] = {texts[i], QRectF(edge - widths[i], top, widths[i], metrics.height())};
-        edge -= widths[i] + kGroupSpacing + (hasSymbol(i) ? kSymbolSpacing + symbolSize : 0);
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+        const QString text = parts[i].text();
+        const double textWidth = metrics.horizontalAdvance(text);
+        const Figure figure = parts[i].figure;
+        if (figure == Figure::total) {
+            placed[i] = {text, QRectF(kMarkWidth + kTotalSpacing, top, textWidth, metrics.height()), figure};
+            continue;
+        }
+        placed[i] = {text, QRectF(edge - textWidth, top, textWidth, metrics.height()), figure};
+        edge -= textWidth + kGroupSpacing + (hasSymbol(figure) ? kSymbolSpacing + symbolSize : 0);
     }
     return placed;
 }
@@ -189,23 +203,19 @@ void SummaryBar::paintEvent(QPaintEvent*)
     const QColor colour = Theme::dim;
     painter.setFont(font);
     painter.setPen(colour);
-    const auto baseline = [&metrics](const QRectF& box) { return box.top() + metrics.ascent(); };
 
-    // Total: a short light bar, then the sum with its unit.
-    const QList<PlacedText> texts = placedTexts();
-    const QRectF mark(0, middle - kMarkHeight / 2, kMarkWidth, kMarkHeight);
-    painter.fillPath(Theme::capsule(mark), QColor(Theme::totalBar));
-    painter.drawText(QPointF(texts[0].box.left(), baseline(texts[0].box)), texts[0].text);
-
-    // The follower change, then typical, best and the age, each after its symbol.
-    const qsizetype firstGroup = texts.size() > 1 && followerParts() ? 2 : 1;
-    if (firstGroup == 2)
-        painter.drawText(QPointF(texts[1].box.left(), baseline(texts[1].box)), texts[1].text);
-    for (qsizetype i = firstGroup; i < texts.size(); ++i) {
-        const QRectF& box = texts[i].box;
-        const double symbolLeft = box.left() - kSymbolSpacing - symbolSize;
-        Theme::paintSymbol(painter, groupSymbol(i - firstGroup), QPointF(symbolLeft + symbolSize / 2, middle),
-                           symbolSize, colour);
-        painter.drawText(QPointF(box.left(), baseline(box)), texts[i].text);
+    // The total after a short light bar; typical, best and the age each after its symbol.
+    for (const PlacedText& placed : placedTexts()) {
+        const QRectF& box = placed.box;
+        if (placed.figure == Figure::total) {
+            const QRectF mark(0, middle - kMarkHeight / 2, kMarkWidth, kMarkHeight);
+            painter.fillPath(Theme::capsule(mark), QColor(Theme::totalBar));
+        }
+        if (hasSymbol(placed.figure)) {
+            const double symbolLeft = box.left() - kSymbolSpacing - symbolSize;
+            Theme::paintSymbol(painter, symbolOf(placed.figure), QPointF(symbolLeft + symbolSize / 2, middle),
+                               symbolSize, colour);
+        }
+        painter.drawText(QPointF(box.left(), box.top() + metrics.ascent()), placed.text);
     }
 }

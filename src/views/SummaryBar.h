@@ -28,14 +28,20 @@ public:
     // The follower change from the history: "+212 this week", else "+40 today"; empty without one.
     QString followerText() const;
 
+    // The figures of the bar, in the order they are drawn.
+    enum class Figure { total, followers, typical, best, age };
+
     // One text as painted: what is drawn and the box it takes, in the bar's coordinates.
     struct PlacedText {
         QString text;
         QRectF box;
+        Figure figure = Figure::total;
     };
-    // The texts in drawing order (total, typical, best, age) at the bar's current width. Where
-    // they would not fit beside each other, the widest are shortened with an ellipsis to one
-    // common width, so no text runs into another or off the bar.
+    // The texts in drawing order (total, follower change, typical, best, age) at the bar's current
+    // width. Every number is drawn whole: where the texts would not fit beside each other, the
+    // follower change and then the typical take their short words ("+1.9K/wk", "24K typ."), and
+    // then whole figures give way, best first, then typical, then total, so that what is left
+    // always fits on the bar.
     QList<PlacedText> placedTexts() const;
 
 protected:
@@ -46,7 +52,8 @@ private:
     QString typicalNumber() const;
     QString bestNumber() const;
     QString unitText() const; // " views" or " likes"
-    std::optional<std::pair<QString, QString>> followerParts() const;
+    // The change and its words, long ("+212", " this week") or short ("+212", "/wk").
+    std::optional<std::pair<QString, QString>> followerParts(bool shortWords = false) const;
 
     Store& m_store;
     const SelectedTab& m_tab;
