@@ -114,8 +114,15 @@ private Q_SLOTS:
         view.resize(view.sizeHint());
         const SummaryBar& bar = *view.summaryBar();
         const QList<SummaryBar::PlacedText> placed = bar.placedTexts();
-        QCOMPARE(placed.size(), 4);
-        const QStringList full = {bar.totalText(), bar.typicalText(), bar.bestText(), bar.updatedText()};
+        // Where all four do not fit, whole figures give way: never a number cut.
+        if (whole)
+            QCOMPARE(placed.size(), 4);
+        else
+            QVERIFY(placed.size() >= 2);
+        const QHash<SummaryBar::Figure, QString> full = {{SummaryBar::Figure::total, bar.totalText()},
+                                                         {SummaryBar::Figure::typical, bar.typicalText()},
+                                                         {SummaryBar::Figure::best, bar.bestText()},
+                                                         {SummaryBar::Figure::age, bar.updatedText()}};
         const double symbol = Theme::symbolBox(Theme::scaled(7));
         QVERIFY(placed.first().box.left() > 0);
         QVERIFY(placed.last().box.right() <= bar.width() + 0.01);
@@ -125,17 +132,14 @@ private Q_SLOTS:
                 QFontMetricsF(Theme::font(Theme::scaled(7), Theme::Weight::medium)).horizontalAdvance(text) <=
                     placed[i].box.width() + 0.01,
                 qPrintable(text));
-            if (whole)
-                QCOMPARE(text, full[i]);
-            else
-                QVERIFY2(!text.isEmpty(), qPrintable(full[i]));
+            QVERIFY2(!text.contains(u'…'), qPrintable(text));
+            if (placed[i].figure != SummaryBar::Figure::typical) // which may take its short word
+                QCOMPARE(text, full.value(placed[i].figure));
             // Each group's symbol sits between the texts.
             if (i > 0)
                 QVERIFY2(placed[i - 1].box.right() + symbol < placed[i].box.left(), qPrintable(text));
         }
-        if (!whole)
-            QVERIFY(placed[0].text.contains(u'…'));
-        // The age is short: never the one cut.
+        // The age goes last: nothing else says how fresh the numbers are.
         QCOMPARE(placed.last().text, bar.updatedText());
         // Painting reads the same layout.
         QVERIFY(!renderWidget(view, 2).isNull());
