@@ -492,7 +492,7 @@ private Q_SLOTS:
             if (popup->child(i)->role() == QAccessible::MenuItem)
                 items.append(popup->child(i)->text(QAccessible::Name));
         }
-        QCOMPARE(items, (QStringList{"Refresh now", "Settings…", "Quit Tallywick"}));
+        QCOMPARE(items, (QStringList{"Refresh now", "Settings…", "History", "Quit Tallywick"}));
         QVERIFY(more->state().expanded);
 
         menu->close();
@@ -630,7 +630,7 @@ private Q_SLOTS:
             if (node[u"role"].toString() == "menu item")
                 items.append(node[u"name"].toString());
         }
-        QCOMPARE(items, (QStringList{"Refresh now", "Settings…", "Quit Tallywick"}));
+        QCOMPARE(items, (QStringList{"Refresh now", "Settings…", "History", "Quit Tallywick"}));
     }
 
     // Last: it leaves a token in the keyring.

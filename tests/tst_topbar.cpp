@@ -24,7 +24,7 @@ private Q_SLOTS:
         QStringList texts;
         for (QAction* action : menu->actions())
             texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
-        QCOMPARE(texts, (QStringList{"Refresh now", "Settings…", "|", "Quit Tallywick"}));
+        QCOMPARE(texts, (QStringList{"Refresh now", "Settings…", "History", "|", "Quit Tallywick"}));
 
         menu->actions()[1]->trigger();
         QVERIFY(view.showSettings());

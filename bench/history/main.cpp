@@ -1,16 +1,21 @@
 // The history's costs: one refresh's write (40 posts), the momentum of 12 tiles against five years
-// of history, and the file's size after a simulated year of refreshes every 15 minutes.
+// of history, the history page's first paint over those five years, and the file's size after a
+// simulated year of refreshes every 15 minutes. `bench_history view` measures only the page.
 #include "history/History.h"
 #include "history/HistoryKeeper.h"
 #include "history/Momentum.h"
 #include "history/Trends.h"
+#include "store/Store.h"
+#include "views/HistoryView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -143,15 +148,73 @@ void firstRefreshOnTwoMillion(const QString& folder, const QDateTime& end)
                 static_cast<long long>(longest));
 }
 
+// Five years of compacted history in `path`, written daily and hourly over the last 90 days.
+void fillFiveYears(const QString& path, const QDateTime& end)
+{
+    // Compaction leaves one sample a day before the last 90 days: written daily there, hourly after.
+    simulate(path, end.addDays(-90), 5 * 365 - 90, kDay, false);
+    simulate(path, end, 90, 3600);
+    auto history = History::open(path, History::Access::write);
+    history->compact(end);
+}
+
+// The history page of the newest post over five years: the chart's query on the writer thread's
+// side, then a fresh page's first paint at two pixels per point, each the median of 20.
+void historyPageOnFiveYears(const QString& path, const QDateTime& end)
+{
+    Trends trends(path);
+    const QList<Post> posts = postsAt(end);
+    trends.state(posts, end); // opens and loads the file, as the first refresh does
+    QList<double> queries;
+    HistoryChart chart;
+    for (int round = 0; round < 20; ++round) {
+        QElapsedTimer one;
+        one.start();
+        chart = trends.chart(posts.at(1).id);
+        queries.append(double(one.nsecsElapsed()) / 1e6);
+    }
+    std::printf("history page's chart against five years: median %.2f ms (%lld points, %lld band ages, "
+                "%lld follower counts)\n",
+                medianOf(queries), static_cast<long long>(chart.line.size()),
+                static_cast<long long>(chart.usual.size()), static_cast<long long>(chart.followers.size()));
+
+    Store store(/*autoload=*/false);
+    store.setPosts(posts);
+    QList<double> paints;
+    for (int round = 0; round < 20; ++round) {
+        HistoryView view(store, posts.at(1));
+        view.setChart(chart);
+        view.resize(view.sizeHint());
+        QImage image(view.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        QElapsedTimer one;
+        one.start();
+        view.render(&image);
+        paints.append(double(one.nsecsElapsed()) / 1e6);
+    }
+    std::printf("history page's first paint over five years: median %.2f ms, max %.2f ms\n", medianOf(paints),
+                *std::max_element(paints.begin(), paints.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     // Each figure shows as it is measured, on a terminal or in a log.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir folder;
     const QDateTime end(QDate(2026, 12, 16), QTime(12, 0), Qt::UTC);
+
+    if (app.arguments().contains(QStringLiteral("view"))) {
+        const QString five = folder.filePath(QStringLiteral("five.sqlite"));
+        fillFiveYears(five, end);
+        historyPageOnFiveYears(five, end);
+        return 0;
+    }
 
     firstRefreshOnTwoMillion(folder.path(), end);
 
@@ -190,12 +253,9 @@ int main(int argc, char** argv)
 
     // Five years of compacted history: momentum for the 12 tiles of a tab.
     const QString five = folder.filePath(QStringLiteral("five.sqlite"));
-    // Compaction leaves one sample a day before the last 90 days: written daily there, hourly after.
-    simulate(five, end.addDays(-90), 5 * 365 - 90, kDay, false);
-    simulate(five, end, 90, 3600);
+    fillFiveYears(five, end);
     {
         auto history = History::open(five, History::Access::write);
-        history->compact(end);
         const QList<PostHistory> all = history->posts();
         QList<Post> tiles = postsAt(end);
         tiles.resize(12);
@@ -218,5 +278,6 @@ int main(int argc, char** argv)
         std::printf("reading five years into memory (at start): %.1f ms\n",
                     double(load.nsecsElapsed()) / 1e6);
     }
+    historyPageOnFiveYears(five, end);
     return 0;
 }

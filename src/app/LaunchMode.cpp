@@ -46,6 +46,7 @@ LaunchMode LaunchMode::fromArguments(const QStringList& arguments)
         mode.snapshotPath = arguments.at(snapshot + 1);
         mode.trials = arguments.contains(QStringLiteral("trials"));
         mode.collapsed = arguments.contains(QStringLiteral("collapsed"));
+        mode.history = arguments.contains(QStringLiteral("history"));
         return mode;
     }
 
@@ -127,8 +128,9 @@ QString LaunchMode::usage()
         "A tray companion for Instagram creators. Without options it starts in the tray, or opens and\n"
         "closes the panel of the Tallywick that already runs.\n"
         "\n"
-        "  --snapshot FILE [trials] [collapsed]\n"
-        "                  draw the panel with the demo posts into the PNG file FILE and exit\n"
+        "  --snapshot FILE [trials] [collapsed] [history]\n"
+        "                  draw the panel with the demo posts into the PNG file FILE and exit;\n"
+        "                  history draws the history page over a made-up history of them\n"
         "  --with-token    store the access token read from standard input (empty input signs out)\n"
         "  --headline [--json]\n"
         "                  print the newest post's views (else likes) from the last refresh, for a\n"

@@ -24,9 +24,11 @@ struct LaunchMode {
     // Snapshot: index of the first "--snapshot", and the argument after it.
     qsizetype snapshotIndex = -1;
     QString snapshotPath;
-    // Snapshot: "trials" / "collapsed" anywhere in the list, the path and program path included.
+    // Snapshot: "trials" / "collapsed" / "history" anywhere in the list, the path and program path
+    // included.
     bool trials = false;
     bool collapsed = false;
+    bool history = false; // the history page of the hero's post, over a made-up history
     // Headline: "--json" anywhere after the program path, for waybar.
     bool json = false;
     // History: the format ("csv" or "json") and the first moment wanted, if given.

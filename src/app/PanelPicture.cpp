@@ -5,12 +5,14 @@
 #include "panel/PanelState.h"
 #include "store/Store.h"
 #include "views/Animation.h"
+#include "views/HistoryView.h"
 #include "views/PanelView.h"
 #include "views/Render.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
@@ -117,6 +119,14 @@ QImage render(const LaunchMode& mode)
     auto* view = new PanelView(store);
     if (mode.trials)
         view->selectedTab().setTab(Tab::trials);
+    if (mode.history) {
+        // The store works the figures out on the writer thread; the picture waits for them.
+        view->setShowHistory(true);
+        QEventLoop loop;
+        QObject::connect(view->historyView(), &HistoryView::loaded, &loop, &QEventLoop::quit);
+        if (!view->historyView()->chart())
+            loop.exec();
+    }
     Backdrop backdrop(new NotchContainer(topInset, notchWidth, state, view));
     return renderWidget(backdrop, scale);
 }

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-// `tallywick --snapshot PATH [trials] [collapsed]`: the panel with the demo posts, drawn offscreen
+// `tallywick --snapshot PATH [trials] [collapsed] [history]`: the panel with the demo posts, drawn offscreen
 // at two pixels per point on a gradient, written to PATH as PNG whatever its extension.
 namespace PanelPicture {
 

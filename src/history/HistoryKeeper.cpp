@@ -32,3 +32,8 @@ QCoro::Task<bool> HistoryKeeper::clear()
     QFuture<bool> job = WriterThread::run([trends = m_trends] { return trends->clear(); });
     co_return co_await job;
 }
+
+QFuture<HistoryChart> HistoryKeeper::chart(QString id)
+{
+    return WriterThread::run([trends = m_trends, id = std::move(id)] { return trends->chart(id); });
+}

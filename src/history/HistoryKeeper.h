@@ -3,6 +3,7 @@
 #include "history/Trends.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QList>
 #include <QString>
 
@@ -33,6 +34,8 @@ public:
                                std::optional<qint64> followers);
     // Every row of every account goes. False when the file would not let go of them.
     QCoro::Task<bool> clear();
+    // The history page's chart of the post `id`, worked out after the refreshes queued before it.
+    QFuture<HistoryChart> chart(QString id);
 
 private:
     // Shared with the jobs queued on the writer thread, which may outlive this keeper.

@@ -167,3 +167,10 @@ bool Trends::clear()
     reload();
     return cleared;
 }
+
+HistoryChart Trends::chart(const QString& id)
+{
+    if (!readable())
+        return HistoryCharts::chart(id, {}, {});
+    return HistoryCharts::chart(id, m_posts, m_followers);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/History.h"
+#include "history/HistoryChart.h"
 #include "history/Momentum.h"
 
 #include <QDateTime>
@@ -47,6 +48,8 @@ public:
     QList<Breakout> breakouts(const QList<Post>& posts, const QDateTime& now);
     // Every row of every account goes.
     bool clear();
+    // The history page's chart of the post `id` against its earlier posts, and the followers.
+    HistoryChart chart(const QString& id);
 
 private:
     // The open file, opened now if it is not yet; none, with the reason, when it cannot be.

@@ -9,6 +9,7 @@
 #include "desktop/Notifications.h"
 #include "graph/Demo.h"
 #include "graph/InstagramAPI.h"
+#include "history/DemoHistory.h"
 #include "history/HistoryKeeper.h"
 #include "store/AccountKey.h"
 #include "store/BreakoutNotice.h"
@@ -356,4 +357,21 @@ QCoro::Task<bool> RefreshCycle::clearHistory()
     if (self)
         m_store.setTrends({});
     co_return cleared;
+}
+
+QCoro::Task<HistoryChart> RefreshCycle::historyChart(QString post)
+{
+    // The demo posts come with a made-up history of their own, worked out off the GUI thread too.
+    if (m_store.isDemo()) {
+        QFuture<HistoryChart> job =
+            WriterThread::run([post = std::move(post), posts = m_store.posts(), now = Clock::now()] {
+                const History::Contents demo = DemoHistory::contents(posts, now.toSecsSinceEpoch());
+                return HistoryCharts::chart(post, demo.posts, demo.followers);
+            });
+        co_return co_await job;
+    }
+    if (!m_history)
+        m_history = std::make_unique<HistoryKeeper>();
+    QFuture<HistoryChart> job = m_history->chart(std::move(post));
+    co_return co_await job;
 }

@@ -2,6 +2,7 @@
 
 #include "graph/IGAccount.h"
 #include "graph/Post.h"
+#include "history/HistoryChart.h"
 
 #include <QList>
 #include <QPointer>
@@ -33,6 +34,8 @@ public:
     QCoro::Task<void> refresh();
     // See Store::clearHistory.
     QCoro::Task<bool> clearHistory();
+    // See Store::historyChart.
+    QCoro::Task<HistoryChart> historyChart(QString post);
     // The store has stored or removed a token: a run begun before then is for the previous token
     // and stops at its next step.
     void tokenReplaced() { ++m_tokenChanges; }

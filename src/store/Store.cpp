@@ -22,6 +22,11 @@ QCoro::Task<bool> Store::clearHistory()
 {
     return m_cycle->clearHistory();
 }
+
+QCoro::Task<HistoryChart> Store::historyChart(QString post)
+{
+    return m_cycle->historyChart(std::move(post));
+}
 QCoro::Task<bool> Store::setToken(QString text)
 {
     return m_account->setToken(std::move(text));

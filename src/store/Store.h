@@ -99,6 +99,10 @@ public:
     // would not let go of it.
     QCoro::Task<bool> clearHistory();
 
+    // The history page's figures for the post `post`, read off the GUI thread: its number over its
+    // life against the earlier posts at the same ages, and the followers. The demo has its own.
+    QCoro::Task<HistoryChart> historyChart(QString post);
+
 Q_SIGNALS:
     void postsChanged();
     void usernameChanged();

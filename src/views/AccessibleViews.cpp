@@ -7,6 +7,7 @@
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
 #include "views/Hero.h"
+#include "views/HistoryView.h"
 #include "views/PostFigures.h"
 #include "views/PostGrid.h"
 #include "views/Spinner.h"
@@ -389,6 +390,25 @@ protected:
     }
 };
 
+// The history page as one chart whose name reads its figures.
+class HistoryChartView : public PaintedView {
+public:
+    explicit HistoryChartView(HistoryView* view)
+        : PaintedView(view, QAccessible::Chart)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description && isValid())
+            return static_cast<const HistoryView*>(widget())->descriptionText();
+        return PaintedView::text(t);
+    }
+
+protected:
+    QString name() const override { return static_cast<const HistoryView*>(widget())->summaryText(); }
+};
+
 class TabBarView : public PaintedView {
 public:
     explicit TabBarView(TabBar* bar)
@@ -598,6 +618,8 @@ QAccessibleInterface* viewInterface(const QString& classname, QObject* object)
     auto* widget = static_cast<QWidget*>(object);
     if (classname == QLatin1String("Hero"))
         return new HeroView(static_cast<Hero*>(widget));
+    if (classname == QLatin1String("HistoryView"))
+        return new HistoryChartView(static_cast<HistoryView*>(widget));
     if (classname == QLatin1String("Tile"))
         return new TileView(static_cast<Tile*>(widget));
     if (classname == QLatin1String("CapsuleButton"))

@@ -11,11 +11,12 @@ namespace AppMenu {
 struct Actions {
     std::function<void()> refresh;
     std::function<void()> settings;
+    std::function<void()> history = nullptr; // the panel's menu only: the tray has no page to show
     std::function<void()> quit;
 };
 
-// Appends "Refresh now", "Settings…", a separator and "Quit Tallywick"; each action calls its
-// function while `context` lives.
+// Appends "Refresh now", "Settings…", "History" when there is a function for it, a separator and
+// "Quit Tallywick"; each action calls its function while `context` lives.
 void addTo(QMenu& menu, QObject* context, Actions actions);
 
 } // namespace AppMenu

@@ -13,6 +13,7 @@
 #include "views/Theme.h"
 
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -421,4 +422,22 @@ void Hero::paintEvent(QPaintEvent*)
     // The main number rolls instead of fading.
     painter.setOpacity(1);
     m_number.paint(painter, QPointF(0, numberBaseline()), Theme::white);
+}
+
+void Hero::mousePressEvent(QMouseEvent* event)
+{
+    m_numberPressed = m_focus && event->button() == Qt::LeftButton && event->position().x() < columnWidth();
+    if (!m_numberPressed)
+        QWidget::mousePressEvent(event);
+}
+
+void Hero::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool clicked = m_numberPressed && event->position().x() < columnWidth() &&
+                         rect().contains(event->position().toPoint());
+    m_numberPressed = false;
+    if (clicked)
+        Q_EMIT historyRequested();
+    else
+        QWidget::mouseReleaseEvent(event);
 }

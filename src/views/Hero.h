@@ -51,7 +51,13 @@ public:
 
     CapsuleButton* openButton() const { return m_openButton; }
 
+Q_SIGNALS:
+    // A click on the main number or its curve: the post's history is asked for.
+    void historyRequested();
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -77,4 +83,5 @@ private:
     QImage m_previous;         // the texts of the post shown before a tab switch
     Animations::Simple m_fade; // 0 to 1 while they give way to the new ones
     CapsuleButton* m_openButton;
+    bool m_numberPressed = false;
 };

@@ -8,6 +8,7 @@
 #include "views/FadeOverlay.h"
 #include "views/FocusRing.h"
 #include "views/Hero.h"
+#include "views/HistoryView.h"
 #include "views/PostGrid.h"
 #include "views/ScrollIndicator.h"
 #include "views/SettingsView.h"
@@ -44,7 +45,12 @@ PanelView::PanelView(Store& store, QWidget* parent)
     setFont(Theme::font(Theme::controlFontSize));
 
     connect(m_topBar, &TopBar::settingsRequested, this, [this] { setShowSettings(true); });
-    connect(m_topBar, &TopBar::closeRequested, this, [this] { setShowSettings(false); });
+    connect(m_topBar, &TopBar::historyRequested, this, [this] { setShowHistory(true); });
+    connect(m_topBar, &TopBar::closeRequested, this, [this] {
+        setShowSettings(false);
+        setShowHistory(false);
+    });
+    connect(m_hero, &Hero::historyRequested, this, [this] { setShowHistory(true); });
     connect(m_tabBar, &TabBar::tabClicked, this, &PanelView::selectTab);
     connect(m_grid, &PostGrid::tileEntered, this, [this](const Post& post) { setHovered(post); });
     // Crossing a gap between tiles keeps the last one; only leaving the grid lets it go.
@@ -117,6 +123,8 @@ QList<QWidget*> PanelView::focusStops() const
     if (m_showSettings && m_settings) {
         order = m_settings->focusOrder();
         order.prepend(m_topBar->closeButton());
+    } else if (m_history) {
+        order = {m_topBar->closeButton(), m_history};
     } else {
         order.append(m_topBar->menuButton());
         for (Tab tab : SelectedTab::all())
@@ -149,14 +157,16 @@ void PanelView::keyPressEvent(QKeyEvent* event)
 {
     const bool menuKey = event->key() == Qt::Key_Menu ||
                          (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-    if (menuKey && !m_showSettings) {
+    if (menuKey && !m_showSettings && !m_history) {
         m_topBar->openMenu();
         return;
     }
-    // The settings close first; an Escape left unhandled closes the panel.
-    if (event->key() == Qt::Key_Escape && m_showSettings) {
-        if (!event->isAutoRepeat())
+    // A page closes first; an Escape left unhandled closes the panel.
+    if (event->key() == Qt::Key_Escape && (m_showSettings || m_history)) {
+        if (!event->isAutoRepeat()) {
             setShowSettings(false);
+            setShowHistory(false);
+        }
         return;
     }
     QWidget::keyPressEvent(event);
@@ -164,7 +174,7 @@ void PanelView::keyPressEvent(QKeyEvent* event)
 
 void PanelView::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (event->reason() != QContextMenuEvent::Keyboard || m_showSettings) {
+    if (event->reason() != QContextMenuEvent::Keyboard || m_showSettings || m_history) {
         event->ignore();
         return;
     }
@@ -180,7 +190,7 @@ void PanelView::openPost(const Post& post)
 void PanelView::selectTab(Tab tab)
 {
     // The tiles as they are, to fade out over the new ones.
-    const bool fades = !Animations::instant() && !m_showSettings;
+    const bool fades = !Animations::instant() && !m_showSettings && !m_history;
     const QRect gridArea = m_grid->geometry();
     const QPixmap before = fades ? m_grid->grab() : QPixmap();
 
@@ -203,6 +213,8 @@ void PanelView::setShowSettings(bool show)
         return;
     // The focus, when it is ours, moves to the button that takes the menu's place.
     const bool hadFocus = focusWidget() != nullptr;
+    if (show)
+        setShowHistory(false);
     m_showSettings = show;
     if (show) {
         // A fresh page every showing: empty token field, the login switch read again.
@@ -221,6 +233,29 @@ void PanelView::setShowSettings(bool show)
         (show ? m_topBar->closeButton() : m_topBar->menuButton())->setFocus(Qt::OtherFocusReason);
 }
 
+void PanelView::setShowHistory(bool show)
+{
+    if (showHistory() == show)
+        return;
+    const bool hadFocus = focusWidget() != nullptr;
+    if (show) {
+        setShowSettings(false);
+        m_history = new HistoryView(m_store, focus(), this);
+        connect(m_history, &HistoryView::loaded, this, [this] {
+            layOut();
+            AccessibleViews::update(this);
+        });
+        m_history->show();
+    } else {
+        m_history->hide();
+        m_history->deleteLater();
+        m_history = nullptr;
+    }
+    showStore();
+    if (hadFocus)
+        (show ? m_topBar->closeButton() : m_topBar->menuButton())->setFocus(Qt::OtherFocusReason);
+}
+
 void PanelView::showHero(bool animated)
 {
     m_hero->setFocusPost(focus(), m_hovered.has_value(), animated);
@@ -228,18 +263,21 @@ void PanelView::showHero(bool animated)
 
 void PanelView::showStore(bool animated)
 {
-    m_topBar->setShowSettings(m_showSettings);
+    const bool page = m_showSettings || m_history;
+    m_topBar->setShowSettings(page);
+    m_topBar->closeButton()->setAccessibleName(m_history ? QStringLiteral("Close history")
+                                                         : QStringLiteral("Close settings"));
     m_topBar->showStore();
     for (QWidget* row :
          std::initializer_list<QWidget*>{m_hero, m_tabBar, m_grid, m_scrollIndicator, m_summaryBar})
-        row->setVisible(!m_showSettings);
+        row->setVisible(!page);
     m_tabBar->showStore(animated);
     m_grid->showStore(m_hovered);
     showHero(animated);
     m_summaryBar->update();
     const std::optional<QString>& error = m_store.errorMessage();
     m_errorOverlay->setMessage(error.value_or(QString()));
-    m_errorOverlay->setVisible(error.has_value() && !m_store.errorDismissed() && !m_showSettings);
+    m_errorOverlay->setVisible(error.has_value() && !m_store.errorDismissed() && !page);
     layOut();
     AccessibleViews::update(this);
 }
@@ -250,6 +288,8 @@ double PanelView::contentHeight() const
     double height = Theme::paddingTop + m_topBar->contentHeight() + Theme::stackSpacing;
     if (m_showSettings && m_settings) {
         height += m_settings->heightForWidth(int(std::round(width)));
+    } else if (m_history) {
+        height += m_history->heightForWidth(int(std::round(width)));
     } else {
         height += Theme::heroHeight + Theme::stackSpacing + m_tabBar->contentHeight() + Theme::stackSpacing +
                   gridHeight() + Theme::stackSpacing + errorRoom() + m_summaryBar->contentHeight();
@@ -317,6 +357,8 @@ void PanelView::layOut()
 
     if (m_showSettings && m_settings) {
         place(m_settings, y, m_settings->heightForWidth(int(std::round(width))));
+    } else if (m_history) {
+        place(m_history, y, m_history->heightForWidth(int(std::round(width))));
     } else {
         // The hero may draw a wrapped date line into the gap below it, and a long engagement line
         // into the side padding rather than be cut off.

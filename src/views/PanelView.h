@@ -12,6 +12,7 @@ class ErrorOverlay;
 class FadeOverlay;
 class FocusRing;
 class Hero;
+class HistoryView;
 class PostGrid;
 class ScrollIndicator;
 class SettingsView;
@@ -19,14 +20,14 @@ class SummaryBar;
 class TabBar;
 class TopBar;
 
-// The whole content of the panel: top bar, hero, tabs, grid and summary bar, or the settings page
-// below the top bar. Its own state is the hovered post, the selected tab and whether the settings
-// are open; the rest it reads from the store, redrawn once for each change the store publishes. It paints no
-// background (the container around it does). Given a maximum height (a short screen), the grid shows fewer
-// rows and scrolls, while the rows above and below it stay.
+// The whole content of the panel: top bar, hero, tabs, grid and summary bar, or the settings or
+// history page below the top bar. Its own state is the hovered post, the selected tab and which page
+// is open; the rest it reads from the store, redrawn once for each change the store publishes. It
+// paints no background (the container around it does). Given a maximum height (a short screen),
+// the grid shows fewer rows and scrolls, while the rows above and below it stay.
 //
 // Tab and Shift+Tab go round its controls in reading order, with the grid as one stop; Escape
-// closes the settings before it reaches the window, and the Menu key or Shift+F10 opens the menu.
+// closes a page before it reaches the window, and the Menu key or Shift+F10 opens the menu.
 class PanelView : public QWidget {
     Q_OBJECT
 
@@ -41,6 +42,9 @@ public:
     void setHovered(std::optional<Post> post);
     bool showSettings() const { return m_showSettings; }
     void setShowSettings(bool show);
+    // The history page, of the hero's post at the time it opens.
+    bool showHistory() const { return m_history != nullptr; }
+    void setShowHistory(bool show);
 
     // The post the hero shows: the hovered one, else the first of the current tab.
     std::optional<Post> focus() const;
@@ -58,6 +62,7 @@ public:
     ScrollIndicator* scrollIndicator() const { return m_scrollIndicator; }
     ErrorOverlay* errorOverlay() const { return m_errorOverlay; }
     SettingsView* settingsView() const { return m_settings; }
+    HistoryView* historyView() const { return m_history; }
     FocusRing* focusRing() const { return m_focusRing; }
     // The controls Tab visits now, in order.
     QList<QWidget*> focusStops() const;
@@ -103,5 +108,6 @@ private:
     ErrorOverlay* m_errorOverlay;
     FadeOverlay* m_gridFade; // the previous tab's tiles while a tab switch fades them out
     SettingsView* m_settings = nullptr;
+    HistoryView* m_history = nullptr;
     FocusRing* m_focusRing;
 };

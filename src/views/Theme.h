@@ -112,6 +112,11 @@ constexpr Colour whiteSkipText = white.withAlpha(0.75);       // a tile's skip r
 constexpr Colour whiteFocusRing = white.withAlpha(0.8);       // the ring round the hovered tile
 constexpr Colour tabSelectedClear = tabSelected.withAlpha(0); // an unselected tab's capsule
 constexpr Colour whiteScrollThumb = white.withAlpha(0.4);     // where a scrolled grid is, beside it
+constexpr Colour whiteHistoryBand = white.withAlpha(0.14);    // the history page's band of the usual
+constexpr Colour historyMedian = grey(0.5);                   // the earlier posts' median line at each age
+constexpr Colour historyPost = blue;                          // the post's own line over the band
+constexpr Colour historyFollowers = green;                    // the follower count over time
+constexpr Colour historyAxis = divider;                       // the baseline under each chart
 
 // Panel content: 364 (280) wide, with its paddings and the stack spacing between rows.
 constexpr Length panelWidth = scaled(280);

@@ -81,6 +81,7 @@ TopBar::TopBar(Store& store, QWidget* parent)
     AppMenu::addTo(*m_menu, this,
                    {.refresh = [this] { m_store.refresh(); },
                     .settings = [this] { Q_EMIT settingsRequested(); },
+                    .history = [this] { Q_EMIT historyRequested(); },
                     .quit = [] { DesktopServices::quit(); }});
 
     connect(m_menuButton, &QAbstractButton::clicked, this, &TopBar::openMenu);

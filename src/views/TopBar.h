@@ -32,6 +32,7 @@ public:
 
 Q_SIGNALS:
     void settingsRequested();
+    void historyRequested();
     void closeRequested();
 
 protected:

@@ -1,0 +1,434 @@
+#include "views/HistoryView.h"
+
+#include "text/Ages.h"
+#include "text/Multiples.h"
+#include "text/Numbers.h"
+#include "views/FocusRing.h"
+#include "views/PainterHighQuality.h"
+#include "views/Theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr Theme::Length kTitleSize = Theme::scaled(7.5);
+constexpr Theme::Length kFigureSize = Theme::scaled(7.5);
+constexpr Theme::Length kAxisSize = Theme::scaled(6);
+constexpr Theme::Length kTitleSpacing = Theme::scaled(4);
+constexpr Theme::Length kAxisSpacing = Theme::scaled(3);
+constexpr Theme::Length kSectionSpacing = Theme::scaled(11);
+constexpr Theme::Length kPostChartHeight = Theme::scaled(62);
+constexpr Theme::Length kFollowerChartHeight = Theme::scaled(36);
+constexpr Theme::Length kSwatch = Theme::scaled(7);
+constexpr Theme::Length kSwatchSpacing = Theme::scaled(3);
+constexpr Theme::Length kLegendSpacing = Theme::scaled(8);
+constexpr Theme::Length kRingRadius{6};
+constexpr double kLine = 1.6;
+constexpr double kThinLine = 1;
+
+QFont titleFont()
+{
+    return Theme::font(kTitleSize);
+}
+
+QFont figureFont()
+{
+    return Theme::font(kFigureSize, Theme::Weight::semibold);
+}
+
+QFont axisFont()
+{
+    return Theme::font(kAxisSize);
+}
+
+QString notEnough()
+{
+    return QStringLiteral("Not enough history yet");
+}
+
+// The range a chart's vertical axis spans.
+struct Range {
+    double low = 0;
+    double high = 1;
+};
+
+Range postRange(const HistoryChart& chart)
+{
+    double high = 1;
+    for (const auto& [age, value] : chart.line)
+        high = std::max(high, double(value));
+    for (const HistoryChart::Usual& usual : chart.usual)
+        high = std::max(high, usual.high);
+    return {0, high};
+}
+
+Range followerRange(const HistoryChart& chart)
+{
+    double low = double(chart.followers.first().count);
+    double high = low;
+    for (const FollowerSample& sample : chart.followers) {
+        low = std::min(low, double(sample.count));
+        high = std::max(high, double(sample.count));
+    }
+    if (high - low < 1)
+        return {low - 1, high + 1};
+    return {low, high};
+}
+
+QPointF mapped(const QRectF& box, double x, double span, double y, const Range& range)
+{
+    return {box.left() + box.width() * x / std::max(span, 1.0),
+            box.bottom() - box.height() * (y - range.low) / std::max(range.high - range.low, 1e-9)};
+}
+
+} // namespace
+
+HistoryView::HistoryView(Store& store, std::optional<Post> post, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_post(std::move(post))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    FocusRing::setShape(this, kRingRadius);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    // A refresh brings new samples.
+    connect(&m_store, &Store::trendsChanged, this, [this] { load(); });
+    load();
+}
+
+QCoro::Task<void> HistoryView::load()
+{
+    const quint64 request = ++m_requests;
+    QPointer<HistoryView> self(this);
+    const QString id = m_post ? m_post->id : QString();
+    HistoryChart chart = co_await m_store.historyChart(id);
+    // Only the newest request shows, and only on a page still there.
+    if (!self || request != m_requests)
+        co_return;
+    setChart(std::move(chart));
+}
+
+void HistoryView::setChart(HistoryChart chart)
+{
+    m_chart = std::move(chart);
+    updateGeometry();
+    update();
+    Q_EMIT loaded();
+}
+
+bool HistoryView::postReady() const
+{
+    return m_chart && m_chart->line.size() >= HistoryCharts::minimumPoints;
+}
+
+bool HistoryView::followersReady() const
+{
+    return m_chart && m_chart->followers.size() >= 2;
+}
+
+QString HistoryView::unit() const
+{
+    const bool views = m_chart ? m_chart->views : !m_post || m_post->views.has_value();
+    return views ? QStringLiteral("views") : QStringLiteral("likes");
+}
+
+HistoryView::Layout HistoryView::layout(double width) const
+{
+    Layout layout;
+    const QFont title = titleFont();
+    const QFont figure = figureFont();
+    const QFont axis = axisFont();
+    const QFontMetricsF titleMetrics(title);
+    const QFontMetricsF figureMetrics(figure);
+    const QFontMetricsF axisMetrics(axis);
+    const QString waiting = m_chart ? notEnough() : QStringLiteral("Reading the history…");
+    double y = 0;
+
+    // A title on the left with its figure on the right, or below it when both do not fit.
+    const auto heading = [&](const QString& left, const QString& right) {
+        const double leftWidth = titleMetrics.horizontalAdvance(left);
+        const double rightWidth = std::min(width, figureMetrics.horizontalAdvance(right));
+        const double line = std::max(titleMetrics.height(), figureMetrics.height());
+        layout.texts.append({left, QRectF(0, y, leftWidth, line), title, Theme::label});
+        if (right.isEmpty()) {
+            y += line;
+            return;
+        }
+        if (leftWidth + Theme::controlSpacing + rightWidth > width)
+            y += line;
+        const QString shown = figureMetrics.elidedText(right, Qt::ElideRight, width);
+        layout.texts.append({shown, QRectF(width - rightWidth, y, rightWidth, line), figure, Theme::white});
+        y += line;
+    };
+    // The chart's box with its value labels on the left and its time labels below; a text in
+    // its place when there is nothing to draw.
+    const auto chartBox = [&](double height, bool ready, const QString& top, const QString& bottom,
+                              const QString& start, const QString& end) {
+        if (!ready) {
+            const QSizeF size = Theme::wrappedSize(title, waiting, width);
+            layout.texts.append({waiting,
+                                 QRectF((width - size.width()) / 2, y + (height - size.height()) / 2,
+                                        size.width(), size.height()),
+                                 title, Theme::dim});
+            y += std::max(height, size.height());
+            return QRectF();
+        }
+        const double labels =
+            std::max(axisMetrics.horizontalAdvance(top), axisMetrics.horizontalAdvance(bottom));
+        const double left = labels + kAxisSpacing;
+        const double chartHeight = std::max(double(height), 2 * axisMetrics.height());
+        const QRectF box(left, y, width - left, chartHeight);
+        layout.texts.append({top,
+                             QRectF(labels - axisMetrics.horizontalAdvance(top), y,
+                                    axisMetrics.horizontalAdvance(top), axisMetrics.height()),
+                             axis, Theme::dim});
+        layout.texts.append(
+            {bottom,
+             QRectF(labels - axisMetrics.horizontalAdvance(bottom), box.bottom() - axisMetrics.height(),
+                    axisMetrics.horizontalAdvance(bottom), axisMetrics.height()),
+             axis, Theme::dim});
+        y += chartHeight + kAxisSpacing / 2;
+        layout.texts.append({start,
+                             QRectF(left, y, axisMetrics.horizontalAdvance(start), axisMetrics.height()),
+                             axis, Theme::dim});
+        const double endWidth = axisMetrics.horizontalAdvance(end);
+        layout.texts.append(
+            {end, QRectF(width - endWidth, y, endWidth, axisMetrics.height()), axis, Theme::dim});
+        y += axisMetrics.height();
+        return box;
+    };
+
+    // The post
+    QString postFigure;
+    if (postReady()) {
+        postFigure = compact(m_chart->line.last().second) + QStringLiteral(" now");
+        if (m_chart->multiple)
+            postFigure +=
+                QStringLiteral(" · ") + Multiples::times(*m_chart->multiple) + QStringLiteral(" usual");
+    }
+    heading(QStringLiteral("this post · ") + unit(), postFigure);
+    y += kTitleSpacing;
+    QString top, start, end;
+    if (postReady()) {
+        top = compact(qint64(std::round(postRange(*m_chart).high)));
+        start = QStringLiteral("published");
+        end = Ages::shortText(m_chart->age());
+    }
+    layout.postChart = chartBox(kPostChartHeight, postReady(), top, QStringLiteral("0"), start, end);
+
+    // Its legend, flowing onto a second line when it must.
+    if (postReady()) {
+        y += kAxisSpacing;
+        const QString bandText =
+            m_chart->usual.isEmpty()
+                ? QStringLiteral("too few earlier posts to compare yet")
+                : QStringLiteral("usual: middle half of %1 earlier posts at each age")
+                      .arg(std::max_element(m_chart->usual.begin(), m_chart->usual.end(),
+                                            [](const auto& a, const auto& b) { return a.peers < b.peers; })
+                               ->peers);
+        const QString lineText = QStringLiteral("this post");
+        const double line = axisMetrics.height();
+        double x = 0;
+        const auto item = [&](const QString& text, QRectF* swatch) {
+            const double textWidth =
+                std::min(width - kSwatch - kSwatchSpacing, axisMetrics.horizontalAdvance(text));
+            const double itemWidth = kSwatch + kSwatchSpacing + textWidth;
+            if (x > 0 && x + itemWidth > width) {
+                x = 0;
+                y += line;
+            }
+            *swatch = QRectF(x, y + (line - kSwatch) / 2, kSwatch, kSwatch);
+            layout.texts.append({axisMetrics.elidedText(text, Qt::ElideRight, textWidth),
+                                 QRectF(x + kSwatch + kSwatchSpacing, y, textWidth, line), axis, Theme::dim});
+            x += itemWidth + kLegendSpacing;
+        };
+        item(lineText, &layout.legendLine);
+        item(bandText, &layout.legendBand);
+        y += line;
+    }
+    y += kSectionSpacing;
+
+    // The followers
+    QString followerFigure;
+    if (followersReady()) {
+        followerFigure = compact(m_chart->followers.last().count);
+        if (m_chart->followersWeek)
+            followerFigure +=
+                QStringLiteral(" · ") + signedCompact(*m_chart->followersWeek) + QStringLiteral(" this week");
+    }
+    heading(QStringLiteral("followers"), followerFigure);
+    y += kTitleSpacing;
+    QString bottom;
+    top.clear();
+    start.clear();
+    end.clear();
+    if (followersReady()) {
+        const Range range = followerRange(*m_chart);
+        top = compact(qint64(std::round(range.high)));
+        bottom = compact(qint64(std::round(range.low)));
+        const qint64 span = m_chart->followers.last().time - m_chart->followers.first().time;
+        start = Ages::shortText(span) + QStringLiteral(" ago");
+        end = QStringLiteral("now");
+    }
+    layout.followerChart = chartBox(kFollowerChartHeight, followersReady(), top, bottom, start, end);
+    layout.height = std::ceil(y);
+    return layout;
+}
+
+int HistoryView::heightForWidth(int width) const
+{
+    return int(layout(width).height);
+}
+
+QSize HistoryView::sizeHint() const
+{
+    const int width = int(std::round(Theme::contentWidth));
+    return {width, heightForWidth(width)};
+}
+
+void HistoryView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    PainterHighQuality hq(painter);
+    const Layout shown = layout(width());
+
+    for (const QRectF& box : {shown.postChart, shown.followerChart}) {
+        if (box.isEmpty())
+            continue;
+        painter.setPen(QPen(QColor(Theme::historyAxis), kThinLine));
+        painter.drawLine(QPointF(box.left(), box.bottom()), QPointF(box.right(), box.bottom()));
+    }
+
+    if (!shown.postChart.isEmpty()) {
+        const QRectF& box = shown.postChart;
+        const Range range = postRange(*m_chart);
+        const double span = double(m_chart->age());
+        if (!m_chart->usual.isEmpty()) {
+            QPainterPath band;
+            QPainterPath median;
+            for (qsizetype i = 0; i < m_chart->usual.size(); ++i) {
+                const HistoryChart::Usual& usual = m_chart->usual[i];
+                const QPointF high = mapped(box, double(usual.age), span, usual.high, range);
+                const QPointF middle = mapped(box, double(usual.age), span, usual.median, range);
+                if (i == 0) {
+                    band.moveTo(high);
+                    median.moveTo(middle);
+                } else {
+                    band.lineTo(high);
+                    median.lineTo(middle);
+                }
+            }
+            for (qsizetype i = m_chart->usual.size() - 1; i >= 0; --i) {
+                const HistoryChart::Usual& usual = m_chart->usual[i];
+                band.lineTo(mapped(box, double(usual.age), span, usual.low, range));
+            }
+            band.closeSubpath();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(Theme::whiteHistoryBand));
+            painter.drawPath(band);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QColor(Theme::historyMedian), kThinLine, Qt::DashLine, Qt::FlatCap));
+            painter.drawPath(median);
+        }
+        QPainterPath line;
+        for (qsizetype i = 0; i < m_chart->line.size(); ++i) {
+            const auto& [age, value] = m_chart->line[i];
+            const QPointF point = mapped(box, double(age), span, double(value), range);
+            if (i == 0)
+                line.moveTo(point);
+            else
+                line.lineTo(point);
+        }
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(Theme::historyPost), kLine, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(line);
+
+        // The legend's swatches: the line's colour, the band with its median.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(Theme::historyPost));
+        painter.drawRoundedRect(shown.legendLine.adjusted(0, kSwatch * 0.35, 0, -kSwatch * 0.35), 1, 1);
+        painter.setBrush(QColor(Theme::whiteHistoryBand));
+        painter.drawRect(shown.legendBand);
+        painter.setPen(QPen(QColor(Theme::historyMedian), kThinLine, Qt::DashLine, Qt::FlatCap));
+        painter.drawLine(QPointF(shown.legendBand.left(), shown.legendBand.center().y()),
+                         QPointF(shown.legendBand.right(), shown.legendBand.center().y()));
+    }
+
+    if (!shown.followerChart.isEmpty()) {
+        const QRectF& box = shown.followerChart;
+        const Range range = followerRange(*m_chart);
+        const qint64 first = m_chart->followers.first().time;
+        const double span = double(m_chart->followers.last().time - first);
+        QPainterPath line;
+        for (qsizetype i = 0; i < m_chart->followers.size(); ++i) {
+            const FollowerSample& sample = m_chart->followers[i];
+            const QPointF point = mapped(box, double(sample.time - first), span, double(sample.count), range);
+            if (i == 0)
+                line.moveTo(point);
+            else
+                line.lineTo(point);
+        }
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(
+            QPen(QColor(Theme::historyFollowers), kLine, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(line);
+    }
+
+    for (const Text& text : shown.texts) {
+        painter.setFont(text.font);
+        painter.setPen(text.colour);
+        if (text.text.contains(u' ') && text.rect.height() > QFontMetricsF(text.font).height() * 1.5)
+            Theme::paintWrapped(painter, text.font, text.text, text.rect.topLeft(), text.rect.width() + 1);
+        else
+            painter.drawText(QPointF(text.rect.left(), text.rect.top() + QFontMetricsF(text.font).ascent()),
+                             text.text);
+    }
+}
+
+QString HistoryView::summaryText() const
+{
+    if (!m_chart)
+        return QStringLiteral("History: reading the history");
+    QString post = unit();
+    post[0] = post[0].toUpper();
+    if (postReady()) {
+        post += QStringLiteral(" over ") + Ages::spokenText(m_chart->age()) + QStringLiteral(": ") +
+                compact(m_chart->line.last().second) + QStringLiteral(" now, ");
+        post += m_chart->multiple
+                    ? Multiples::times(*m_chart->multiple) + QStringLiteral(" the usual at this age")
+                    : QStringLiteral("too few earlier posts to compare");
+    } else {
+        post += QStringLiteral(": not enough history yet");
+    }
+    QString followers = QStringLiteral("followers");
+    if (followersReady()) {
+        followers += u' ' + compact(m_chart->followers.last().count);
+        if (m_chart->followersWeek)
+            followers +=
+                QStringLiteral(", ") + signedCompact(*m_chart->followersWeek) + QStringLiteral(" this week");
+    } else {
+        followers += QStringLiteral(": not enough history yet");
+    }
+    return post + QStringLiteral("; ") + followers;
+}
+
+QString HistoryView::descriptionText() const
+{
+    if (!postReady() || m_chart->usual.isEmpty())
+        return {};
+    const HistoryChart::Usual& usual = m_chart->usual.last();
+    return QStringLiteral(
+               "The usual is the median of %1 earlier posts at the same age, %2; the middle half of "
+               "them had %3 to %4.")
+        .arg(usual.peers)
+        .arg(compact(qint64(std::round(usual.median))), compact(qint64(std::round(usual.low))),
+             compact(qint64(std::round(usual.high))));
+}
