@@ -77,8 +77,9 @@ bool Trends::record(const QString& account, const QDateTime& time, const QList<P
     // Once per jump: every refresh until the clock has caught up would say the same.
     if (behind > 0 && !m_clockBehind) {
         const QString line = QStringLiteral("history: the clock is behind the newest samples; this refresh's "
-                                            "numbers of %1 posts (at %2) are left out until it catches up")
+                                            "numbers of %1 %2 (at %3) are left out until it catches up")
                                  .arg(behind)
+                                 .arg(behind == 1 ? QStringLiteral("post") : QStringLiteral("posts"))
                                  .arg(time.toUTC().toString(Qt::ISODate));
         qCWarning(lcHistory).noquote() << line;
         DiagnosticLog::write(line);
