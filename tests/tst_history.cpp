@@ -12,6 +12,7 @@
 #include "support/FixedClock.h"
 #include "support/GraphFixture.h"
 #include "support/MustRun.h"
+#include "support/NotificationServer.h"
 #include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 #include "views/Hero.h"
@@ -160,24 +161,6 @@ QList<QHash<QString, QString>> csvRows(const QByteArray& csv)
 }
 
 } // namespace
-
-// Stands in for the desktop's notification server on the private session bus.
-class FakeNotificationServer : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    QStringList summaries;
-
-public Q_SLOTS:
-    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString&,
-                const QStringList&, const QVariantMap&, int)
-    {
-        summaries.append(summary);
-        return uint(summaries.size());
-    }
-    QStringList GetCapabilities() { return {QStringLiteral("actions")}; }
-};
 
 class HistoryTest : public QObject {
     Q_OBJECT
@@ -391,7 +374,7 @@ private Q_SLOTS:
                  qPrintable(summary));
     }
 
-    // Three earlier reels with 1000 views at 6h, a new one at 6h with 2100: announced once, not
+    // Three earlier reels with 1000 views at 6h, a new one grown to 2100 at 6h: announced once, not
     // again on the next refresh nor after a restart.
     void breakoutOnceAcrossRestarts()
     {
@@ -407,6 +390,9 @@ private Q_SLOTS:
                     QVERIFY(trends.record("acct", published.addSecs(hours * kHour), {then}, std::nullopt));
                 }
             }
+            const QList<Post> before = {post("new", kNow.addSecs(-6 * kHour), 900)};
+            QVERIFY(trends.record("acct", kNow.addSecs(-kHour), before, std::nullopt));
+            QVERIFY(trends.breakouts(before, kNow.addSecs(-kHour)).isEmpty());
             const QList<Post> shown = {post("new", kNow.addSecs(-6 * kHour), 2100)};
             QVERIFY(trends.record("acct", kNow, shown, std::nullopt));
             const TrendState state = trends.state(shown, kNow);
@@ -421,10 +407,12 @@ private Q_SLOTS:
         }
         Trends restarted(historyPath());
         const QList<Post> shown = {post("new", kNow.addSecs(-6 * kHour), 2150)};
-        QVERIFY(restarted.breakouts(shown, kNow).isEmpty());
+        QVERIFY(restarted.record("acct", kNow.addSecs(900), shown, std::nullopt));
+        QVERIFY(restarted.breakouts(shown, kNow.addSecs(900)).isEmpty());
         // 3× is a new threshold, and 1.5× is not told again.
         const QList<Post> higher = {post("new", kNow.addSecs(-6 * kHour), 3500)};
-        const QList<Breakout> next = restarted.breakouts(higher, kNow);
+        QVERIFY(restarted.record("acct", kNow.addSecs(1800), higher, std::nullopt));
+        const QList<Breakout> next = restarted.breakouts(higher, kNow.addSecs(1800));
         QCOMPARE(next.size(), 1);
         QCOMPARE(next.first().threshold, 3.0);
     }
@@ -813,21 +801,15 @@ PRAGMA user_version = 1;
     {
         QFETCH(bool, enabled);
         Settings::setNotifyBreakouts(enabled);
-        QDBusConnection bus =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-notifications");
-        FakeNotificationServer fake;
-        QVERIFY(bus.registerObject("/org/freedesktop/Notifications", &fake, QDBusConnection::ExportAllSlots));
-        QVERIFY(bus.registerService("org.freedesktop.Notifications"));
-        const auto cleanup = qScopeGuard([&] {
-            bus.unregisterService("org.freedesktop.Notifications");
-            bus.unregisterObject("/org/freedesktop/Notifications");
-            QDBusConnection::disconnectFromBus("fake-notifications");
-        });
+        TestSupport::NotificationServer fake;
+        QVERIFY(fake.registered());
 
         SixHourReel reel;
         QVERIFY(reel.setUp());
         Store store(false);
+        // Below its usual when first seen, then taking off.
         for (int i = 0; i < 2; ++i) {
+            reel.server.setScenario(grownScenario(i == 0 ? 0.45 : 1.0));
             const TestSupport::FixedClock clock(reel.now.addSecs(i * 60));
             await(store.refresh());
         }
@@ -840,8 +822,9 @@ PRAGMA user_version = 1;
         }
         QTRY_COMPARE(fake.summaries.size(), 1);
         QCOMPARE(fake.summaries.first(), QString("Your reel is at 2.0× your usual at 6h — 12K views"));
-        // A restart does not tell it again.
+        // A restart does not tell it again, though the reel goes on growing.
         Store restarted(false);
+        reel.server.setScenario(grownScenario(1.02));
         const TestSupport::FixedClock clock(reel.now.addSecs(300));
         await(restarted.refresh());
         QCoreApplication::processEvents();

@@ -224,6 +224,32 @@ private Q_SLOTS:
         QCOMPARE(Breakouts::summary(kind, multiple, age, value, views), text);
     }
 
+    // Several breakouts of one refresh are one notification, named by the best of them.
+    void breakoutSeveral_data()
+    {
+        QTest::addColumn<Breakouts::Kind>("kind");
+        QTest::addColumn<double>("multiple");
+        QTest::addColumn<qint64>("age");
+        QTest::addColumn<qsizetype>("others");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one more")
+            << Breakouts::Kind::reel << 3.14 << qint64(6 * 3600) << qsizetype(1)
+            << u"Your reel is at 3.1× your usual at 6h, and 1 more post is taking off"_s;
+        QTest::newRow("several more")
+            << Breakouts::Kind::trialReel << 12.7 << qint64(3 * 86'400) << qsizetype(4)
+            << u"Your trial reel is at 12× your usual at 3d, and 4 more posts are taking off"_s;
+    }
+
+    void breakoutSeveral()
+    {
+        QFETCH(Breakouts::Kind, kind);
+        QFETCH(double, multiple);
+        QFETCH(qint64, age);
+        QFETCH(qsizetype, others);
+        QFETCH(QString, text);
+        QCOMPARE(Breakouts::several(kind, multiple, age, others), text);
+    }
+
     void multiplesIgnoreTheLocale()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -365,8 +365,10 @@ QString History::account() const
 }
 
 bool History::record(const QString& account, const QDateTime& time, const QList<Post>& posts,
-                     std::optional<qint64> followers, QString* problem)
+                     std::optional<qint64> followers, QString* problem, int* behind)
 {
+    if (behind)
+        *behind = 0;
     if (!exec("BEGIN IMMEDIATE", problem))
         return false;
     const auto failed = [&] {
@@ -391,7 +393,10 @@ bool History::record(const QString& account, const QDateTime& time, const QList<
                          "published = excluded.published RETURNING id");
     Statement sample(m_db, "INSERT OR REPLACE INTO samples(post, time, views, likes, comments, reach, saves, "
                            "shares, skip_rate) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    if (!post.valid() || !sample.valid())
+    // Stored in time order, a sample from a clock set back would sit amid the post's curve with
+    // numbers from after it: the curve would fall and rise again, and its peers' medians with it.
+    Statement newer(m_db, "SELECT 1 FROM samples WHERE post = ?1 AND time > ?2 LIMIT 1");
+    if (!post.valid() || !sample.valid() || !newer.valid())
         return failed();
     for (const Post& item : posts) {
         post.reset();
@@ -403,6 +408,17 @@ bool History::record(const QString& account, const QDateTime& time, const QList<
             return failed();
         const qint64 row = post.integer(0);
         if (post.step() != SQLITE_DONE)
+            return failed();
+        newer.reset();
+        newer.bind(1, row);
+        newer.bind(2, at);
+        const int found = newer.step();
+        if (found == SQLITE_ROW) {
+            if (behind)
+                ++*behind;
+            continue;
+        }
+        if (found != SQLITE_DONE)
             return failed();
         sample.reset();
         sample.bind(1, row);
@@ -418,7 +434,8 @@ bool History::record(const QString& account, const QDateTime& time, const QList<
             return failed();
     }
     if (followers) {
-        Statement count(m_db, "INSERT OR REPLACE INTO followers(time, count) VALUES(?1, ?2)");
+        Statement count(m_db, "INSERT OR REPLACE INTO followers(time, count) SELECT ?1, ?2 "
+                              "WHERE NOT EXISTS (SELECT 1 FROM followers WHERE time > ?1)");
         count.bind(1, at);
         count.bind(2, *followers);
         if (count.step() != SQLITE_DONE)

@@ -67,9 +67,11 @@ public:
     History& operator=(const History&) = delete;
 
     // One refresh in one transaction: a sample per post and the follower count. Rows of another
-    // account than the one stored are deleted first: two accounts' numbers never mix.
+    // account than the one stored are deleted first: two accounts' numbers never mix. A sample
+    // older than the newest one of its post (a clock set back) is left out, and counted in
+    // `behind`; a follower count older than the newest is left out alike.
     bool record(const QString& account, const QDateTime& time, const QList<Post>& posts,
-                std::optional<qint64> followers, QString* problem = nullptr);
+                std::optional<qint64> followers, QString* problem = nullptr, int* behind = nullptr);
 
     // Thins samples out: all of the last 7 days, the last of each hour up to 90 days, the last of
     // each day before that. Followers alike.

@@ -69,6 +69,21 @@ std::optional<Reading> reading(const Post& post, qint64 now, const QList<PostHis
     return Reading{.multiple = double(value) / usual, .age = age, .value = value, .peers = int(peers.size())};
 }
 
+Growth growth(const PostHistory& history, qint64 now, const Post& post)
+{
+    const bool views = post.views.has_value();
+    const QList<HistorySample>& samples = history.samples;
+    if (!samples.isEmpty() && samples.last().time > now)
+        return Growth::flat;
+    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample) {
+        if (sample->time >= now)
+            continue;
+        if (const std::optional<qint64> before = numberOf(*sample, views))
+            return post.headlineCount() > *before ? Growth::grew : Growth::flat;
+    }
+    return Growth::firstSeen;
+}
+
 std::optional<double> newThreshold(double multiple, const QList<double>& announced)
 {
     std::optional<double> found;

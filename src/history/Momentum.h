@@ -13,6 +13,10 @@ namespace Momentum {
 constexpr int minimumPeers = 3;
 // The multiples a breakout is announced at, each once per post.
 constexpr double thresholds[] = {1.5, 3, 10};
+// The oldest a post is announced at. A breakout is news of a post taking off now: past its first
+// week few earlier posts have samples at its age to compare with, and the creator's eye is on the
+// newest posts by then.
+constexpr qint64 breakoutAge = 7 * 24 * 3600;
 
 struct Reading {
     double multiple = 1.0; // the post's number over the median of its peers at its age
@@ -28,6 +32,14 @@ std::optional<double> valueAt(const PostHistory& post, qint64 age, bool views);
 // `post` as it is now against the earlier posts of its tab (trial or not) in `history`; none when
 // fewer than minimumPeers of them have samples around its age, or their median is not above 0.
 std::optional<Reading> reading(const Post& post, qint64 now, const QList<PostHistory>& history);
+
+// How `post` as it is at `now` moved since its newest sample in `history` before then.
+enum class Growth {
+    firstSeen, // no earlier sample with its number: nothing to tell how it moves
+    flat,      // not above that sample, or the history already has a later sample (a clock set back)
+    grew,
+};
+Growth growth(const PostHistory& history, qint64 now, const Post& post);
 
 // The highest threshold from `multiple` that is not yet in `announced`; none when there is none.
 std::optional<double> newThreshold(double multiple, const QList<double>& announced);

@@ -1,5 +1,6 @@
 #include "history/Trends.h"
 
+#include "base/DiagnosticLog.h"
 #include "base/Logging.h"
 
 bool TrendState::operator==(const TrendState& other) const
@@ -70,8 +71,20 @@ bool Trends::record(const QString& account, const QDateTime& time, const QList<P
     History* file = history(problem);
     if (!file)
         return false;
-    if (!file->record(account, time, posts, followers, problem))
+    int behind = 0;
+    if (!file->record(account, time, posts, followers, problem, &behind))
         return false;
+    // Once per jump: every refresh until the clock has caught up would say the same.
+    if (behind > 0 && !m_clockBehind) {
+        const QString line = QStringLiteral("history: the clock is behind the newest samples; this refresh's "
+                                            "numbers of %1 %2 (at %3) are left out until it catches up")
+                                 .arg(behind)
+                                 .arg(behind == 1 ? QStringLiteral("post") : QStringLiteral("posts"))
+                                 .arg(time.toUTC().toString(Qt::ISODate));
+        qCWarning(lcHistory).noquote() << line;
+        DiagnosticLog::write(line);
+    }
+    m_clockBehind = behind > 0;
 
     // Once a day is enough to keep the file small; the first refresh of a run does it too.
     if (!m_compactedAt || m_compactedAt->secsTo(time) >= 24 * 3600 || account != m_account) {
@@ -140,11 +153,17 @@ QList<Breakout> Trends::breakouts(const QList<Post>& posts, const QDateTime& now
     const qint64 at = now.toSecsSinceEpoch();
     for (const Post& post : posts) {
         const std::optional<Momentum::Reading> reading = Momentum::reading(post, at, m_posts);
-        if (!reading)
+        if (!reading || reading->age > Momentum::breakoutAge)
             continue;
         const std::optional<double> threshold =
             Momentum::newThreshold(reading->multiple, file->announced(post.id));
         if (!threshold)
+            continue;
+        const auto known = m_index.constFind(post.id);
+        const Momentum::Growth growth = known == m_index.constEnd()
+                                            ? Momentum::Growth::firstSeen
+                                            : Momentum::growth(m_posts[*known], at, post);
+        if (growth == Momentum::Growth::flat)
             continue;
         // Marked before anyone is told: a crash after the notification must not repeat it.
         bool marked = true;
@@ -152,7 +171,9 @@ QList<Breakout> Trends::breakouts(const QList<Post>& posts, const QDateTime& now
             if (each <= *threshold)
                 marked = file->markAnnounced(post.id, each) && marked;
         }
-        if (marked)
+        // Where a post already stood when first seen is old news: marked, so that only a threshold
+        // it crosses later is told.
+        if (marked && growth == Momentum::Growth::grew)
             found.append(Breakout{.post = post, .reading = *reading, .threshold = *threshold});
     }
     return found;

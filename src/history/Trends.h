@@ -43,8 +43,10 @@ public:
                 std::optional<qint64> followers, QString* problem = nullptr);
     // The figures for `posts` at `now`.
     TrendState state(const QList<Post>& posts, const QDateTime& now);
-    // The posts of `posts` that have crossed a threshold not announced before; each is remembered
-    // as announced at once, along with every lower threshold, so it never comes again.
+    // The posts of `posts` taking off now: at most Momentum::breakoutAge old, grown since their
+    // previous sample, and past a threshold not announced before. Each is remembered as announced
+    // at once, along with every lower threshold, so it never comes again. A post without a previous
+    // sample is remembered at its thresholds without being returned.
     QList<Breakout> breakouts(const QList<Post>& posts, const QDateTime& now);
     // Every row of every account goes.
     bool clear();
@@ -67,4 +69,5 @@ private:
     QList<FollowerSample> m_followers;
     QString m_account;
     std::optional<QDateTime> m_compactedAt;
+    bool m_clockBehind = false; // the last refresh had samples older than the history's newest
 };

@@ -340,12 +340,13 @@ QCoro::Task<void> RefreshCycle::recordHistory(IGAccount account, QList<Post> pos
     if (!update.saved)
         DiagnosticLog::write(QStringLiteral("not saved: history: ") + update.problem);
     m_store.setTrends(update.state);
-    if (update.breakouts.isEmpty() || !Settings::notifyBreakouts())
+    const std::optional<BreakoutNotice> notice = breakoutNotice(update.breakouts);
+    if (!notice || !Settings::notifyBreakouts())
         co_return;
     if (!m_notifications)
         m_notifications = new Notifications(&m_store);
-    for (const Breakout& breakout : update.breakouts)
-        m_notifications->show(breakoutSummary(breakout), breakout.post.caption, breakout.post.permalink);
+    // One a refresh: several posts at once would otherwise arrive as a burst.
+    m_notifications->show(notice->summary, notice->best.post.caption, notice->best.post.permalink);
 }
 
 QCoro::Task<bool> RefreshCycle::clearHistory()

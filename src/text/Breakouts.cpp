@@ -30,4 +30,12 @@ QString summary(Kind kind, double multiple, qint64 age, qint64 value, bool views
         .arg(nameOf(kind), Multiples::times(multiple), Ages::shortText(age), compact(value), unit);
 }
 
+QString several(Kind kind, double multiple, qint64 age, qsizetype others)
+{
+    const QString rest =
+        others == 1 ? QStringLiteral("1 more post is") : QStringLiteral("%1 more posts are").arg(others);
+    return QStringLiteral("Your %1 is at %2 your usual at %3, and %4 taking off")
+        .arg(nameOf(kind), Multiples::times(multiple), Ages::shortText(age), rest);
+}
+
 } // namespace Breakouts
