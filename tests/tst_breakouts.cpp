@@ -42,6 +42,7 @@ void removeHistory()
     for (const QString& name :
          folder.entryList({QStringLiteral("history.sqlite*"), QStringLiteral("other.sqlite*")}, QDir::Files))
         folder.remove(name);
+    DiagnosticLog::flush(); // lines still queued would land in the next test's log
     QFile::remove(DiagnosticLog::path());
 }
 
@@ -83,6 +84,7 @@ void seedPeers(Trends& trends, const QDateTime& until)
 
 QStringList diagnosticLines(const QString& containing)
 {
+    DiagnosticLog::flush();
     QFile log(DiagnosticLog::path());
     if (!log.open(QIODevice::ReadOnly))
         return {};
