@@ -1,6 +1,7 @@
 #include "FakeGraph.h"
 #include "base/DiagnosticLog.h"
 #include "base/Paths.h"
+#include "base/WriterThread.h"
 #include "desktop/Keychain.h"
 #include "graph/Demo.h"
 #include "graph/InstagramAPI.h"
@@ -27,6 +28,8 @@
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <tuple>
 
 using TestSupport::await;
 
@@ -173,13 +176,11 @@ private Q_SLOTS:
             order.append(QFile::exists(snapshotPath()) ? "snapshot saved" : "told without a file");
         });
 
-        // The views redraw on changed(): each time they see the refresh whole or not at all.
-        QStringList updates;
+        // The views redraw on changed(): the posts show with their numbers and name in one update,
+        // then the pictures as they land.
+        QList<std::tuple<qsizetype, qsizetype, QString>> updates;
         connect(&store, &Store::changed, this, [&] {
-            updates.append(QStringLiteral("%1 posts, %2 pictures, %3")
-                               .arg(store.posts().size())
-                               .arg(store.thumbs().size())
-                               .arg(store.username()));
+            updates.append({store.posts().size(), store.thumbs().size(), store.username()});
         });
 
         const TestSupport::FixedClock clock;
@@ -188,11 +189,19 @@ private Q_SLOTS:
         QVERIFY(!store.isDemo());
         QVERIFY(!store.isLoading());
         QCOMPARE(loading.count(), 2); // true, then false at the very end
+        order.removeDuplicates();     // the pictures come in several updates
         QCOMPARE(order, (QList<QString>{"thumbs", "posts", "username", "snapshot saved"}));
-        // Loading; the posts with their pictures and name; the history's trends; done.
-        QCOMPARE(updates, (QStringList{"0 posts, 0 pictures, ", "40 posts, 40 pictures, tallywick.demo",
-                                       "40 posts, 40 pictures, tallywick.demo",
-                                       "40 posts, 40 pictures, tallywick.demo"}));
+        QVERIFY(updates.size() >= 3);
+        QCOMPARE(updates.first(), std::tuple(qsizetype(0), qsizetype(0), QString()));
+        QCOMPARE(updates.last(), std::tuple(qsizetype(40), qsizetype(40), QString("tallywick.demo")));
+        qsizetype pictures = 0;
+        for (qsizetype i = 1; i < updates.size(); ++i) {
+            const auto& [posts, thumbs, name] = updates[i];
+            QCOMPARE(posts, qsizetype(40));
+            QCOMPARE(name, QString("tallywick.demo"));
+            QVERIFY(thumbs >= pictures); // pictures only ever join
+            pictures = thumbs;
+        }
         QCOMPARE(store.username(), QString("tallywick.demo"));
         QCOMPARE(store.posts().size(), 40);
         QCOMPARE(std::count_if(store.posts().cbegin(), store.posts().cend(),
@@ -232,6 +241,7 @@ private Q_SLOTS:
         const IGAccount account = await(InstagramAPI::resolveAccount("EAAfacebook-token"));
         const QList<Post> posts = await(InstagramAPI::recentPosts(account, Store::postCount));
         const QHash<QString, QImage> thumbs = await(Thumbnails::load(posts));
+        WriterThread::waitForQueued(); // the cache files, before init() empties the cache
         const std::optional<qint64> followers = await(InstagramAPI::followers(account));
         const QStringList serialLog =
             TestSupport::logEntries()
@@ -380,6 +390,32 @@ private Q_SLOTS:
         QVERIFY(store.thumbs().isEmpty());
         QVERIFY(!store.isLoading());
         QVERIFY(!QFile::exists(snapshotPath()));
+    }
+
+    // The numbers show once they are in, and each picture as it lands: a slow one holds up no other.
+    void postsShowBeforeTheirPictures()
+    {
+        const QString firstId = sampleScenario().value("media")["items"][0]["id"].toString();
+        m_server->hold([picture = "/images/" + firstId + ".jpg"](const FakeGraph::Request& request) {
+            return request.fullPath() == picture;
+        });
+        QVERIFY(await(Keychain::save(kToken)));
+        Store store(false);
+        QCoro::Task<void> refreshing = store.refresh();
+        QTRY_COMPARE(m_server->heldCount(), 1);
+
+        QTRY_COMPARE(store.posts().size(), 40);
+        QCOMPARE(store.username(), QString("tallywick.demo"));
+        QVERIFY(store.lastUpdated());
+        QTRY_COMPARE(store.thumbs().size(), 39); // all but the one held back
+        QVERIFY(!store.thumbs().contains(firstId));
+        QVERIFY(store.isLoading());
+
+        m_server->release();
+        await(std::move(refreshing));
+        QCOMPARE(store.thumbs().size(), 40);
+        WriterThread::waitForQueued();
+        QVERIFY(QFile::exists(Paths::cacheFolder() + u'/' + firstId + QStringLiteral(".jpg")));
     }
 
     // Later steps too: the old account must not come back after its images or follower count.

@@ -1,5 +1,6 @@
 // Thumbnails: cache folder, downloads from a local server, shrinking and pruning.
 #include "base/Paths.h"
+#include "base/WriterThread.h"
 #include "thumbnails/Thumbnails.h"
 
 #include "support/Async.h"
@@ -35,6 +36,14 @@ using TestSupport::ImageServer;
 using TestSupport::ScopedEnvironment;
 
 namespace {
+
+// What load hands out, once the files it writes on the writer thread are there.
+QHash<QString, QImage> loadStored(QList<Post> posts, int timeoutMs = 30'000)
+{
+    QHash<QString, QImage> images = await(Thumbnails::load(std::move(posts)), timeoutMs);
+    WriterThread::waitForQueued();
+    return images;
+}
 
 using TestSupport::modeOf;
 
@@ -183,7 +192,7 @@ private Q_SLOTS:
     void emptyListTouchesNothing()
     {
         const QStringList before = treeListing(cacheRoot());
-        QVERIFY(await(Thumbnails::load({})).isEmpty());
+        QVERIFY(loadStored({}).isEmpty());
         QCOMPARE(treeListing(cacheRoot()), before);
         QVERIFY(!QFileInfo::exists(cacheRoot() + QStringLiteral("/Tallywick")));
     }
@@ -222,7 +231,7 @@ private Q_SLOTS:
         writeFile(Paths::cacheFolder() + QStringLiteral("/1001.jpg"), TestSupport::twoToneImage({100, 50}));
 
         const auto url = withURL ? std::optional(server.url(QStringLiteral("/new.jpg"))) : std::nullopt;
-        const auto images = await(Thumbnails::load({post(QStringLiteral("1001"), url)}));
+        const auto images = loadStored({post(QStringLiteral("1001"), url)});
         QCOMPARE(images.value(QStringLiteral("1001")).size(), QSize(100, 50));
         QCOMPARE(server.requestCount(), 0);
     }
@@ -234,7 +243,7 @@ private Q_SLOTS:
         const QString file = Paths::cacheFolder() + QStringLiteral("/1002.jpg");
         writeFile(file, "not a picture");
 
-        const auto images = await(Thumbnails::load({post(QStringLiteral("1002"), server.url("/p.jpg"))}));
+        const auto images = loadStored({post(QStringLiteral("1002"), server.url("/p.jpg"))});
         QCOMPARE(images.value(QStringLiteral("1002")).size(), QSize(300, 200));
         QCOMPARE(QImageReader(file).size(), QSize(300, 200));
     }
@@ -264,11 +273,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, cached);
         const QString file = Paths::cacheFolder() + QStringLiteral("/1010.jpg");
         writeFile(file, cached);
-        QVERIFY(await(Thumbnails::load({post(QStringLiteral("1010"), std::nullopt)})).isEmpty());
+        QVERIFY(loadStored({post(QStringLiteral("1010"), std::nullopt)}).isEmpty());
 
         ImageServer server;
         server.serve(QStringLiteral("/p.jpg"), TestSupport::twoToneImage({300, 200}));
-        const auto images = await(Thumbnails::load({post(QStringLiteral("1010"), server.url("/p.jpg"))}));
+        const auto images = loadStored({post(QStringLiteral("1010"), server.url("/p.jpg"))});
         QCOMPARE(images.value(QStringLiteral("1010")).size(), QSize(300, 200));
         QCOMPARE(server.requestCount(), 1);
         QCOMPARE(QImageReader(file).size(), QSize(300, 200));
@@ -290,15 +299,15 @@ private Q_SLOTS:
         ImageServer server;
         server.serve(QStringLiteral("/p"), source);
         const QList<Post> posts{post(QStringLiteral("1011"), server.url(QStringLiteral("/p")))};
-        const QImage fresh = await(Thumbnails::load(posts)).value(QStringLiteral("1011"));
+        const QImage fresh = loadStored(posts).value(QStringLiteral("1011"));
         QVERIFY(!fresh.isNull());
-        QCOMPARE(await(Thumbnails::load(posts)).value(QStringLiteral("1011")), fresh);
+        QCOMPARE(loadStored(posts).value(QStringLiteral("1011")), fresh);
         QCOMPARE(server.requestCount(), 1);
     }
 
     void noURLAndNoFileIsAbsent()
     {
-        const auto images = await(Thumbnails::load({post(QStringLiteral("bare"), std::nullopt)}));
+        const auto images = loadStored({post(QStringLiteral("bare"), std::nullopt)});
         QVERIFY(images.isEmpty());
         QCOMPARE(cacheEntries(), QStringList());
     }
@@ -321,10 +330,10 @@ private Q_SLOTS:
         server.serve(QStringLiteral("/p"), body, status, "text/html");
         const QList<Post> posts{post(QStringLiteral("page"), server.url(QStringLiteral("/p")))};
 
-        QVERIFY(await(Thumbnails::load(posts)).isEmpty());
+        QVERIFY(loadStored(posts).isEmpty());
         QCOMPARE(cacheEntries(), QStringList());
         // Nothing was stored, so the next refresh asks again.
-        QVERIFY(await(Thumbnails::load(posts)).isEmpty());
+        QVERIFY(loadStored(posts).isEmpty());
         QCOMPARE(server.requestCount(), 2);
     }
 
@@ -348,7 +357,7 @@ private Q_SLOTS:
         ImageServer server;
         server.serve(QStringLiteral("/source"), source);
 
-        const auto images = await(Thumbnails::load({post(QStringLiteral("17890"), server.url("/source"))}));
+        const auto images = loadStored({post(QStringLiteral("17890"), server.url("/source"))});
         const QString file = Paths::cacheFolder() + QStringLiteral("/17890.jpg");
         QImageReader stored(file);
         QCOMPARE(stored.format(), QByteArray("jpeg"));
@@ -384,7 +393,7 @@ private Q_SLOTS:
         server.serve(QStringLiteral("/turned"),
                      TestSupport::withExifOrientation(TestSupport::twoToneImage({1000, 800}), orientation));
 
-        await(Thumbnails::load({post(QStringLiteral("1003"), server.url("/turned"))}));
+        loadStored({post(QStringLiteral("1003"), server.url("/turned"))});
         const QString file = Paths::cacheFolder() + QStringLiteral("/1003.jpg");
         QImageReader reader(file);
         reader.setAutoTransform(false); // what is on disk must already be upright
@@ -405,7 +414,7 @@ private Q_SLOTS:
         }
         // No answer until all four are asked: one download at a time would never finish.
         server.holdUntil(4);
-        const auto images = await(Thumbnails::load(posts), 15'000);
+        const auto images = loadStored(posts, 15'000);
         QCOMPARE(images.size(), 4);
         QCOMPARE(images.value(QStringLiteral("p3")).size(), QSize(43, 30));
     }
@@ -441,7 +450,7 @@ private Q_SLOTS:
         const QString isolatedTree = QFileInfo(cacheRoot()).absolutePath();
         const QStringList before = treeListing(isolatedTree);
 
-        const auto images = await(Thumbnails::load({post(id, server.url(QStringLiteral("/pic")))}));
+        const auto images = loadStored({post(id, server.url(QStringLiteral("/pic")))});
         QCOMPARE(images.value(id).size(), QSize(360, 270)); // downloaded, not the decoy
         QCOMPARE(server.requestCount(), 1);
         QCOMPARE(treeListing(isolatedTree), before);
@@ -469,7 +478,7 @@ private Q_SLOTS:
         ImageServer server;
         server.serve(QStringLiteral("/big"), body);
 
-        const auto images = await(Thumbnails::load({post(QStringLiteral("1004"), server.url("/big"))}));
+        const auto images = loadStored({post(QStringLiteral("1004"), server.url("/big"))});
         QCOMPARE(images.contains(QStringLiteral("1004")), kept);
         QCOMPARE(QFileInfo::exists(Paths::cacheFolder() + QStringLiteral("/1004.jpg")), kept);
     }
@@ -597,7 +606,7 @@ private Q_SLOTS:
                                      {QStringLiteral("contentType"), QStringLiteral("image/jpeg")},
                                      {QStringLiteral("cutAfter"), jpeg.size() / 3}}}}});
         const QUrl address(graph.instagramURL() + QStringLiteral("/cut.jpg"));
-        QVERIFY(await(Thumbnails::load({post(QStringLiteral("cut"), address)})).isEmpty());
+        QVERIFY(loadStored({post(QStringLiteral("cut"), address)}).isEmpty());
         QCOMPARE(cacheEntries(), QStringList());
     }
 
@@ -630,7 +639,7 @@ private Q_SLOTS:
             QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
 
         // A blocking open of the FIFO would never return: the suite's time limit is the guard.
-        const auto images = await(Thumbnails::load({post(QStringLiteral("1006"), server.url("/pic"))}));
+        const auto images = loadStored({post(QStringLiteral("1006"), server.url("/pic"))});
         QCOMPARE(images.value(QStringLiteral("1006")).size(), QSize(360, 270));
         QCOMPARE(server.requestCount(), 1);
         QVERIFY(!QFileInfo(file).isSymLink());
@@ -665,7 +674,7 @@ private Q_SLOTS:
         QHash<QString, QImage> images;
         {
             const TestSupport::FileSizeLimit full{rlim_t(room)};
-            images = await(Thumbnails::load(posts));
+            images = loadStored(posts);
         }
         QCOMPARE(images.size(), 3);
         QCOMPARE(cacheEntries(), QStringList{QStringLiteral("2000.jpg")});
@@ -710,7 +719,7 @@ private Q_SLOTS:
         const QUrl url(address.arg(listener.serverPort()));
         QVERIFY(url.isValid());
 
-        QVERIFY(await(Thumbnails::load({post(QStringLiteral("local"), url)})).isEmpty());
+        QVERIFY(loadStored({post(QStringLiteral("local"), url)}).isEmpty());
         // A connection the kernel accepted on our behalf would be waiting here.
         QVERIFY(!listener.waitForNewConnection(0));
         QCOMPARE(cacheEntries(), QStringList());
@@ -740,8 +749,7 @@ private Q_SLOTS:
         server.redirect(QStringLiteral("/moved-by-name"),
                         QStringLiteral("http://localhost:%1/p.jpg").arg(server.port()).toLatin1(), 301);
 
-        const auto images =
-            await(Thumbnails::load({post(QStringLiteral("near"), QUrl(address.arg(server.port())))}));
+        const auto images = loadStored({post(QStringLiteral("near"), QUrl(address.arg(server.port())))});
         QCOMPARE(images.value(QStringLiteral("near")).size(), QSize(300, 200));
         QCOMPARE(server.lastHost(), QByteArray(host).replace("%1", QByteArray::number(server.port())));
     }
@@ -762,8 +770,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, location);
         ImageServer server;
         server.redirect(QStringLiteral("/r"), location);
-        QVERIFY(
-            await(Thumbnails::load({post(QStringLiteral("r"), server.url(QStringLiteral("/r")))})).isEmpty());
+        QVERIFY(loadStored({post(QStringLiteral("r"), server.url(QStringLiteral("/r")))}).isEmpty());
         QVERIFY(server.requestCount(QStringLiteral("/r")) <= 6);
         QCOMPARE(cacheEntries(), QStringList());
     }
@@ -789,7 +796,7 @@ private Q_SLOTS:
             servers.push_back(std::move(graph));
         }
 
-        QVERIFY(await(Thumbnails::load(posts), 120'000).isEmpty());
+        QVERIFY(loadStored(posts, 120'000).isEmpty());
         qint64 sent = 0;
         for (const auto& graph : servers) {
             QCOMPARE(graph->requestCount(QStringLiteral("instagram")), qsizetype(5));

@@ -94,9 +94,7 @@ void write(const QString& line)
 
 void flush()
 {
-    if (WriterThread::isCurrent())
-        return;
-    WriterThread::run([] {}).waitForFinished();
+    WriterThread::waitForQueued();
 }
 
 } // namespace DiagnosticLog

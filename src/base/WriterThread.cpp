@@ -34,6 +34,13 @@ QThreadPool& pool()
     return *writer;
 }
 
+void waitForQueued()
+{
+    if (isCurrent())
+        return;
+    run([] {}).waitForFinished();
+}
+
 void finish()
 {
     pool().waitForDone();

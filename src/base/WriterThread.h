@@ -45,6 +45,10 @@ template <typename Job> auto run(Job job)
     return future;
 }
 
+// Waits until every job queued so far has run, e.g. before a file they write is read. Returns at
+// once on the writer thread itself.
+void waitForQueued();
+
 // Waits until every job queued so far has run: at exit, so that no write is cut off.
 void finish();
 

@@ -20,6 +20,7 @@
 #include "thumbnails/Thumbnails.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 
@@ -129,6 +130,26 @@ QCoro::Task<bool> RefreshCycle::abandoned(QPointer<Store> self, RefreshCycle* cy
     qCInfo(lcStore) << "the stored token changed during a refresh; its result is dropped";
     cycle->finishLoading(run);
     co_return true;
+}
+
+void RefreshCycle::pictureLanded(quint64 run, const QString& id, const QImage& image)
+{
+    if (run != m_landingRun)
+        return;
+    m_landed.insert(id, image);
+    // Until the run has shown its posts the pictures wait for them; after, those of one turn of the
+    // event loop show in one update.
+    if (run != m_publishedRefresh || m_landingQueued)
+        return;
+    m_landingQueued = true;
+    QTimer::singleShot(0, &m_store, [this] {
+        m_landingQueued = false;
+        if (m_landed.isEmpty())
+            return;
+        QHash<QString, QImage> thumbs = m_store.thumbs();
+        thumbs.insert(std::exchange(m_landed, {}));
+        m_store.setThumbs(std::move(thumbs));
+    });
 }
 
 void RefreshCycle::published(quint64 run)
@@ -245,7 +266,12 @@ QCoro::Task<bool> RefreshCycle::runOnce()
         posts = co_await InstagramAPI::mediaList(account, Store::postCount);
         if (replaced())
             co_return false;
-        thumbnails.emplace(Thumbnails::load(posts));
+        m_landingRun = run;
+        m_landed.clear();
+        thumbnails.emplace(Thumbnails::load(posts, [self, this, run](const QString& id, const QImage& image) {
+            if (self)
+                pictureLanded(run, id, image);
+        }));
         followerCount.emplace(InstagramAPI::followers(account));
         posts = co_await InstagramAPI::withNumbers(account, posts);
     } catch (const std::exception& error) {
@@ -253,14 +279,21 @@ QCoro::Task<bool> RefreshCycle::runOnce()
         failureDetail = FailureText::describe(error);
     }
 
-    // The token may change at any suspension (sign-out, pasted token, sign-in, --with-token): the
-    // keyring is asked again before each step that shows or stores something.
-    if (co_await abandoned(self, this, run, *stored, token))
-        co_return false;
-    // Not before: a sign-out meanwhile has forgotten the id along with the token.
-    if (learnedID)
-        Settings::setIgUserID(*learnedID);
+    // Pictures that land after the run is over are not its to show.
+    const auto stopLanding = qScopeGuard([self, this, run] {
+        if (self && m_landingRun == run) {
+            m_landingRun = 0;
+            m_landed.clear();
+        }
+    });
     if (failure) {
+        // The token may change at any suspension (sign-out, pasted token, sign-in, --with-token):
+        // the keyring is asked again before a failure is shown or anything is stored.
+        if (co_await abandoned(self, this, run, *stored, token))
+            co_return false;
+        // Not before: a sign-out meanwhile has forgotten the id along with the token.
+        if (learnedID)
+            Settings::setIgUserID(*learnedID);
         // The message says what kind of failure; the log keeps its own words.
         DiagnosticLog::write(QStringLiteral("refresh failed: ") + failureDetail);
         const Store::Batch batch(m_store);
@@ -269,20 +302,38 @@ QCoro::Task<bool> RefreshCycle::runOnce()
         co_return true;
     }
 
-    QHash<QString, QImage> thumbs = co_await std::move(*thumbnails);
-    if (co_await abandoned(self, this, run, *stored, token))
+    // The numbers show as soon as they are in: a token replaced by this app or a newer refresh
+    // that has shown its own drops them, and the keyring is asked before anything is stored.
+    if (replaced())
         co_return false;
-    const qsizetype imageCount = thumbs.size();
+    if (run < m_publishedRefresh) {
+        finishLoading(run);
+        co_return true;
+    }
     published(run);
     {
-        // The posts, their pictures and the account's name show together, in one update.
+        // The posts, the pictures already there and the account's name show in one update.
+        QHash<QString, QImage> shown;
+        for (const Post& post : std::as_const(posts)) {
+            if (const QImage picture = m_landed.value(post.id, m_store.thumbs().value(post.id));
+                !picture.isNull())
+                shown.insert(post.id, picture);
+        }
+        m_landed.clear();
         const Store::Batch batch(m_store);
-        m_store.setThumbs(std::move(thumbs));
+        m_store.setThumbs(std::move(shown));
         m_store.setPosts(posts);
         m_store.setUsername(account.username);
         m_store.setErrorMessage(std::nullopt);
         m_store.setLastUpdated(Clock::now());
     }
+
+    QHash<QString, QImage> thumbs = co_await std::move(*thumbnails);
+    if (!self)
+        co_return false;
+    const qsizetype imageCount = thumbs.size();
+    if (run == m_publishedRefresh && !tokenReplacedSince(tokenChanges))
+        m_store.setThumbs(std::move(thumbs));
 
     QSet<QString> ids;
     for (const Post& post : posts)
@@ -294,6 +345,9 @@ QCoro::Task<bool> RefreshCycle::runOnce()
     const std::optional<qint64> followers = co_await std::move(*followerCount);
     if (co_await abandoned(self, this, run, *stored, token))
         co_return false;
+    // Not before: a sign-out meanwhile has forgotten the id along with the token.
+    if (learnedID)
+        Settings::setIgUserID(*learnedID);
     struct Saving {
         bool saved = false;
         QString problem;

@@ -4,6 +4,8 @@
 #include "graph/Post.h"
 #include "history/HistoryChart.h"
 
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QPromise>
@@ -58,6 +60,8 @@ private:
                                        QString started, QString inUse);
     // Marks the run as the newest that published.
     void published(quint64 refresh);
+    // A picture of `refresh` has been fetched or read from the cache.
+    void pictureLanded(quint64 refresh, const QString& id, const QImage& image);
     // Keeps a successful refresh in the history, then updates the trends and announces breakouts.
     QCoro::Task<void> recordHistory(IGAccount account, QList<Post> posts, std::optional<qint64> followers);
 
@@ -69,6 +73,9 @@ private:
     bool m_running = false;                   // a run of the refresh cycle is on its way
     std::unique_ptr<QPromise<void>> m_queued; // ends with the next run, for all who asked for it
     quint64 m_tokenChanges = 0;               // counts the tokens stored or removed by the store
+    quint64 m_landingRun = 0;                 // the refresh whose pictures are on their way
+    QHash<QString, QImage> m_landed;          // its pictures not in the store yet
+    bool m_landingQueued = false;             // they go to the store in the next turn of the loop
     bool m_startsFromSnapshot = false;        // the next run with a token first shows the snapshot
     std::unique_ptr<HistoryKeeper> m_history; // the history file, opened on the first refresh to keep
     Notifications* m_notifications = nullptr; // the store's, made for the first breakout

@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "base/PrivateFile.h"
+#include "base/WriterThread.h"
 #include "graph/APIError.h"
 #include "graph/Http.h"
 #include "graph/InstagramAPI.h"
@@ -198,18 +199,19 @@ bool jpegKeepsWholePicture(const QByteArray& bytes)
     return true;
 }
 
-// Shrinks a downloaded body, stores it when the post has a file, and hands out the stored bytes'
-// image so that a fresh thumbnail and a cached one look the same.
+// Shrinks a downloaded body and hands out the image of the bytes the cache will hold, so that a
+// fresh thumbnail and a cached one look the same. The file is written later, on the writer thread:
+// the picture shows without waiting for the disk.
 std::optional<QImage> keep(const QByteArray& body, const QString& file)
 {
     const std::optional<QByteArray> jpeg = Thumbnails::shrink(body);
     if (!jpeg)
         return std::nullopt;
-    if (!file.isEmpty())
-        store(file, *jpeg);
     QImage image = QImage::fromData(*jpeg, "JPEG");
     if (image.isNull())
         return std::nullopt;
+    if (!file.isEmpty())
+        WriterThread::run([file, bytes = *jpeg] { store(file, bytes); });
     return image;
 }
 
@@ -240,11 +242,21 @@ QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url
     co_return co_await QtConcurrent::run(keep, std::move(response.body), file);
 }
 
+// A coroutine of its own, so that `ready` hears of the picture when it lands rather than in turn.
+QCoro::Task<std::optional<QImage>> told(QCoro::Task<std::optional<QImage>> one, QString id,
+                                        Thumbnails::Ready ready)
+{
+    std::optional<QImage> image = co_await std::move(one);
+    if (image)
+        ready(id, *image);
+    co_return image;
+}
+
 } // namespace
 
 namespace Thumbnails {
 
-QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts)
+QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts, Ready ready)
 {
     QHash<QString, QImage> images;
     if (posts.isEmpty())
@@ -255,11 +267,14 @@ QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts)
     // itself is served from this machine, where its fake pictures are too.
     const Http::Reach reach =
         InstagramAPI::graphIsLocal() ? Http::Reach::PublicOrLoopback : Http::Reach::Public;
-    // Every download starts before the first one is awaited.
+    // Every download starts before the first one is awaited; each tells of its picture as it lands,
+    // whatever the order.
     std::vector<std::pair<QString, QCoro::Task<std::optional<QImage>>>> pending;
     pending.reserve(size_t(posts.size()));
-    for (const Post& post : std::as_const(posts))
-        pending.emplace_back(post.id, loadOne(cacheFile(folder, post.id), post.thumbURL, reach));
+    for (const Post& post : std::as_const(posts)) {
+        QCoro::Task<std::optional<QImage>> one = loadOne(cacheFile(folder, post.id), post.thumbURL, reach);
+        pending.emplace_back(post.id, ready ? told(std::move(one), post.id, ready) : std::move(one));
+    }
 
     for (auto& [id, task] : pending) {
         if (std::optional<QImage> image = co_await std::move(task))

@@ -11,13 +11,18 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 // Small JPEG copies of the post pictures, kept on disk under the post id.
 namespace Thumbnails {
 
-// post id -> image; posts without a picture are absent.
-QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts);
+// Told of each picture as it lands, on the calling thread.
+using Ready = std::function<void(const QString& id, const QImage& image)>;
+
+// post id -> image; posts without a picture are absent. A downloaded picture is written to the
+// cache on the writer thread after it is handed out.
+QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts, Ready ready = {});
 // Removes every thumbnail file ("<id>.jpg", the id in decimal digits) whose id is not kept; nothing
 // else in the folder. Posts with other ids are shown but never stored.
 void prune(const QSet<QString>& keeping);
