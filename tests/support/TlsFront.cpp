@@ -7,7 +7,7 @@
 
 namespace TestSupport {
 
-TlsFront::TlsFront(quint16 backend, const QStringList& certificateNames)
+TlsFront::TlsFront(quint16 backend, const QStringList& certificateNames, const QStringList& options)
     : m_before(QSslConfiguration::defaultConfiguration())
 {
     QStringList certificates;
@@ -33,6 +33,7 @@ TlsFront::TlsFront(quint16 backend, const QStringList& certificateNames)
                           QStringLiteral("--errorlog-file=") +
                               m_folder.filePath(QStringLiteral("nghttpx.log")),
                           QStringLiteral("--no-via")};
+    arguments << options;
     for (qsizetype i = 2; i < certificates.size(); i += 2)
         arguments << QStringLiteral("--subcert=%1:%2").arg(certificates.at(i), certificates.at(i + 1));
     arguments << certificates.at(0) << certificates.at(1);

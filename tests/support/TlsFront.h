@@ -15,13 +15,15 @@ namespace TestSupport {
 class TlsFront {
 public:
     // A name is a DNS name or, with "IP:" before it, an address.
-    TlsFront(quint16 backend, const QStringList& certificateNames);
+    TlsFront(quint16 backend, const QStringList& certificateNames, const QStringList& options = {});
     ~TlsFront();
     TlsFront(const TlsFront&) = delete;
     TlsFront& operator=(const TlsFront&) = delete;
 
     bool started() const { return m_started; }
     quint16 port() const { return m_port; }
+    // The default certificate, for a process of its own to trust.
+    QString certificateFile() const { return m_folder.filePath(QStringLiteral("0.pem")); }
 
 private:
     bool makeCertificate(const QString& name, const QString& stem);
