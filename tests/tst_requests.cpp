@@ -9,6 +9,7 @@
 #include "support/GraphFixture.h"
 #include "support/ImageServer.h"
 #include "support/TestEnvironment.h"
+#include "support/TlsFront.h"
 
 #include "FakeGraph.h"
 
@@ -18,6 +19,7 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -839,6 +841,75 @@ private Q_SLOTS:
             QCOMPARE(error.description, QStringLiteral("Refused to connect: not a public https address"));
         }
         QCOMPARE(server.requestCount(), 1);
+    }
+
+    // A picture host named by the page is reached at the address that was checked, and still over
+    // HTTP/2 when the server offers it: all pictures at once on one TLS connection, the name in the
+    // server's Host, in TLS's server name (which picks the certificate) and in the certificate check.
+    void pinnedPicturesComeOverHttp2_data()
+    {
+        QTest::addColumn<QStringList>("certificates"); // the default first, then chosen by server name
+        QTest::newRow("one certificate") << QStringList{QStringLiteral("localhost")};
+        QTest::newRow("chosen by server name")
+            << QStringList{QStringLiteral("wrong.example"), QStringLiteral("localhost")};
+    }
+
+    void pinnedPicturesComeOverHttp2()
+    {
+        QFETCH(QStringList, certificates);
+        TestSupport::ImageServer server;
+        constexpr int kPictures = 12;
+        for (int i = 0; i < kPictures; ++i)
+            server.serve(QStringLiteral("/p%1.jpg").arg(i), QByteArray(1000 + i, 'x'));
+        // Every answer waits until all requests are in: only a client that sends them at once gets any.
+        server.holdUntil(kPictures);
+        const TestSupport::TlsFront front(server.port(), certificates);
+        QVERIFY(front.started());
+        int handshakes = 0;
+        int overHttp2 = 0;
+        const QObject context;
+        QObject::connect(&Http::network(), &QNetworkAccessManager::encrypted, &context,
+                         [&](QNetworkReply*) { ++handshakes; });
+        QObject::connect(
+            &Http::network(), &QNetworkAccessManager::finished, &context, [&](QNetworkReply* reply) {
+                overHttp2 += reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool() ? 1 : 0;
+            });
+
+        std::vector<QCoro::Task<Http::Response>> downloads;
+        for (int i = 0; i < kPictures; ++i)
+            downloads.push_back(
+                Http::get(QUrl(QStringLiteral("https://localhost:%1/p%2.jpg").arg(front.port()).arg(i)),
+                          Http::Limits{1024 * 1024, nullptr, Http::Reach::PublicOrLoopback}));
+        for (int i = 0; i < kPictures; ++i) {
+            const Http::Response response = await(std::move(downloads[size_t(i)]));
+            QCOMPARE(response.status, 200);
+            QCOMPARE(response.body.size(), 1000 + i);
+        }
+        QCOMPARE(overHttp2, kPictures);
+        QCOMPARE(handshakes, 1);
+        QCOMPARE(server.lastHost(), QStringLiteral("localhost:%1").arg(front.port()).toLatin1());
+    }
+
+    // The connection goes to the checked address, but the certificate must name the host.
+    void pinnedPictureWithAnotherNameIsRefused_data()
+    {
+        QTest::addColumn<QString>("certificate");
+        QTest::newRow("another host") << QStringLiteral("wrong.example");
+        QTest::newRow("the address connected to") << QStringLiteral("IP:127.0.0.1");
+    }
+
+    void pinnedPictureWithAnotherNameIsRefused()
+    {
+        QFETCH(QString, certificate);
+        TestSupport::ImageServer server;
+        server.serve(QStringLiteral("/p.jpg"), QByteArray(100, 'x'));
+        const TestSupport::TlsFront front(server.port(), {certificate});
+        QVERIFY(front.started());
+        QVERIFY_THROWS_EXCEPTION(
+            TransportError,
+            await(Http::get(QUrl(QStringLiteral("https://localhost:%1/p.jpg").arg(front.port())),
+                            Http::Limits{1024, nullptr, Http::Reach::PublicOrLoopback})));
+        QCOMPARE(server.requestCount(), 0);
     }
 
     // The bytes of a body stay drawn from the budget while its response lives; a body the budget

@@ -9,12 +9,15 @@
 //    from 10,000 addresses (through its trusted proxy's X-Forwarded-For) and from 90,000 more, while
 //    a real sign-in waits at Instagram, then 300 junk callbacks at once. It prints the relay's
 //    memory, whether the real sign-in still finished, and how the junk exchanges reached Instagram.
-// Usage: build/bin/bench_relay [logins per round] [rounds] [delay ms]   (defaults 200 3 50)
+// Usage: build/bin/bench_relay [logins per round] [rounds] [delay ms] [--tls]   (defaults 200 3 50)
+// With --tls the relays reach the fake's token and Graph API addresses through nghttpx, over HTTPS
+// with HTTP/2 offered by ALPN, as they reach Instagram.
 #include "FakeGraph.h"
 #include "support/Async.h"
 #include "support/Nginx.h"
 #include "support/Processes.h"
 #include "support/RelayFixture.h"
+#include "support/TlsFront.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using TestSupport::HttpReply;
@@ -91,10 +95,22 @@ struct Relays {
     }
 };
 
+// Set by --tls: the fake's front, as Instagram is reached, over HTTPS with HTTP/2 offered.
+TestSupport::TlsFront* g_front = nullptr;
+
 RelayConfig quietConfig(const FakeGraph& graph)
 {
     RelayConfig config = TestSupport::relayConfig(graph);
     config.trustedProxies = {QHostAddress(QHostAddress::LocalHost)};
+    if (g_front) {
+        const QString front = QStringLiteral("https://127.0.0.1:%1").arg(g_front->port());
+        const auto throughFront = [&front](QUrl* url) {
+            *url = QUrl(front + url->path() + (url->hasQuery() ? u'?' + url->query() : QString()));
+        };
+        throughFront(&config.tokenUrl);
+        throughFront(&config.graphUrl);
+        config.caFile = g_front->certificateFile();
+    }
     return config;
 }
 
@@ -247,7 +263,8 @@ void flood(FakeGraph& graph, int* serial)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
+    QStringList arguments = app.arguments();
+    const bool tls = arguments.removeAll(QStringLiteral("--tls")) > 0;
     const int logins = arguments.value(1, QStringLiteral("200")).toInt();
     const int rounds = arguments.value(2, QStringLiteral("3")).toInt();
     const int delay = arguments.value(3, QStringLiteral("50")).toInt();
@@ -260,7 +277,17 @@ int main(int argc, char** argv)
     graph.setDelay(delay);
     if (!graph.listen())
         qFatal("the fake cannot listen");
-    std::printf("every fake answer %d ms late\n", delay);
+    // The fake's own port stays plain for the authorisation page, which the browser opens.
+    std::optional<TestSupport::TlsFront> front;
+    if (tls) {
+        front.emplace(graph.port(), QStringList{QStringLiteral("IP:127.0.0.1")},
+                      QStringList{QStringLiteral("--backend-connections-per-host=1000")});
+        if (!front->started())
+            qFatal("nghttpx did not start (Debian's nghttp2-proxy)");
+        g_front = &*front;
+    }
+    std::printf("every fake answer %d ms late; the exchanges %s\n", delay,
+                tls ? "over HTTPS through nghttpx (HTTP/2 offered)" : "over plain HTTP/1.1");
     int serial = 0;
     throughput(graph, 1, logins, rounds, &serial);
     throughput(graph, 2, logins, rounds, &serial);

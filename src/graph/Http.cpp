@@ -6,10 +6,15 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <QCoro/QCoroFuture>
@@ -19,6 +24,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace Http {
 
@@ -82,6 +88,231 @@ std::optional<QHostAddress> embeddedIPv4(const QHostAddress& address)
     return std::nullopt;
 }
 
+// Pinned https requests keep the host's name in their URL: Qt's HTTP/2 takes ":authority" from it,
+// as TLS takes the server name and the name the certificate must carry. They go through this
+// CONNECT proxy on 127.0.0.1, which connects to the address that was checked rather than to
+// wherever the name resolves by then. The address and this process's secret travel in the URL's
+// fragment, which never goes on the wire, and come back to the proxy in the CONNECT's headers.
+class PinTunnel {
+public:
+    static PinTunnel& instance()
+    {
+        // Deliberately never destroyed, like the network it serves.
+        static PinTunnel* tunnel = new PinTunnel;
+        return *tunnel;
+    }
+
+    QString mark(const QHostAddress& address) const
+    {
+        return QLatin1String(kMark) + QString::fromLatin1(m_secret) + u'-' + address.toString();
+    }
+
+    // The address that `url` was pinned to here, if any.
+    std::optional<QHostAddress> pinOf(const QUrl& url) const
+    {
+        const QString fragment = url.fragment(QUrl::FullyDecoded);
+        const QString prefix = QLatin1String(kMark) + QString::fromLatin1(m_secret) + u'-';
+        if (m_port == 0 || !fragment.startsWith(prefix))
+            return std::nullopt;
+        QHostAddress address;
+        if (!address.setAddress(fragment.mid(prefix.size())))
+            return std::nullopt;
+        return address;
+    }
+
+    QNetworkProxy proxyTo(const QHostAddress& address) const
+    {
+        QNetworkProxy proxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_port);
+        // Qt's connections are kept by proxy and user: one for each address a name was pinned to.
+        proxy.setUser(address.toString());
+        proxy.setRawHeader(kHeader, m_secret + ' ' + address.toString().toLatin1());
+        return proxy;
+    }
+
+    QString hidden(QString text) const { return text.remove(QString::fromLatin1(m_secret)); }
+
+private:
+    static constexpr char kMark[] = "tallywick-pin-";
+    static constexpr char kHeader[] = "Tallywick-Pin";
+    static constexpr qint64 kHeadBytes = 8 * 1024;
+    static constexpr qint64 kWindow = 256 * 1024;
+
+    class Server : public QTcpServer {
+    public:
+        explicit Server(QByteArray secret)
+            : m_secret(std::move(secret))
+        {
+        }
+
+    protected:
+        void incomingConnection(qintptr descriptor) override { new Pipe(descriptor, m_secret, this); }
+
+    private:
+        const QByteArray m_secret;
+    };
+
+    // One tunnelled connection; goes once both sides are closed.
+    class Pipe : public QObject {
+    public:
+        Pipe(qintptr descriptor, const QByteArray& secret, QObject* parent)
+            : QObject(parent)
+            , m_secret(secret)
+        {
+            m_client.setSocketDescriptor(descriptor);
+            m_client.setReadBufferSize(kWindow);
+            m_upstream.setReadBufferSize(kWindow);
+            QObject::connect(&m_client, &QTcpSocket::readyRead, this, [this] {
+                if (m_piping)
+                    pump(m_client, m_upstream);
+                else
+                    readHead();
+            });
+            QObject::connect(&m_upstream, &QTcpSocket::readyRead, this,
+                             [this] { pump(m_upstream, m_client); });
+            QObject::connect(&m_client, &QTcpSocket::bytesWritten, this,
+                             [this] { pump(m_upstream, m_client); });
+            QObject::connect(&m_upstream, &QTcpSocket::bytesWritten, this,
+                             [this] { pump(m_client, m_upstream); });
+            QObject::connect(&m_upstream, &QTcpSocket::connected, this, [this] {
+                m_piping = true;
+                m_headTimer.stop();
+                m_client.write("HTTP/1.1 200 Connection established\r\n\r\n");
+                m_upstream.write(std::exchange(m_head, {}));
+                pump(m_client, m_upstream);
+            });
+            QObject::connect(&m_upstream, &QTcpSocket::errorOccurred, this, [this] {
+                // Read as a refused connection: the caller may try the host's next address.
+                if (!m_piping)
+                    m_client.write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n");
+                m_client.disconnectFromHost();
+                closeIfDone();
+            });
+            QObject::connect(&m_client, &QTcpSocket::disconnected, this, [this] {
+                if (m_piping)
+                    m_upstream.write(m_client.readAll());
+                m_upstream.disconnectFromHost();
+                closeIfDone();
+            });
+            QObject::connect(&m_upstream, &QTcpSocket::disconnected, this, [this] {
+                m_client.write(m_upstream.readAll());
+                m_client.disconnectFromHost();
+                closeIfDone();
+            });
+            m_headTimer.setSingleShot(true);
+            QObject::connect(&m_headTimer, &QTimer::timeout, this, [this] {
+                m_client.abort();
+                m_upstream.abort();
+                deleteLater();
+            });
+            m_headTimer.start(std::chrono::seconds(30));
+        }
+
+    private:
+        void readHead()
+        {
+            m_head += m_client.read(kHeadBytes - m_head.size());
+            const qsizetype end = m_head.indexOf("\r\n\r\n");
+            if (end < 0) {
+                if (m_head.size() >= kHeadBytes)
+                    refuse();
+                return;
+            }
+            const QList<QByteArray> lines = m_head.left(end).split('\n');
+            const QList<QByteArray> request = lines.first().trimmed().split(' ');
+            std::optional<QHostAddress> address;
+            for (const QByteArray& line : lines.mid(1)) {
+                const qsizetype colon = line.indexOf(':');
+                if (colon < 0 || line.left(colon).trimmed().compare(kHeader, Qt::CaseInsensitive) != 0)
+                    continue;
+                const QList<QByteArray> value = line.mid(colon + 1).trimmed().split(' ');
+                QHostAddress given;
+                if (value.size() == 2 && value.first() == m_secret &&
+                    given.setAddress(QString::fromLatin1(value.last())))
+                    address = given;
+            }
+            bool portOk = false;
+            const QByteArray target = request.value(1);
+            const int port = target.mid(target.lastIndexOf(':') + 1).toInt(&portOk);
+            if (request.size() != 3 || request.first() != "CONNECT" || !address || !portOk || port <= 0 ||
+                port > 65535)
+                return refuse();
+            // What came after the head goes on once the tunnel stands.
+            m_head.remove(0, end + 4);
+            m_upstream.connectToHost(*address, quint16(port));
+        }
+
+        void refuse()
+        {
+            m_client.write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+            m_client.disconnectFromHost();
+            closeIfDone();
+        }
+
+        static void pump(QTcpSocket& from, QTcpSocket& to)
+        {
+            while (from.bytesAvailable() > 0 && to.state() == QAbstractSocket::ConnectedState &&
+                   to.bytesToWrite() < kWindow) {
+                const QByteArray chunk = from.read(kWindow - to.bytesToWrite());
+                if (chunk.isEmpty())
+                    break;
+                to.write(chunk);
+            }
+        }
+
+        void closeIfDone()
+        {
+            if (m_client.state() == QAbstractSocket::UnconnectedState &&
+                (m_upstream.state() == QAbstractSocket::UnconnectedState || !m_piping)) {
+                m_upstream.abort();
+                deleteLater();
+            }
+        }
+
+        const QByteArray m_secret;
+        QTcpSocket m_client;
+        QTcpSocket m_upstream;
+        QByteArray m_head;
+        QTimer m_headTimer;
+        bool m_piping = false;
+    };
+
+    PinTunnel()
+    {
+        std::array<quint32, 4> words{};
+        QRandomGenerator::system()->fillRange(words.data(), words.size());
+        m_secret = QByteArray(reinterpret_cast<const char*>(words.data()), sizeof(words)).toHex();
+        // Its own thread: picture bytes pass through it, and the main thread has the GUI to draw.
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("pin tunnel"));
+        thread->start();
+        auto* anchor = new QObject;
+        anchor->moveToThread(thread);
+        QMetaObject::invokeMethod(
+            anchor,
+            [this, anchor] {
+                auto* server = new Server(m_secret);
+                server->setParent(anchor);
+                if (server->listen(QHostAddress::LocalHost))
+                    m_port = server->serverPort();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+
+    QByteArray m_secret;
+    quint16 m_port = 0;
+};
+
+// Pinned requests to the tunnel, the rest as Qt would send them.
+class PinProxies : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
+    {
+        if (const std::optional<QHostAddress> pin = PinTunnel::instance().pinOf(query.url()))
+            return {PinTunnel::instance().proxyTo(*pin)};
+        return QNetworkProxyFactory::proxyForQuery(query);
+    }
+};
+
 QCoro::Task<QHostInfo> lookUp(QString host)
 {
     auto promise = std::make_shared<QPromise<QHostInfo>>();
@@ -132,16 +363,16 @@ QNetworkRequest pinnedTo(const QUrl& url, const QHostAddress& address)
     const QString host = url.host(QUrl::FullyEncoded);
     QUrl target = url;
     QNetworkRequest request;
-    if (QHostAddress(host) != address) {
+    if (QHostAddress(host) != address && url.scheme() == QLatin1String("https")) {
+        target.setFragment(PinTunnel::instance().mark(address));
+    } else if (QHostAddress(host) != address) {
+        // Plain http goes to this machine only, and never over HTTP/2: the address in the URL
+        // and the name in the Host header do.
         target.setHost(address.toString());
         QByteArray hostHeader = host.toLatin1();
         if (url.port() != -1)
             hostHeader += ':' + QByteArray::number(url.port());
         request.setRawHeader("Host", hostHeader);
-        if (url.scheme() == QLatin1String("https"))
-            request.setPeerVerifyName(host);
-        // HTTP/2 names the host from the URL, which now holds the address.
-        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     }
     request.setUrl(target);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -238,7 +469,7 @@ QCoro::Task<Fetched> fetch(QNetworkRequest request, Limits limits,
         giveBack();
         fetched.failure = error == QNetworkReply::OperationCanceledError
                               ? QStringLiteral("The request timed out")
-                              : reply->errorString();
+                              : PinTunnel::instance().hidden(reply->errorString());
         fetched.unreached = !status.isValid() && (error == QNetworkReply::ConnectionRefusedError ||
                                                   error == QNetworkReply::UnknownNetworkError);
         fetched.noAnswer = true;
@@ -276,6 +507,7 @@ QNetworkAccessManager& network()
         auto* nam = new QNetworkAccessManager;
         nam->setTransferTimeout(int(kTransferTimeout.count()));
         nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        nam->setProxyFactory(new PinProxies);
         return nam;
     }();
     return *manager;

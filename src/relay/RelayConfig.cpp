@@ -36,6 +36,7 @@ const QStringList& keys()
         QStringLiteral("TALLYWICK_RELAY_CLIENT_BURST"),
         QStringLiteral("TALLYWICK_RELAY_CLIENT_PER_MINUTE"),
         QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN"),
+        QStringLiteral("TALLYWICK_RELAY_CA_FILE"),
     };
     return names;
 }
@@ -249,6 +250,12 @@ std::optional<RelayConfig> RelayConfig::fromValues(const QHash<QString, QString>
     config.clientBurst = *burst;
     config.clientPerMinute = *perMinute;
 
+    if (const QString caFile = values.value(QStringLiteral("TALLYWICK_RELAY_CA_FILE")); !caFile.isEmpty()) {
+        config.caFile = caFile;
+        config.extraCertificates = QSslCertificate::fromPath(caFile);
+        if (config.extraCertificates.isEmpty())
+            return fail(QStringLiteral("TALLYWICK_RELAY_CA_FILE must name a file of PEM certificates"));
+    }
     if (const QString metrics = values.value(QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN"));
         !metrics.isEmpty() && !parseEndpoint(metrics, &config.metricsAddress, &config.metricsPort))
         return fail(

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -32,6 +33,9 @@ struct RelayConfig {
     // Each client's /login and /callback requests: a burst, refilled per minute (0: no limit).
     int clientBurst = 20;
     int clientPerMinute = 60;
+    // Trusted besides the system's for the calls to Instagram: a TLS-inspecting proxy's, a test's.
+    QString caFile;
+    QList<QSslCertificate> extraCertificates; // read from caFile
     // GET /metrics on its own address; port 0: off.
     QHostAddress metricsAddress;
     quint16 metricsPort = 0;

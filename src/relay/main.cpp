@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSslConfiguration>
 
 #include <sys/resource.h>
 
@@ -45,6 +46,11 @@ int main(int argc, char** argv)
     if (!settings) {
         qCCritical(lcRelay).noquote() << error;
         return 1;
+    }
+    if (!settings->extraCertificates.isEmpty()) {
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.addCaCertificates(settings->extraCertificates);
+        QSslConfiguration::setDefaultConfiguration(trusting);
     }
     raiseDescriptorLimit();
     Relay relay(std::move(*settings));

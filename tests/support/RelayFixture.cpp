@@ -104,6 +104,8 @@ QProcessEnvironment relayEnvironment(const RelayConfig& config)
     environment.insert(QStringLiteral("TALLYWICK_RELAY_CLIENT_BURST"), QString::number(config.clientBurst));
     environment.insert(QStringLiteral("TALLYWICK_RELAY_CLIENT_PER_MINUTE"),
                        QString::number(config.clientPerMinute));
+    if (!config.caFile.isEmpty())
+        environment.insert(QStringLiteral("TALLYWICK_RELAY_CA_FILE"), config.caFile);
     if (config.metricsPort != 0)
         environment.insert(
             QStringLiteral("TALLYWICK_RELAY_METRICS_LISTEN"),
