@@ -741,6 +741,11 @@ private Q_SLOTS:
                                                     << "9787" << false;
         QTest::newRow("metrics on port 0") << "TALLYWICK_RELAY_METRICS_LISTEN"
                                            << "127.0.0.1:0" << false;
+        // Certificates to trust besides the system's: a file that holds none is refused, not ignored.
+        const QString ca = QStringLiteral("TALLYWICK_RELAY_CA_FILE");
+        QTest::newRow("certificates from a missing file") << ca << "/nonexistent/ca.pem" << false;
+        QTest::newRow("certificates from a file of none")
+            << ca << QStringLiteral(TALLYWICK_SOURCE_DIR "/README.md") << false;
     }
 
     // The relay starts only with a key of its own to sign states with; the reason it gives for

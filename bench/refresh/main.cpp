@@ -247,9 +247,10 @@ QByteArray loadAverage()
 
 struct Round {
     bool cold = true;
-    double ms = 0;               // refresh() called to isLoading false
-    double cpu = 0;              // CPU time of the whole process (client, fake server and pool) meanwhile
-    double thumbsMs = 0;         // thumbnails and posts published
+    double ms = 0;       // refresh() called to isLoading false
+    double cpu = 0;      // CPU time of the whole process (client, fake server and pool) meanwhile
+    double thumbsMs = 0; // the last pictures published
+    double postsMs = 0;  // the posts with their numbers published: the first number the panel can paint
     std::map<Step, double> ends; // when the last answer of each step reached the client
     CriticalPath path;
 
@@ -287,6 +288,10 @@ Round measure(FakeGraph& server, FakeGraph& pictures, bool cold)
     });
     QObject::connect(&store, &Store::thumbsChanged, &store,
                      [&] { round.thumbsMs = double(timer.nsecsElapsed()) / 1e6; });
+    QObject::connect(&store, &Store::postsChanged, &store, [&] {
+        if (round.postsMs == 0 && !store.posts().isEmpty())
+            round.postsMs = double(timer.nsecsElapsed()) / 1e6;
+    });
     const QMetaObject::Connection replies = QObject::connect(
         &Http::network(), &QNetworkAccessManager::finished, &store, [&](QNetworkReply* reply) {
             double& end = round.ends[classify(reply->url())];
@@ -483,14 +488,15 @@ int main(int argc, char** argv)
 
     std::vector<Round> cold;
     std::vector<Round> warm;
-    std::printf("%-6s %-5s %10s %9s %9s %9s %6s\n", "round", "cache", "measured", "CPU", "requests", "ideal",
-                "ratio");
+    std::printf("%-6s %-5s %10s %10s %9s %9s %9s %6s\n", "round", "cache", "numbers", "measured", "CPU",
+                "requests", "ideal", "ratio");
     for (int i = 0; i < coldRounds + warmRounds; ++i) {
         const bool isCold = i < coldRounds;
         const Round round = measure(server, pictures, isCold);
         (isCold ? cold : warm).push_back(round);
-        std::printf("%-6d %-5s %7.1f ms %6.1f ms %9d %6.0f ms %6.2f\n", i + 1, isCold ? "cold" : "warm",
-                    round.ms, round.cpu, round.path.total(), round.ideal(), round.ratio());
+        std::printf("%-6d %-5s %7.1f ms %7.1f ms %6.1f ms %9d %6.0f ms %6.2f\n", i + 1,
+                    isCold ? "cold" : "warm", round.postsMs, round.ms, round.cpu, round.path.total(),
+                    round.ideal(), round.ratio());
         std::fflush(stdout);
     }
 
@@ -519,6 +525,14 @@ int main(int argc, char** argv)
                 coldMedian.ratio());
     std::printf("median warm: %.1f ms against %.0f ms, ratio %.2f\n", warmMedian.ms, warmMedian.ideal(),
                 warmMedian.ratio());
+    const auto medianPosts = [](const std::vector<Round>& rounds) {
+        std::vector<double> times;
+        for (const Round& round : rounds)
+            times.push_back(round.postsMs);
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    std::printf("numbers shown, median: cold %.1f ms, warm %.1f ms\n", medianPosts(cold), medianPosts(warm));
     std::printf("answers over HTTP/2: %d of %d; TLS handshakes: %d\n", g_http2Answers, g_answers,
                 g_handshakes);
     std::printf("load average after: %s\n", loadAverage().constData());
