@@ -161,11 +161,13 @@ QList<SummaryBar::PlacedText> SummaryBar::placedTexts() const
         {Step::shorten, Figure::followers}, {Step::shorten, Figure::typical}, {Step::drop, Figure::best},
         {Step::drop, Figure::typical},      {Step::drop, Figure::total},      {Step::drop, Figure::age},
         {Step::drop, Figure::followers}};
-    for (const auto& [step, figure] : steps) {
+    for (const auto& next : steps) {
         if (needed() <= width())
             break;
+        // Not a structured binding: clang before 16 cannot capture one.
+        const Figure figure = next.second;
         const auto of = [figure](const Part& part) { return part.figure == figure; };
-        if (step == Step::drop) {
+        if (next.first == Step::drop) {
             parts.removeIf(of);
         } else if (const auto part = std::find_if(parts.begin(), parts.end(), of);
                    part != parts.end() && !part->shorter.isEmpty()) {
