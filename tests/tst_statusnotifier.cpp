@@ -5,6 +5,7 @@
 #include "support/MenuLayout.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
+#include "support/Timers.h"
 #include "tray/DBusMenu.h"
 #include "tray/StatusNotifierItem.h"
 #include "tray/TrayItem.h"
@@ -801,6 +802,19 @@ private Q_SLOTS:
         // Still there, still itself.
         QCOMPARE(property(service, QStringLiteral("XAyatanaLabel")).toString(), QString());
         QCOMPARE(property(service, QStringLiteral("Id")).toString(), QStringLiteral("tallywick"));
+    }
+
+    // Registered and shown, the item waits on the bus alone: nothing in it polls the host.
+    void nothingRunsWhileIdle()
+    {
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        tray.setHeadline(48'200);
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        QCOMPARE(property(service, QStringLiteral("XAyatanaLabel")).toString(), QStringLiteral(" 48K"));
+        QVERIFY(tray.usesStatusNotifier());
+        QCOMPARE(TestSupport::runningTimers(&tray), QStringList());
     }
 
     void registersAgainWhenTheWatcherRestarts()

@@ -1,5 +1,6 @@
 #include "app/TrayApp.h"
 
+#include "base/Memory.h"
 #include "base/Settings.h"
 #include "desktop/DesktopServices.h"
 #include "panel/PanelController.h"
@@ -24,6 +25,11 @@ TrayApp::TrayApp(QObject* parent)
     connect(m_trayItem.get(), &TrayItem::settingsRequested, panel, &PanelController::showSettings);
     connect(m_trayItem.get(), &TrayItem::quitRequested, this, &DesktopServices::quit);
     connect(m_store.get(), &Store::postsChanged, this, &TrayApp::updateHeadline);
+    // A refresh's downloads and decodes are done once it lands.
+    connect(m_store.get(), &Store::isLoadingChanged, this, [this] {
+        if (!m_store->isLoading())
+            Memory::returnFreePages();
+    });
     updateHeadline();
 }
 

@@ -6,6 +6,7 @@
 #include "app/TrayApp.h"
 #include "app/WithToken.h"
 #include "base/Logging.h"
+#include "base/Memory.h"
 #include "base/QuitOnSignals.h"
 #include "base/Version.h"
 #include "base/WriterThread.h"
@@ -155,6 +156,7 @@ struct FinishWritesAtExit {
 
 int main(int argc, char** argv)
 {
+    Memory::keepLargeBuffersMapped();
     const FinishWritesAtExit finishWrites;
     const LaunchMode mode = LaunchMode::fromArguments(argumentList(argc, argv));
     std::vector<char*> arguments = withoutCallbacks(argc, argv);

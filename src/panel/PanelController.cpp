@@ -1,5 +1,6 @@
 #include "panel/PanelController.h"
 
+#include "base/Memory.h"
 #include "desktop/DesktopServices.h"
 #include "panel/NotchContainer.h"
 #include "panel/NotchPanel.h"
@@ -36,8 +37,11 @@ PanelController::PanelController(Store& store, TrayGeometry trayGeometry, QObjec
     , m_store(store)
     , m_trayGeometry(std::move(trayGeometry))
     , m_hideAfterClose([this] {
-        if (!m_state.expanded() && m_window)
+        if (!m_state.expanded() && m_window) {
             m_window->hide();
+            // The opening's pictures and layouts are gone: their pages need not stay.
+            Memory::returnFreePages();
+        }
     })
 {
     // Qt on Wayland knows neither where the bars are nor where its windows sit; sway does.

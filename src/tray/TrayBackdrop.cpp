@@ -12,38 +12,19 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-xcb_screen_t* firstScreen(xcb_connection_t* connection)
-{
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    return screens.rem > 0 ? screens.data : nullptr;
-}
-
-} // namespace
-
 namespace TrayBackdrop {
 
-std::optional<QColor> foreground()
+std::optional<QColor> foreground(xcb_connection_t* connection, xcb_window_t manager, xcb_atom_t property)
 {
-    xcb_connection_t* connection = X11::connection();
-    if (!connection)
+    if (!connection || manager == XCB_WINDOW_NONE || property == XCB_ATOM_NONE)
         return std::nullopt;
-    const xcb_atom_t selection = X11::atom(connection, "_NET_SYSTEM_TRAY_S0");
-    const xcb_atom_t colours = X11::atom(connection, "_NET_SYSTEM_TRAY_COLORS");
-    if (selection == XCB_ATOM_NONE || colours == XCB_ATOM_NONE)
-        return std::nullopt;
-    xcb_get_selection_owner_reply_t* owner =
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
-    const xcb_window_t manager = owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
-    free(owner);
-    if (manager == XCB_WINDOW_NONE)
-        return std::nullopt;
-    // Twelve cardinals, foreground first: red, green and blue of 16 bits each.
+    // Twelve cardinals, foreground first: red, green and blue of 16 bits each. Only the first
+    // three are asked for, so no tray can make the answer long.
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, manager, colours, XCB_ATOM_CARDINAL, 0, 12), nullptr);
+        connection, xcb_get_property(connection, 0, manager, property, XCB_ATOM_CARDINAL, 0, 3), nullptr);
     std::optional<QColor> result;
-    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 12) {
+    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
+        xcb_get_property_value_length(reply) >= int(3 * sizeof(uint32_t))) {
         uint32_t rgb[3];
         std::memcpy(rgb, xcb_get_property_value(reply), sizeof rgb);
         result = QColor::fromRgba64(uint16_t(rgb[0]), uint16_t(rgb[1]), uint16_t(rgb[2]));
@@ -55,7 +36,7 @@ std::optional<QColor> foreground()
 std::optional<QColor> colourAround(const QRect& icon)
 {
     xcb_connection_t* connection = X11::connection();
-    xcb_screen_t* screen = connection ? firstScreen(connection) : nullptr;
+    xcb_screen_t* screen = connection ? X11::defaultScreen(connection) : nullptr;
     if (!screen || !icon.isValid())
         return std::nullopt;
     const qreal ratio =

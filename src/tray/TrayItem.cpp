@@ -5,9 +5,11 @@
 #include "text/Numbers.h"
 #include "tray/StatusNotifierItem.h"
 #include "tray/TrayBackdrop.h"
+#include "tray/TrayWatch.h"
 #include "views/AppMenu.h"
 #include "views/Theme.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +27,6 @@ namespace {
 
 // A panel icon's size, give or take: the box around a click that stands for the icon.
 constexpr int kClickArea = 24;
-constexpr int kTrayColoursMs = 2000;
 
 // WCAG's relative luminance.
 double luminance(const QColor& colour)
@@ -39,6 +41,21 @@ double luminance(const QColor& colour)
 // Where white and black contrast equally with a colour.
 constexpr double kEvenContrast = 0.179;
 
+// The X window of Qt's XEmbed icon: a top-level widget of its own, not a child of the
+// QSystemTrayIcon. With several icons in one process, the one at `place`.
+xcb_window_t trayIconWindow(const QRect& place)
+{
+    xcb_window_t found = XCB_WINDOW_NONE;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->inherits("QSystemTrayIconSys") || !widget->internalWinId())
+            continue;
+        found = xcb_window_t(widget->internalWinId());
+        if (QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()) == place)
+            break;
+    }
+    return found;
+}
+
 } // namespace
 
 TrayItem::TrayItem(QObject* parent)
@@ -47,7 +64,6 @@ TrayItem::TrayItem(QObject* parent)
 {
     connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayItem::menuOpened);
     m_menu->addAction(QStringLiteral("Open Panel"), this, &TrayItem::openRequested);
-    connect(&m_trayColours, &QTimer::timeout, this, &TrayItem::followTrayColours);
     AppMenu::addTo(*m_menu, this,
                    {.refresh = [this] { Q_EMIT refreshRequested(); },
                     .settings = [this] { Q_EMIT settingsRequested(); },
@@ -97,17 +113,17 @@ void TrayItem::useSystemTrayIcon()
     if (QSystemTrayIcon::isSystemTrayAvailable() || QGuiApplication::platformName() == u"xcb")
         m_icon->show();
     if (QGuiApplication::platformName() == u"xcb") {
-        m_trayColours.start(kTrayColoursMs);
-        // Once embedded, the icon's place in the tray is known.
-        QTimer::singleShot(0, this, &TrayItem::followTrayColours);
+        // The tray's events say when to look at its colours again; nothing is asked in between.
+        m_trayWatch = new TrayWatch([this] { return m_icon ? trayIconWindow(m_icon->geometry()) : 0; }, this);
+        connect(m_trayWatch, &TrayWatch::changed, this, &TrayItem::followTrayColours);
     }
 }
 
 void TrayItem::followTrayColours()
 {
-    if (!m_icon)
+    if (!m_icon || !m_trayWatch)
         return;
-    const std::optional<QColor> foreground = TrayBackdrop::foreground();
+    const std::optional<QColor> foreground = m_trayWatch->foreground();
     const Shade shade =
         shadeFor(foreground, foreground ? std::nullopt : TrayBackdrop::colourAround(m_icon->geometry()));
     if (shade == m_shade)
@@ -125,7 +141,8 @@ void TrayItem::useStatusNotifier()
         delete m_icon;
         m_icon = nullptr;
     }
-    m_trayColours.stop();
+    delete m_trayWatch;
+    m_trayWatch = nullptr;
     if (m_item)
         return;
     // Hosts draw the item on their own panels; the installed symbolic icon is theirs to tint.

@@ -8,7 +8,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@ class QMenu;
 class QSystemTrayIcon;
 class StatusNotifierItem;
 class Store;
+class TrayWatch;
 
 // The tray entry: the bar-chart symbol with the headline number. Where a StatusNotifierItem watcher
 // runs it is our own item, whose label shows the number beside the symbol on hosts that show
@@ -83,5 +83,5 @@ private:
     std::optional<QPoint> m_lastClick;
     Clock::Stopwatch m_sinceClick;
     Shade m_shade = Shade::light;
-    QTimer m_trayColours; // XEmbed trays tell of no change in their colours: look again now and then
+    TrayWatch* m_trayWatch = nullptr; // while the XEmbed icon shows on X11
 };

@@ -1,0 +1,221 @@
+// bench_idle: the app idle in a tray. Runs in a throwaway tree (tests/support/run-isolated.sh), on
+// a private Xvfb, against the in-process fake Graph API's sample account.
+#include "FakeGraph.h"
+#include "support/XServer.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+// A shell's StatusNotifierWatcher, enough for the item to register and stay.
+class Watcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+public:
+    bool isHostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+    int registrations = 0;
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString&) { ++registrations; }
+    void RegisterStatusNotifierHost(const QString&) {}
+};
+
+void wait(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// utime + stime of a process, in clock ticks; -1 once it is gone.
+long long ticks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's closing parenthesis: state is the 3rd, utime the 14th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+}
+
+// VmRSS or VmHWM of a process, in MB.
+double memory(qint64 pid, const char* field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "bench_idle: %s\n", what);
+    std::exit(1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    const bool sni = arguments.contains(QStringLiteral("sni"));
+    int seconds = 180;
+    for (const QString& argument : arguments.mid(1)) {
+        bool number = false;
+        const int value = argument.toInt(&number);
+        if (number && value > 0)
+            seconds = value;
+    }
+    QString binary = QStringLiteral(TALLYWICK_BINARY);
+    if (const int at = int(arguments.indexOf(QStringLiteral("--binary")));
+        at > 0 && at + 1 < arguments.size())
+        binary = arguments.at(at + 1);
+    if (!qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(QStringLiteral("/tmp/")))
+        fail("run me through tests/support/run-isolated.sh: I write to the XDG folders and the keyring");
+
+    TestSupport::XServer x;
+    if (!x.start(QSize(1280, 800)))
+        fail(qPrintable("Xvfb: " + x.errorString()));
+    FakeGraph fake(FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json")));
+    if (!fake.listen())
+        fail("the fake Graph API would not listen");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), x.display());
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("TALLYWICK_INSTAGRAM_GRAPH_URL"), fake.instagramURL());
+    environment.insert(QStringLiteral("TALLYWICK_FACEBOOK_GRAPH_URL"), fake.facebookURL());
+    const auto process = [&](const QString& program) {
+        auto started = std::make_unique<QProcess>();
+        started->setProcessEnvironment(environment);
+        started->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        started->setStandardOutputFile(QProcess::nullDevice());
+        started->setProgram(program);
+        return started;
+    };
+    // A finished process, with the fake served meanwhile.
+    const auto finish = [&](QProcess& started) {
+        QDeadlineTimer deadline(30000);
+        while (started.state() != QProcess::NotRunning && !deadline.hasExpired())
+            wait(20);
+        return started.state() == QProcess::NotRunning && started.exitCode() == 0;
+    };
+
+    // The token, as a user's sign-in leaves it.
+    auto withToken = process(binary);
+    withToken->setArguments({QStringLiteral("--with-token")});
+    withToken->start();
+    withToken->write("IGAAbench-token");
+    withToken->closeWriteChannel();
+    if (!finish(*withToken))
+        fail("--with-token failed");
+
+    Watcher watcher;
+    std::unique_ptr<QProcess> tray;
+    if (sni) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
+                                QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) ||
+            !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")))
+            fail("the watcher's name is taken");
+    } else {
+        if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
+            fail("trayer is not installed");
+        tray = process(QStringLiteral("trayer"));
+        tray->setArguments({"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"});
+        tray->start();
+        wait(1500);
+    }
+
+    auto app = process(binary);
+    app->start();
+    if (!app->waitForStarted(10000))
+        fail("tallywick did not start");
+    const qint64 pid = app->processId();
+
+    // The first refresh: every picture asked for, then nothing more for 5 s.
+    QElapsedTimer since;
+    since.start();
+    qsizetype answered = -1;
+    int still = 0;
+    while (still < 50 && since.elapsed() < 120000) {
+        wait(100);
+        const qsizetype now = fake.answered().size();
+        still = now == answered && fake.requestCount(QStringLiteral("images")) >= 40 ? still + 1 : 0;
+        answered = now;
+    }
+    if (fake.requestCount(QStringLiteral("images")) < 40)
+        fail("the first refresh did not fetch the pictures");
+    if (sni && watcher.registrations == 0)
+        fail("the item never registered with the watcher");
+    const double startResident = memory(pid, "VmRSS:");
+
+    const auto idle = [&](int forSeconds) {
+        const long long before = ticks(pid);
+        wait(forSeconds * 1000);
+        return ticks(pid) - before;
+    };
+    const long long idleTicks = idle(seconds);
+
+    // The panel opened five times, as a keyboard shortcut does: running the command toggles it.
+    const auto toggle = [&] {
+        auto again = process(binary);
+        again->start();
+        if (!finish(*again))
+            fail("the toggle did not get through");
+        wait(1500);
+    };
+    for (int i = 0; i < 5; ++i) {
+        toggle();
+        toggle();
+    }
+    wait(3000);
+    const double openedResident = memory(pid, "VmRSS:");
+    const double peak = memory(pid, "VmHWM:");
+    const long long afterTicks = idle(std::min(seconds, 60));
+
+    std::printf("bench_idle %s, %s\n", sni ? "StatusNotifierItem (a watcher on the bus)" : "XEmbed (trayer)",
+                qPrintable(binary));
+    std::printf("idle after the first refresh, panel closed: %lld ticks in %d s (%ld ticks a second)\n",
+                idleTicks, seconds, sysconf(_SC_CLK_TCK));
+    std::printf("idle after five openings, panel closed: %lld ticks in %d s\n", afterTicks,
+                std::min(seconds, 60));
+    std::printf("resident after the first refresh: %.1f MB\n", startResident);
+    std::printf("resident after the panel opened 5 times: %.1f MB (peak %.1f MB)\n", openedResident, peak);
+
+    app->terminate();
+    app->waitForFinished(5000);
+    if (tray) {
+        tray->terminate();
+        tray->waitForFinished(5000);
+    }
+    return 0;
+}
+
+#include "main.moc"
