@@ -34,7 +34,16 @@ class TestMemory : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Memory::keepLargeBuffersMapped(); }
+    void initTestCase()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+        // Not a missing tool: the sanitizer's own allocator holds freed memory back on purpose.
+        QSKIP("AddressSanitizer keeps freed buffers in its quarantine, so glibc's behaviour is not here");
+#endif
+#endif
+        Memory::keepLargeBuffersMapped();
+    }
 
     // A picture's worth of memory, freed, leaves the resident set: the second time as well as the
     // first, which glibc's own raised threshold would keep in the heap.
