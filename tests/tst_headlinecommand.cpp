@@ -151,7 +151,7 @@ private Q_SLOTS:
             if (arguments.isEmpty())
                 QCOMPARE(command.out, plain);
             else if (plain != "\n")
-                QVERIFY2(command.out.startsWith(R"({")"), command.out.constData());
+                QVERIFY2(command.out.startsWith("{\""), command.out.constData());
         }
     }
 
