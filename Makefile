@@ -77,6 +77,7 @@ bench: deps
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/bench_panel
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_panel_opening
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_panel_opening refresh
+	@sh bench/headline/run.sh $(BUILD_DIR)/bin/tallywick-headline $(BUILD_DIR)/bin/tallywick
 
 test: deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DTALLYWICK_TESTS=ON $(CMAKE_ARGS)"
