@@ -250,8 +250,9 @@ private Q_SLOTS:
               "usr/share/icons/hicolor/scalable/apps/tallywick.svg",
               "usr/share/icons/hicolor/symbolic/apps/tallywick-symbolic.svg",
               "usr/share/metainfo/io.github.tallywick.Tallywick.metainfo.xml",
-              "usr/share/man/man1/tallywick.1.gz", "usr/share/doc/tallywick/copyright",
-              "usr/share/doc/tallywick/changelog.gz", "usr/share/doc/tallywick/token.md"})
+              "usr/share/man/man1/tallywick.1.gz", "usr/share/man/man1/tallywick-headline.1.gz",
+              "usr/share/doc/tallywick/copyright", "usr/share/doc/tallywick/changelog.gz",
+              "usr/share/doc/tallywick/token.md"})
             QVERIFY2(QFileInfo(m_root + u'/' + QLatin1String(path)).isFile(), path);
         // Stripped: no symbol table left.
         for (const char* program : {"/usr/bin/tallywick", "/usr/bin/tallywick-headline"}) {
@@ -326,6 +327,10 @@ private Q_SLOTS:
         QString page = run("gzip", {"-dc", m_root + "/usr/share/man/man1/tallywick.1.gz"}).output;
         page.replace(QStringLiteral("\\-"), QStringLiteral("-"));
         QVERIFY(page.startsWith(".\\\" Generated"));
+        // Status bars are pointed at the quick command, whose own page is this one.
+        QVERIFY(page.contains(QStringLiteral("tallywick-headline [--json]")));
+        QCOMPARE(run("gzip", {"-dc", m_root + "/usr/share/man/man1/tallywick-headline.1.gz"}).output,
+                 QStringLiteral(".so man1/tallywick.1\n"));
         QVERIFY(page.contains(
             QStringLiteral(".TH TALLYWICK 1 \"\" \"Tallywick %1\"").arg(QLatin1String(Version::text))));
         static const QRegularExpression option(QStringLiteral(R"((?<![\w-])(--?[a-z][a-z-]*))"));
