@@ -79,6 +79,7 @@ bench: deps
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_panel_opening refresh
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_idle xembed
 	@sh tests/support/run-isolated.sh $(BUILD_DIR)/bin/bench_idle sni
+	@sh bench/headline/run.sh $(BUILD_DIR)/bin/tallywick-headline $(BUILD_DIR)/bin/tallywick
 
 test: deps
 	@$(MAKE) --no-print-directory build CMAKE_ARGS="-DTALLYWICK_TESTS=ON $(CMAKE_ARGS)"

@@ -16,6 +16,8 @@ trap 'rm -rf "$out"' EXIT
 # Its own XDG tree: nothing of the CI user's is read or written.
 env -u DISPLAY -u WAYLAND_DISPLAY HOME="$out" XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" \
   XDG_STATE_HOME="$out/state" /usr/bin/tallywick --headline
+test "$(command -v tallywick-headline)" = /usr/bin/tallywick-headline
+env -u DISPLAY -u WAYLAND_DISPLAY HOME="$out" XDG_CACHE_HOME="$out/cache" /usr/bin/tallywick-headline --json
 env -u DISPLAY -u WAYLAND_DISPLAY HOME="$out" XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" \
   XDG_STATE_HOME="$out/state" /usr/bin/tallywick --snapshot "$out/panel.png"
 test -s "$out/panel.png"

@@ -87,7 +87,8 @@ ${environment}.SH FILES
 settings
 .TP
 .I $XDG_CACHE_HOME/Tallywick/
-thumbnails and snapshot.json, the last refresh, which \\fB\\-\\-headline\\fR reads
+thumbnails and snapshot.json, the last refresh, which \\fB\\-\\-headline\\fR and
+\\fBtallywick\\-headline\\fR read
 .TP
 .I $XDG_STATE_HOME/Tallywick/Tallywick.log
 the diagnostic log of the Graph API requests and refreshes

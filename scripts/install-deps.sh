@@ -45,8 +45,8 @@ if [ "$purpose" = test ]; then
     # The sign-in relay's end-to-end test drives a real browser; its service test and benchmark put
     # nginx in front of two relays (run by the test itself, never as the system's service).
     chromium chromium-driver nginx
-    # Benchmarks (a second thumbnailer, HTTP/2) and fuzzing.
-    libvips-tools nghttp2-proxy openssl clang-15 libfuzzer-15-dev
+    # Benchmarks (a second thumbnailer, HTTP/2, whole commands against jq) and fuzzing.
+    libvips-tools nghttp2-proxy openssl clang-15 libfuzzer-15-dev hyperfine jq
     # The format check of CI, and the compiler cache that keeps CI's rebuilds short.
     clang-format ccache
   )

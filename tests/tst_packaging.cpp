@@ -63,7 +63,8 @@ void validate(const QString& path)
 
 // Runs `program` from the unpacked package's root with the environment of this suite (its
 // libraries are the system's: nothing points at the build tree).
-Run runInstalled(const QString& root, const QStringList& arguments)
+Run runInstalled(const QString& root, const QStringList& arguments,
+                 const QString& program = QStringLiteral("tallywick"))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
@@ -71,9 +72,9 @@ Run runInstalled(const QString& root, const QStringList& arguments)
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(root);
-    process.start(root + QStringLiteral("/usr/bin/tallywick"), arguments);
+    process.start(root + QStringLiteral("/usr/bin/") + program, arguments);
     if (!process.waitForFinished(kWaitMs))
-        qFatal("the installed tallywick did not end");
+        qFatal("the installed %s did not end", qPrintable(program));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput())};
 }
@@ -200,6 +201,9 @@ private Q_SLOTS:
              {"applications/tallywick.desktop", "icons/hicolor/scalable/apps/tallywick.svg",
               "icons/hicolor/symbolic/apps/tallywick-symbolic.svg"})
             QVERIFY2(QFileInfo(share + u'/' + QLatin1String(installed)).isFile(), installed);
+        // Status bars find the headline command beside the app.
+        for (const char* program : {"bin/tallywick", "bin/tallywick-headline"})
+            QVERIFY2(QFileInfo(prefix.filePath(QLatin1String(program))).isExecutable(), program);
 
         TestSupport::ScopedEnvironment dataDirs(
             "XDG_DATA_DIRS", QFile::encodeName(prefix.filePath(QStringLiteral("elsewhere"))));
@@ -241,16 +245,20 @@ private Q_SLOTS:
     {
         if (m_deb.isEmpty())
             TALLYWICK_SKIP("no package was built");
-        for (const char* path : {"usr/bin/tallywick", "usr/share/applications/tallywick.desktop",
-                                 "usr/share/icons/hicolor/scalable/apps/tallywick.svg",
-                                 "usr/share/icons/hicolor/symbolic/apps/tallywick-symbolic.svg",
-                                 "usr/share/metainfo/io.github.tallywick.Tallywick.metainfo.xml",
-                                 "usr/share/man/man1/tallywick.1.gz", "usr/share/doc/tallywick/copyright",
-                                 "usr/share/doc/tallywick/changelog.gz", "usr/share/doc/tallywick/token.md"})
+        for (const char* path :
+             {"usr/bin/tallywick", "usr/bin/tallywick-headline", "usr/share/applications/tallywick.desktop",
+              "usr/share/icons/hicolor/scalable/apps/tallywick.svg",
+              "usr/share/icons/hicolor/symbolic/apps/tallywick-symbolic.svg",
+              "usr/share/metainfo/io.github.tallywick.Tallywick.metainfo.xml",
+              "usr/share/man/man1/tallywick.1.gz", "usr/share/man/man1/tallywick-headline.1.gz",
+              "usr/share/doc/tallywick/copyright", "usr/share/doc/tallywick/changelog.gz",
+              "usr/share/doc/tallywick/token.md"})
             QVERIFY2(QFileInfo(m_root + u'/' + QLatin1String(path)).isFile(), path);
         // Stripped: no symbol table left.
-        const Run symbols = run("file", {m_root + "/usr/bin/tallywick"});
-        QVERIFY2(symbols.output.contains(", stripped"), qPrintable(symbols.output));
+        for (const char* program : {"/usr/bin/tallywick", "/usr/bin/tallywick-headline"}) {
+            const Run symbols = run("file", {m_root + QLatin1String(program)});
+            QVERIFY2(symbols.output.contains(", stripped"), qPrintable(symbols.output));
+        }
 
         validate(m_root + "/usr/share/applications/tallywick.desktop");
         const Run appstream =
@@ -290,6 +298,16 @@ private Q_SLOTS:
         const Run headline = runInstalled(m_root, {"--headline"});
         QCOMPARE(headline.exitCode, 0);
         QCOMPARE(headline.output, QStringLiteral("\n"));
+        const QString command = QStringLiteral("tallywick-headline");
+        const Run commandVersion = runInstalled(m_root, {"--version"}, command);
+        QCOMPARE(commandVersion.exitCode, 0);
+        QCOMPARE(commandVersion.output,
+                 QStringLiteral("tallywick-headline %1\n").arg(QLatin1String(Version::text)));
+        for (const QStringList& arguments : {QStringList(), QStringList{"--json"}}) {
+            const Run fast = runInstalled(m_root, arguments, command);
+            QCOMPARE(fast.exitCode, 0);
+            QCOMPARE(fast.output, QStringLiteral("\n"));
+        }
 
         // The same picture as the build tree's binary draws.
         const QString installed = m_packageFolder->filePath(QStringLiteral("installed.png"));
@@ -309,6 +327,10 @@ private Q_SLOTS:
         QString page = run("gzip", {"-dc", m_root + "/usr/share/man/man1/tallywick.1.gz"}).output;
         page.replace(QStringLiteral("\\-"), QStringLiteral("-"));
         QVERIFY(page.startsWith(".\\\" Generated"));
+        // Status bars are pointed at the quick command, whose own page is this one.
+        QVERIFY(page.contains(QStringLiteral("tallywick-headline [--json]")));
+        QCOMPARE(run("gzip", {"-dc", m_root + "/usr/share/man/man1/tallywick-headline.1.gz"}).output,
+                 QStringLiteral(".so man1/tallywick.1\n"));
         QVERIFY(page.contains(
             QStringLiteral(".TH TALLYWICK 1 \"\" \"Tallywick %1\"").arg(QLatin1String(Version::text))));
         static const QRegularExpression option(QStringLiteral(R"((?<![\w-])(--?[a-z][a-z-]*))"));

@@ -1,8 +1,8 @@
 // What status bars get: `tallywick --headline [--json]` from snapshot.json, and waybar's signal.
-#include "app/Headline.h"
 #include "base/Clock.h"
 #include "base/Paths.h"
 #include "desktop/WaybarSignal.h"
+#include "headline/Headline.h"
 #include "store/Snapshot.h"
 
 #include "support/Posts.h"

@@ -1,4 +1,3 @@
-#include "app/Headline.h"
 #include "app/HistoryExport.h"
 #include "app/LaunchMode.h"
 #include "app/PanelPicture.h"
@@ -12,6 +11,7 @@
 #include "base/WriterThread.h"
 #include "desktop/SingleInstance.h"
 #include "desktop/WaybarSignal.h"
+#include "headline/Headline.h"
 #include "panel/PanelController.h"
 #include "signin/SignIn.h"
 #include "store/Store.h"

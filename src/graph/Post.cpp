@@ -2,11 +2,7 @@
 
 #include <QHashFunctions>
 
-#include <cmath>
-
 namespace {
-
-constexpr qint64 kReferenceDateMsecs = 978307200000; // 2001-01-01T00:00:00Z
 
 // An optional counts with its presence, so none and a value that hashes to the seed differ.
 template <typename T> size_t hashOptional(const std::optional<T>& value)
@@ -22,20 +18,6 @@ void insertIfPresent(QJsonObject& object, const char* key, const std::optional<T
 }
 
 } // namespace
-
-double secondsSinceReferenceDate(const QDateTime& time)
-{
-    return double(time.toMSecsSinceEpoch() - kReferenceDateMsecs) / 1000.0;
-}
-
-std::optional<QDateTime> dateFromReferenceSeconds(double seconds)
-{
-    constexpr double kLimit = 3.2e11; // about ten thousand years either way
-    if (!std::isfinite(seconds) || std::abs(seconds) > kLimit)
-        return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(kReferenceDateMsecs + qint64(std::llround(seconds * 1000)),
-                                          Qt::UTC);
-}
 
 QJsonObject Post::toJson() const
 {

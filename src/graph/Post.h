@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ReferenceDate.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QMetaType>
@@ -36,11 +38,5 @@ struct Post {
 };
 
 size_t qHash(const Post& post, size_t seed = 0) noexcept;
-
-// Dates in written JSON count seconds from 2001-01-01 00:00:00 UTC, the form peers of the
-// snapshot file already read.
-double secondsSinceReferenceDate(const QDateTime& time);
-// The other way; none for what is not a finite number within some ten thousand years.
-std::optional<QDateTime> dateFromReferenceSeconds(double seconds);
 
 Q_DECLARE_METATYPE(Post)

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-// `tallywick --headline [--json]`, for status bars: the newest post's headline number from the
-// last snapshot, printed without network, keyring or display. A status bar must not flash errors,
-// so whatever happens the answer is a line on stdout and status 0.
+// `tallywick-headline [--json]` and `tallywick --headline [--json]`, for status bars: the newest
+// post's headline number from the last snapshot, printed without network, keyring or display. A
+// status bar must not flash errors, so whatever happens the answer is a line on stdout and status 0.
 namespace Headline {
 
 // A snapshot older than this is shown as stale.

@@ -1,8 +1,8 @@
-#include "app/Headline.h"
+#include "headline/Headline.h"
 
 #include "base/Clock.h"
 #include "base/Paths.h"
-#include "store/Snapshot.h"
+#include "headline/SnapshotFile.h"
 #include "text/LocaleText.h"
 #include "text/Numbers.h"
 
