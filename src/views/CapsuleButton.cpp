@@ -42,6 +42,7 @@ CapsuleButton::CapsuleButton(const Theme::CapsuleStyle& style, QWidget* parent)
 void CapsuleButton::setParts(QList<Part> parts)
 {
     m_parts = std::move(parts);
+    m_labels.resize(size_t(m_parts.size()));
     const bool wantsSpinner = std::any_of(m_parts.cbegin(), m_parts.cend(),
                                           [](const Part& part) { return part.kind == Part::Kind::spinner; });
     if (wantsSpinner && !m_spinner) {
@@ -175,14 +176,15 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     const QSizeF label = labelSize();
     double x = (bounds.width() - label.width()) / 2;
     const double middle = bounds.height() / 2;
-    for (const Part& part : m_parts) {
+    for (size_t i = 0; i < size_t(m_parts.size()); ++i) {
+        const Part& part = m_parts[qsizetype(i)];
         const QSizeF size = partSize(part);
         switch (part.kind) {
         case Part::Kind::text: {
             const QFontMetricsF metrics(part.font);
-            painter.setFont(part.font);
             painter.setPen(part.colour);
-            painter.drawText(QPointF(x, middle - size.height() / 2 + metrics.ascent()), part.text);
+            m_labels[i].paint(painter, QPointF(x, middle - size.height() / 2 + metrics.ascent()), part.text,
+                              part.font);
             break;
         }
         case Part::Kind::symbol:

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 constexpr Theme::Length kRadius = Theme::scaled(5);
@@ -31,6 +33,13 @@ QFont badgeFont()
     return Theme::font(kBadgeTextSize, Theme::Weight::bold);
 }
 
+int g_faceBuilds = 0;
+
+bool samePicture(const Post& a, const QImage& aImage, const Post& b, const QImage& bImage)
+{
+    return a.demoHue == b.demoHue && aImage.cacheKey() == bImage.cacheKey();
+}
+
 } // namespace
 
 Tile::Tile(QWidget* parent)
@@ -46,6 +55,8 @@ Tile::Tile(QWidget* parent)
 void Tile::setContent(const Post& post, const QImage& image, const PostFigures::Standing& standing,
                       bool isFocused)
 {
+    if (!samePicture(m_post, m_image, post, image))
+        m_face = {};
     m_post = post;
     m_image = image;
     m_standing = standing;
@@ -92,6 +103,52 @@ void Tile::paintPicture(QPainter& painter, const QRectF& bounds) const
     painter.fillRect(bounds, QColor(Theme::tile));
 }
 
+int Tile::faceBuilds()
+{
+    return g_faceBuilds;
+}
+
+void Tile::paintFace(QPainter& painter) const
+{
+    const QRectF bounds(0, 0, width(), height());
+    painter.save();
+    painter.setClipPath(Theme::continuousRect(bounds, kRadius));
+    paintPicture(painter, bounds);
+    // Shade under the corner texts: clear at the middle, dark at the bottom edge.
+    QLinearGradient shade(QPointF(0, bounds.center().y()), QPointF(0, bounds.bottom()));
+    shade.setColorAt(0, QColor(Theme::blackShadeTop));
+    shade.setColorAt(1, QColor(Theme::blackShadeBottom));
+    painter.fillRect(QRectF(0, bounds.center().y(), bounds.width(), bounds.height() / 2), shade);
+    painter.restore();
+}
+
+const QImage* Tile::cachedFace(const QPainter& painter) const
+{
+    // Only a plain copy of the picture's pixels looks exactly like painting the face there.
+    const qreal dpr = painter.device()->devicePixelRatio();
+    const QTransform transform = painter.deviceTransform();
+    const auto whole = [](qreal value) { return value == std::round(value); };
+    if (transform.type() > QTransform::TxScale || transform.m11() != dpr || transform.m22() != dpr ||
+        !whole(transform.dx()) || !whole(transform.dy()) || !whole(width() * dpr) || !whole(height() * dpr) ||
+        painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    if (!m_face.image.isNull() && m_face.size == size() && m_face.dpr == dpr &&
+        m_face.textSize == Theme::textSize())
+        return &m_face.image;
+
+    QImage image(qRound(width() * dpr), qRound(height() * dpr), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        QPainter face(&image);
+        PainterHighQuality hq(face);
+        paintFace(face);
+    }
+    m_face = {image, size(), dpr, Theme::textSize()};
+    ++g_faceBuilds;
+    return &m_face.image;
+}
+
 QRectF Tile::badgeRect() const
 {
     if (!PostFigures::hasBadge(m_standing.multiple))
@@ -118,10 +175,10 @@ void Tile::paintBadge(QPainter& painter) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(PostFigures::badgeDotColor(m_standing.multiple));
     painter.drawEllipse(QRectF(x, middle - kBadgeDot / 2, kBadgeDot, kBadgeDot));
-    painter.setFont(font);
     painter.setPen(QColor(Theme::white));
-    painter.drawText(QPointF(x + kBadgeDot + kBadgeSpacing, middle - metrics.height() / 2 + metrics.ascent()),
-                     text);
+    m_badgeLabel.paint(
+        painter, QPointF(x + kBadgeDot + kBadgeSpacing, middle - metrics.height() / 2 + metrics.ascent()),
+        text, font);
 }
 
 void Tile::paintEvent(QPaintEvent*)
@@ -129,43 +186,36 @@ void Tile::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PainterHighQuality hq(painter);
     const QRectF bounds(0, 0, width(), height());
-    const QPainterPath shape = Theme::continuousRect(bounds, kRadius);
 
-    painter.save();
-    painter.setClipPath(shape);
-
-    // Picture
-    paintPicture(painter, bounds);
-
-    // Shade under the corner texts: clear at the middle, dark at the bottom edge.
-    QLinearGradient shade(QPointF(0, bounds.center().y()), QPointF(0, bounds.bottom()));
-    shade.setColorAt(0, QColor(Theme::blackShadeTop));
-    shade.setColorAt(1, QColor(Theme::blackShadeBottom));
-    painter.fillRect(QRectF(0, bounds.center().y(), bounds.width(), bounds.height() / 2), shade);
+    // Picture and shade; the corner texts and the badge stay inside the rounded edge unclipped.
+    if (const QImage* face = cachedFace(painter))
+        painter.drawImage(QPointF(0, 0), *face);
+    else
+        paintFace(painter);
 
     // Lower left: the main number
     const QFont numberFont = Theme::font(kNumberSize, Theme::Weight::semibold);
     const QFontMetricsF numberMetrics(numberFont);
-    painter.setFont(numberFont);
     painter.setPen(QColor(Theme::white));
-    painter.drawText(QPointF(kCornerPadding, bounds.bottom() - kCornerPadding - numberMetrics.descent()),
-                     numberText());
+    m_numberLabel.paint(painter,
+                        QPointF(kCornerPadding, bounds.bottom() - kCornerPadding - numberMetrics.descent()),
+                        numberText(), numberFont);
 
     // Lower right: the skip rate of a reel
     if (m_post.skipRate) {
         const QFont skipFont = Theme::font(kSkipSize, Theme::Weight::medium);
         const QFontMetricsF skipMetrics(skipFont);
         const QString text = skipText();
-        painter.setFont(skipFont);
         painter.setPen(QColor(Theme::whiteSkipText));
-        painter.drawText(QPointF(bounds.right() - kCornerPadding - skipMetrics.horizontalAdvance(text),
-                                 bounds.bottom() - kCornerPadding - skipMetrics.descent()),
-                         text);
+        m_skipLabel.paint(
+            painter,
+            QPointF(bounds.right() - kCornerPadding - m_skipLabel.advance(painter, text, skipFont),
+                    bounds.bottom() - kCornerPadding - skipMetrics.descent()),
+            text, skipFont);
     }
 
     // Upper right: the badge
     paintBadge(painter);
-    painter.restore();
 
     // Focus ring, inside the edge
     if (m_isFocused) {

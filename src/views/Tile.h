@@ -2,6 +2,7 @@
 
 #include "graph/Post.h"
 #include "views/PostFigures.h"
+#include "views/Theme.h"
 
 #include <QImage>
 #include <QWidget>
@@ -32,6 +33,9 @@ public:
     // The badge's capsule in the tile's coordinates; empty without a badge.
     QRectF badgeRect() const;
 
+    // How many times any tile has drawn its face (picture, rounded edge and shade) into its cache.
+    static int faceBuilds();
+
 Q_SIGNALS:
     void entered(const Post& post);
     void clicked(const Post& post);
@@ -43,7 +47,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The face as it was last drawn, for one size, device pixel ratio and text size.
+    struct Face {
+        QImage image;
+        QSize size;
+        qreal dpr = 0;
+        Theme::TextSize textSize = Theme::TextSize::standard;
+    };
+
     void paintPicture(QPainter& painter, const QRectF& bounds) const;
+    void paintFace(QPainter& painter) const;
+    const QImage* cachedFace(const QPainter& painter) const;
     void paintBadge(QPainter& painter) const;
 
     Post m_post;
@@ -51,4 +65,9 @@ private:
     PostFigures::Standing m_standing;
     bool m_isFocused = false;
     bool m_pressed = false;
+    // Rebuilt on demand when the picture, size, ratio or text size changes; hover paints on top.
+    mutable Face m_face;
+    Theme::Label m_numberLabel;
+    Theme::Label m_skipLabel;
+    Theme::Label m_badgeLabel;
 };
