@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,27 @@ void seek(QAbstractAnimation& animation, int ms)
         animation.pause();
     animation.setCurrentTime(ms);
 }
+
+// Notes what each of its paints shows: the grabbed picture or the live widgets, and how far along.
+class PaintLog : public NotchContainer {
+public:
+    using NotchContainer::NotchContainer;
+    struct Paint {
+        bool picture;
+        bool widgets;
+        double outline;
+        double content;
+    };
+    std::vector<Paint> paints;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        paints.push_back(
+            {!frozenContent().isNull(), content()->isVisible(), outlineProgress(), contentProgress()});
+        NotchContainer::paintEvent(event);
+    }
+};
 
 } // namespace
 
@@ -388,6 +411,45 @@ private Q_SLOTS:
         QCOMPARE(settled.size(), 2);
         QVERIFY(!container.content()->isVisible());
         QCOMPARE(container.outline().boundingRect(), QRectF(82, 0, 224, 37));
+    }
+
+    void theOpeningsLastFramePaintsThePictureAtRestThenTheWidgets()
+    {
+        PanelState state;
+        PaintLog container(37, 200, state, new Block);
+        container.resize(container.sizeHint());
+        container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+        TestSupport::AnimationClock clock;
+        QSignalSpy settled(&container, &NotchContainer::settled);
+        state.setExpanded(true, kOpen);
+        clock.advance(5000);
+        TestSupport::processPending();
+        QCOMPARE(settled.size(), 1);
+        QVERIFY(container.content()->isVisible());
+
+        // The frame of the last tick shows the picture at full size and opacity, the next the widgets.
+        const auto last =
+            std::find_if(container.paints.begin(), container.paints.end(), [](const auto& paint) {
+                return paint.picture && paint.outline == 1.0 && paint.content == 1.0;
+            });
+        QVERIFY(last != container.paints.end());
+        QVERIFY(!last->widgets);
+        QVERIFY(last + 1 != container.paints.end());
+        QVERIFY(!(last + 1)->picture);
+        QVERIFY((last + 1)->widgets);
+
+        // Closing before the widgets took over keeps them hidden.
+        container.paints.clear();
+        state.setExpanded(false, kClose);
+        state.setExpanded(true, kOpen);
+        clock.advance(5000);
+        state.setExpanded(false, kClose);
+        TestSupport::processPending();
+        clock.advance(5000);
+        TestSupport::processPending();
+        QVERIFY(!container.content()->isVisible());
+        QVERIFY(!container.isAnimating());
     }
 
     void reopeningWhileClosingTurnsBack()

@@ -7,10 +7,12 @@
 #include "views/PostFigures.h"
 #include "views/Theme.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 
 #include <cmath>
 
@@ -35,9 +37,39 @@ QFont badgeFont()
 
 int g_faceBuilds = 0;
 
-bool samePicture(const Post& a, const QImage& aImage, const Post& b, const QImage& bImage)
+// What a face looks like depends on these alone. Qt's gradients round by where they fall on the
+// device, so the face is kept per place as well.
+struct FaceKey {
+    qint64 picture; // the thumbnail's, 0 without one
+    double demoHue; // negative without one
+    QSize size;
+    qreal dpr;
+    Theme::TextSize textSize;
+    QPoint offset; // on the device, in its pixels
+
+    bool operator==(const FaceKey&) const = default;
+};
+
+size_t qHash(const FaceKey& key, size_t seed = 0)
 {
-    return a.demoHue == b.demoHue && aImage.cacheKey() == bImage.cacheKey();
+    return qHashMulti(seed, key.picture, key.demoHue, key.size.width(), key.size.height(), key.dpr,
+                      int(key.textSize), key.offset.x(), key.offset.y());
+}
+
+// Shared by every tile, so that a panel built afresh for an opening finds the faces of the last.
+// Cost in KiB.
+QCache<FaceKey, QImage>& faces()
+{
+    static QCache<FaceKey, QImage> cache(24 * 1024);
+    return cache;
+}
+
+// Faces painted once where they were not kept: a second paint at the same place keeps one, so that
+// a scrolling grid, new places every frame, paints live instead of filling the cache.
+QSet<FaceKey>& seenOnce()
+{
+    static QSet<FaceKey> seen;
+    return seen;
 }
 
 } // namespace
@@ -55,8 +87,6 @@ Tile::Tile(QWidget* parent)
 void Tile::setContent(const Post& post, const QImage& image, const PostFigures::Standing& standing,
                       bool isFocused)
 {
-    if (!samePicture(m_post, m_image, post, image))
-        m_face = {};
     m_post = post;
     m_image = image;
     m_standing = standing;
@@ -122,31 +152,50 @@ void Tile::paintFace(QPainter& painter) const
     painter.restore();
 }
 
-const QImage* Tile::cachedFace(const QPainter& painter) const
+QImage Tile::cachedFace(const QPainter& painter) const
 {
-    // Only a plain copy of the picture's pixels looks exactly like painting the face there.
-    const qreal dpr = painter.device()->devicePixelRatio();
+    // Only a plain copy of the face's pixels looks exactly like painting it there. The device's
+    // scale is the ratio: a widget rendered into an image paints at the image's.
     const QTransform transform = painter.deviceTransform();
+    const qreal dpr = transform.m11();
     const auto whole = [](qreal value) { return value == std::round(value); };
-    if (transform.type() > QTransform::TxScale || transform.m11() != dpr || transform.m22() != dpr ||
-        !whole(transform.dx()) || !whole(transform.dy()) || !whole(width() * dpr) || !whole(height() * dpr) ||
-        painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return nullptr;
-    if (!m_face.image.isNull() && m_face.size == size() && m_face.dpr == dpr &&
-        m_face.textSize == Theme::textSize())
-        return &m_face.image;
+    if (transform.type() > QTransform::TxScale || dpr <= 0 || transform.m22() != dpr || transform.dx() < 0 ||
+        transform.dy() < 0 || !whole(transform.dx()) || !whole(transform.dy()) || !whole(width() * dpr) ||
+        !whole(height() * dpr) || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return {};
+    const QSize pixels(qRound(width() * dpr), qRound(height() * dpr));
+    const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
+    const FaceKey key{
+        m_image.cacheKey(), m_post.demoHue.value_or(-1), size(), dpr, Theme::textSize(), offset};
+    if (const QImage* kept = faces().object(key))
+        return *kept;
+    if (!seenOnce().contains(key)) {
+        if (seenOnce().size() > 1024)
+            seenOnce().clear();
+        seenOnce().insert(key);
+        return {};
+    }
+    seenOnce().remove(key);
 
-    QImage image(qRound(width() * dpr), qRound(height() * dpr), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
+    // Painted where it sits on the device, with the device's own transform, then cut out. The
+    // picture is left uninitialised outside the face: those pages are never touched.
+    QImage place(offset.x() + pixels.width(), offset.y() + pixels.height(),
+                 QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter face(&image);
+        QPainter face(&place);
+        face.setCompositionMode(QPainter::CompositionMode_Source);
+        face.fillRect(QRect(offset, pixels), Qt::transparent);
+        face.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        face.setTransform(transform);
         PainterHighQuality hq(face);
         paintFace(face);
     }
-    m_face = {image, size(), dpr, Theme::textSize()};
+    QImage image = place.copy(QRect(offset, pixels));
+    image.setDevicePixelRatio(dpr);
+    faces().insert(key, new QImage(image), int(image.sizeInBytes() / 1024));
     ++g_faceBuilds;
-    return &m_face.image;
+    return image;
 }
 
 QRectF Tile::badgeRect() const
@@ -188,8 +237,8 @@ void Tile::paintEvent(QPaintEvent*)
     const QRectF bounds(0, 0, width(), height());
 
     // Picture and shade; the corner texts and the badge stay inside the rounded edge unclipped.
-    if (const QImage* face = cachedFace(painter))
-        painter.drawImage(QPointF(0, 0), *face);
+    if (const QImage face = cachedFace(painter); !face.isNull())
+        painter.drawImage(QPointF(0, 0), face);
     else
         paintFace(painter);
 

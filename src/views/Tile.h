@@ -33,7 +33,8 @@ public:
     // The badge's capsule in the tile's coordinates; empty without a badge.
     QRectF badgeRect() const;
 
-    // How many times any tile has drawn its face (picture, rounded edge and shade) into its cache.
+    // How many times any tile has drawn its face (picture, rounded edge and shade) to keep it: once
+    // per picture, size, device pixel ratio, text size and place on the device, at its second paint.
     static int faceBuilds();
 
 Q_SIGNALS:
@@ -47,17 +48,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // The face as it was last drawn, for one size, device pixel ratio and text size.
-    struct Face {
-        QImage image;
-        QSize size;
-        qreal dpr = 0;
-        Theme::TextSize textSize = Theme::TextSize::standard;
-    };
-
     void paintPicture(QPainter& painter, const QRectF& bounds) const;
     void paintFace(QPainter& painter) const;
-    const QImage* cachedFace(const QPainter& painter) const;
+    // The face kept for where and how the painter paints, null to paint it live.
+    QImage cachedFace(const QPainter& painter) const;
     void paintBadge(QPainter& painter) const;
 
     Post m_post;
@@ -65,8 +59,6 @@ private:
     PostFigures::Standing m_standing;
     bool m_isFocused = false;
     bool m_pressed = false;
-    // Rebuilt on demand when the picture, size, ratio or text size changes; hover paints on top.
-    mutable Face m_face;
     Theme::Label m_numberLabel;
     Theme::Label m_skipLabel;
     Theme::Label m_badgeLabel;
