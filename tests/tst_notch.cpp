@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 #include "views/Animation.h"
 
+#include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QSignalSpy>
@@ -40,6 +41,29 @@ void seek(QAbstractAnimation& animation, int ms)
         animation.pause();
     animation.setCurrentTime(ms);
 }
+
+// Content that paints what a panel paints: anti-aliased shapes, text and a translucent face, on
+// nothing of its own.
+class Painted : public Block {
+public:
+    Painted() { setAttribute(Qt::WA_TranslucentBackground); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(40, 160, 90));
+        painter.drawEllipse(QRectF(10.3, 20.6, 120.5, 80.25));
+        painter.fillRect(QRectF(150, 30, 100, 60), QColor(255, 255, 255, 40));
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(19);
+        painter.setFont(font);
+        painter.drawText(QPointF(20.4, 160.7), QStringLiteral("13K views · Saturday"));
+    }
+};
 
 // Notes what each of its paints shows: the grabbed picture or the live widgets, and how far along.
 class PaintLog : public NotchContainer {
@@ -450,6 +474,30 @@ private Q_SLOTS:
         TestSupport::processPending();
         QVERIFY(!container.content()->isVisible());
         QVERIFY(!container.isAnimating());
+    }
+
+    void theLastFrameOfTheOpeningLooksLikeTheWidgets()
+    {
+        PanelState state;
+        NotchContainer container(37, 200, state, new Painted);
+        container.resize(container.sizeHint());
+        container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+        TestSupport::AnimationClock clock;
+        state.setExpanded(true, kOpen);
+        // Tick by tick: the last frame of the movement still paints the picture, at rest.
+        QImage picture;
+        for (int ms = 0; ms < 5000 && !container.frozenContent().isNull(); ms += 16) {
+            clock.advance(16);
+            QCOMPARE(container.content()->isVisible(), container.frozenContent().isNull());
+            picture = container.grab().toImage();
+            TestSupport::processPending();
+        }
+        QCOMPARE(container.outlineProgress(), 1.0);
+        QCOMPARE(container.contentProgress(), 1.0);
+        QVERIFY(container.content()->isVisible());
+        QVERIFY(!container.isAnimating());
+        QCOMPARE(container.grab().toImage(), picture);
     }
 
     void reopeningWhileClosingTurnsBack()
