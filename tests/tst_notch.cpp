@@ -6,13 +6,16 @@
 #include "support/TestEnvironment.h"
 #include "views/Animation.h"
 
+#include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,50 @@ void seek(QAbstractAnimation& animation, int ms)
         animation.pause();
     animation.setCurrentTime(ms);
 }
+
+// Content that paints what a panel paints: anti-aliased shapes, text and a translucent face, on
+// nothing of its own.
+class Painted : public Block {
+public:
+    Painted() { setAttribute(Qt::WA_TranslucentBackground); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(40, 160, 90));
+        painter.drawEllipse(QRectF(10.3, 20.6, 120.5, 80.25));
+        painter.fillRect(QRectF(150, 30, 100, 60), QColor(255, 255, 255, 40));
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(19);
+        painter.setFont(font);
+        painter.drawText(QPointF(20.4, 160.7), QStringLiteral("13K views · Saturday"));
+    }
+};
+
+// Notes what each of its paints shows: the grabbed picture or the live widgets, and how far along.
+class PaintLog : public NotchContainer {
+public:
+    using NotchContainer::NotchContainer;
+    struct Paint {
+        bool picture;
+        bool widgets;
+        double outline;
+        double content;
+    };
+    std::vector<Paint> paints;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        paints.push_back(
+            {!frozenContent().isNull(), content()->isVisible(), outlineProgress(), contentProgress()});
+        NotchContainer::paintEvent(event);
+    }
+};
 
 } // namespace
 
@@ -388,6 +435,69 @@ private Q_SLOTS:
         QCOMPARE(settled.size(), 2);
         QVERIFY(!container.content()->isVisible());
         QCOMPARE(container.outline().boundingRect(), QRectF(82, 0, 224, 37));
+    }
+
+    void theOpeningsLastFramePaintsThePictureAtRestThenTheWidgets()
+    {
+        PanelState state;
+        PaintLog container(37, 200, state, new Block);
+        container.resize(container.sizeHint());
+        container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+        TestSupport::AnimationClock clock;
+        QSignalSpy settled(&container, &NotchContainer::settled);
+        state.setExpanded(true, kOpen);
+        clock.advance(5000);
+        TestSupport::processPending();
+        QCOMPARE(settled.size(), 1);
+        QVERIFY(container.content()->isVisible());
+
+        // The frame of the last tick shows the picture at full size and opacity, the next the widgets.
+        const auto last =
+            std::find_if(container.paints.begin(), container.paints.end(), [](const auto& paint) {
+                return paint.picture && paint.outline == 1.0 && paint.content == 1.0;
+            });
+        QVERIFY(last != container.paints.end());
+        QVERIFY(!last->widgets);
+        QVERIFY(last + 1 != container.paints.end());
+        QVERIFY(!(last + 1)->picture);
+        QVERIFY((last + 1)->widgets);
+
+        // Closing before the widgets took over keeps them hidden.
+        container.paints.clear();
+        state.setExpanded(false, kClose);
+        state.setExpanded(true, kOpen);
+        clock.advance(5000);
+        state.setExpanded(false, kClose);
+        TestSupport::processPending();
+        clock.advance(5000);
+        TestSupport::processPending();
+        QVERIFY(!container.content()->isVisible());
+        QVERIFY(!container.isAnimating());
+    }
+
+    void theLastFrameOfTheOpeningLooksLikeTheWidgets()
+    {
+        PanelState state;
+        NotchContainer container(37, 200, state, new Painted);
+        container.resize(container.sizeHint());
+        container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+        TestSupport::AnimationClock clock;
+        state.setExpanded(true, kOpen);
+        // Tick by tick: the last frame of the movement still paints the picture, at rest.
+        QImage picture;
+        for (int ms = 0; ms < 5000 && !container.frozenContent().isNull(); ms += 16) {
+            clock.advance(16);
+            QCOMPARE(container.content()->isVisible(), container.frozenContent().isNull());
+            picture = container.grab().toImage();
+            TestSupport::processPending();
+        }
+        QCOMPARE(container.outlineProgress(), 1.0);
+        QCOMPARE(container.contentProgress(), 1.0);
+        QVERIFY(container.content()->isVisible());
+        QVERIFY(!container.isAnimating());
+        QCOMPARE(container.grab().toImage(), picture);
     }
 
     void reopeningWhileClosingTurnsBack()

@@ -1,7 +1,11 @@
 #include "support/ViewFixture.h"
 #include "views/Theme.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QTest>
+
+#include <functional>
 
 // What the views share from the theme: the symbols and the mixing of colours.
 class ThemeTest : public TestSupport::ViewSuite {
@@ -54,6 +58,55 @@ private Q_SLOTS:
         QFETCH(QColor, expected);
         const QColor mixed = Theme::mix(Theme::tabSelectedClear, Theme::tabSelected, t);
         QCOMPARE(mixed.rgba(), expected.rgba());
+    }
+
+    void aLabelPaintsWhatDrawTextPaints_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QPointF>("baseline");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("tab") << "posted" << 9.1 << QPointF(7.8, 11.37) << qreal(2);
+        QTest::newRow("unit, odd baseline") << "views" << 11.7 << QPointF(3.33, 17.4921875) << qreal(2);
+        QTest::newRow("kerned heading") << "LAST 30 DAYS · AVG" << 8.45 << QPointF(0.5, 9.93) << qreal(1);
+        QTest::newRow("fractional ratio") << "Trial reels 12" << 9.1 << QPointF(2.71, 12.258) << qreal(1.5);
+        QTest::newRow("accents and ligatures") << "Ünïcode fi ffl" << 13.0 << QPointF(1, 14.6) << qreal(3);
+    }
+
+    void aLabelPaintsWhatDrawTextPaints()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, size);
+        QFETCH(QPointF, baseline);
+        QFETCH(qreal, ratio);
+        const auto paint = [&](const std::function<void(QPainter&, const QFont&, const QString&)>& draw) {
+            QImage image((QSizeF(160, 24) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.translate(3, 1); // a child widget's offset
+            painter.setPen(QColor(Theme::label));
+            // The same label once before with another text and font: it shapes again for this one.
+            draw(painter, Theme::font(size + 2, Theme::Weight::bold), QStringLiteral("before"));
+            painter.save();
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.fillRect(QRectF(-3, -1, 160, 24), Qt::transparent);
+            painter.restore();
+            draw(painter, Theme::font(size, Theme::Weight::semibold), text);
+            return image;
+        };
+        const QImage byDrawText = paint([&](QPainter& painter, const QFont& font, const QString& line) {
+            painter.setFont(font);
+            painter.drawText(baseline, line);
+        });
+        Theme::Label label;
+        const QImage byLabel = paint([&](QPainter& painter, const QFont& font, const QString& line) {
+            label.paint(painter, baseline, line, font);
+            QCOMPARE(label.advance(painter, line, font), QFontMetricsF(font).horizontalAdvance(line));
+        });
+        QCOMPARE(byLabel, byDrawText);
+        QVERIFY(!byLabel.isNull());
     }
 };
 

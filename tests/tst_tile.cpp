@@ -6,6 +6,7 @@
 #include "views/Theme.h"
 #include "views/Tile.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <limits>
@@ -134,6 +135,146 @@ private Q_SLOTS:
         // No picture: the dark face.
         tile.setContent(viewPost("q", 1), QImage(), {1.0}, false);
         QVERIFY(near(pixelAt(renderWidget(tile, 2), QPointF(40, 10)), QColor(Theme::tile)));
+    }
+
+    void theFaceIsDrawnOnceUntilItsPictureSizeOrTextSizeChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("rebuilds");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("numbers and hover") << "numbers" << false;
+        QTest::newRow("the same picture again") << "same picture" << false;
+        QTest::newRow("another picture") << "picture" << true;
+        QTest::newRow("a demo colour") << "demo hue" << true;
+        QTest::newRow("the size") << "size" << true;
+        QTest::newRow("the text size") << "text size" << true;
+        QTest::newRow("the pixel ratio") << "ratio" << true;
+    }
+
+    void theFaceIsDrawnOnceUntilItsPictureSizeOrTextSizeChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, rebuilds);
+        Post post = viewPost("p", 10, 48'200);
+        post.skipRate = 34.6;
+        QImage picture(40, 50, QImage::Format_RGB32);
+        picture.fill(QColor(200, 30, 30));
+        Tile tile;
+        tile.setContent(post, picture, {3.0}, false);
+        tile.resize(80, 100);
+        // The first paint at a place paints live, the second keeps the face, the third copies it.
+        int built = Tile::faceBuilds();
+        const QImage first = renderWidget(tile, 2);
+        QCOMPARE(Tile::faceBuilds(), built);
+        QCOMPARE(renderWidget(tile, 2), first);
+        QCOMPARE(Tile::faceBuilds(), built + 1);
+        QCOMPARE(renderWidget(tile, 2), first);
+        QCOMPARE(Tile::faceBuilds(), built + 1);
+        built = Tile::faceBuilds();
+
+        qreal ratio = 2;
+        if (change == "numbers") {
+            tile.setContent(viewPost("p", 10, 51'000), picture, {1.0}, true);
+        } else if (change == "same picture") {
+            tile.setContent(post, picture, {3.0}, false);
+        } else if (change == "picture") {
+            QImage other = picture.copy();
+            other.fill(QColor(30, 30, 200));
+            tile.setContent(post, other, {3.0}, false);
+        } else if (change == "demo hue") {
+            post.demoHue = 0.3;
+            tile.setContent(post, picture, {3.0}, false);
+        } else if (change == "size") {
+            tile.resize(84, 105);
+        } else if (change == "text size") {
+            Theme::setTextSize(Theme::TextSize::large);
+        } else if (change == "ratio") {
+            ratio = 3;
+        }
+        const QImage after = renderWidget(tile, ratio);
+        const QImage kept = renderWidget(tile, ratio);
+        const QImage again = renderWidget(tile, ratio);
+        Theme::setTextSize(Theme::TextSize::standard);
+        QCOMPARE(Tile::faceBuilds() - built, rebuilds ? 1 : 0);
+        QCOMPARE(kept, after); // the kept face is the live one, pixel for pixel
+        QCOMPARE(again, after);
+
+        // What the face shows follows the change.
+        const QColor top = pixelAt(after, QPointF(12, 25)); // above the shade, left of the badge
+        if (change == "picture")
+            QVERIFY(near(top, QColor(30, 30, 200)));
+        else if (change == "demo hue")
+            QVERIFY2(std::abs(top.hueF() - 0.3) < 0.05, qPrintable(top.name()));
+        else
+            QVERIFY(near(top, QColor(200, 30, 30)));
+        if (change == "numbers")
+            QVERIFY(after != first); // new number, ring drawn live over the kept face
+    }
+
+    void anUnalignedPainterGetsTheFacePaintedLive_data()
+    {
+        QTest::addColumn<qreal>("angle");
+        QTest::addColumn<qreal>("dx");
+        QTest::addColumn<bool>("cached");
+        QTest::newRow("plain, scaled 2.5") << qreal(0) << qreal(0) << true;
+        QTest::newRow("half a pixel off") << qreal(0) << qreal(0.5) << false;
+        QTest::newRow("turned") << qreal(10) << qreal(0) << false;
+    }
+
+    void theFaceIsKeptPerPlaceOnTheDevice()
+    {
+        QImage picture(40, 50, QImage::Format_RGB32);
+        picture.fill(QColor(30, 160, 90));
+        Post post = viewPost("p", 10);
+        post.demoHue = 0.6; // gradients round by where they fall
+        Tile tile;
+        tile.setContent(post, picture, {1.0}, false);
+        tile.resize(77, 97);
+        const auto paintAt = [&](int y) {
+            QImage image(QSize(100, 300) * 2, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            tile.render(&painter, QPoint(10, y), QRegion(),
+                        QWidget::DrawChildren); // on clear, as in the panel
+            return image;
+        };
+        const int built = Tile::faceBuilds();
+        for (const int y : {0, 150}) {
+            const QImage live = paintAt(y);
+            QCOMPARE(paintAt(y), live);
+            QCOMPARE(paintAt(y), live);
+        }
+        QCOMPARE(Tile::faceBuilds() - built, 2);
+        // Scrolling, a new place every paint: nothing is kept.
+        for (int y = 1; y < 40; ++y)
+            paintAt(y);
+        QCOMPARE(Tile::faceBuilds() - built, 2);
+    }
+
+    void anUnalignedPainterGetsTheFacePaintedLive()
+    {
+        QFETCH(qreal, angle);
+        QFETCH(qreal, dx);
+        QFETCH(bool, cached);
+        QImage picture(40, 50, QImage::Format_RGB32);
+        picture.fill(QColor(200, 30, 30));
+        Tile tile;
+        tile.setContent(viewPost("p", 10), picture, {1.0}, false);
+        tile.resize(80, 100);
+        const int built = Tile::faceBuilds();
+        QImage image(200, 250, QImage::Format_ARGB32_Premultiplied);
+        for (int paint = 0; paint < 3; ++paint) {
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.translate(dx, 0);
+            painter.scale(2.5, 2.5);
+            painter.rotate(angle);
+            tile.render(&painter);
+        }
+        QCOMPARE(Tile::faceBuilds() - built, cached ? 1 : 0);
+        const QColor middle = image.pixelColor(100, 60);
+        QVERIFY2(near(middle, QColor(200, 30, 30), 12), qPrintable(middle.name(QColor::HexArgb)));
     }
 
     void theFocusRingSitsInsideTheEdge()

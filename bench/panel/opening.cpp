@@ -460,6 +460,17 @@ int runLanding(int argc, char** argv)
                                 span.begin - round.toggle);
             }
         }
+        // The opening's last two frames: the animation's last tick, and the live widgets taking over.
+        std::vector<double> lastGaps, lastPaints, beforeLastGaps, beforeLastPaints;
+        for (const Landing& round : landings) {
+            const size_t n = round.frames.size();
+            for (size_t i = n >= 2 ? n - 2 : 0; i < n; ++i) {
+                const double gap = round.frames[i].end - (i ? round.frames[i - 1].end : round.toggle);
+                const double paint = round.frames[i].end - round.frames[i].begin;
+                (i + 1 == n ? lastGaps : beforeLastGaps).push_back(gap);
+                (i + 1 == n ? lastPaints : beforeLastPaints).push_back(paint);
+            }
+        }
         const auto maxOf = [](const std::vector<double>& values) {
             return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
         };
@@ -473,6 +484,19 @@ int runLanding(int argc, char** argv)
                     medianOf(gaps), maxOf(gaps), gaps.size(), gapsOver);
         std::printf("%-44s %6.2f ms %6.2f ms %9zu %d\n", "frame: its paint alone", medianOf(paints),
                     maxOf(paints), paints.size(), paintsOver);
+        const auto over = [](const std::vector<double>& values) {
+            return int(std::count_if(values.begin(), values.end(), [](double v) { return v > 16.7; }));
+        };
+        std::printf("%-44s %6.2f ms %6.2f ms %9zu %d\n", "last frame but one: from the one before",
+                    medianOf(beforeLastGaps), maxOf(beforeLastGaps), beforeLastGaps.size(),
+                    over(beforeLastGaps));
+        std::printf("%-44s %6.2f ms %6.2f ms %9zu %d\n", "last frame but one: its paint",
+                    medianOf(beforeLastPaints), maxOf(beforeLastPaints), beforeLastPaints.size(),
+                    over(beforeLastPaints));
+        std::printf("%-44s %6.2f ms %6.2f ms %9zu %d\n", "last frame: from the one before",
+                    medianOf(lastGaps), maxOf(lastGaps), lastGaps.size(), over(lastGaps));
+        std::printf("%-44s %6.2f ms %6.2f ms %9zu %d\n", "last frame: its paint", medianOf(lastPaints),
+                    maxOf(lastPaints), lastPaints.size(), over(lastPaints));
         std::printf("%-44s %6.2f ms %6.2f ms %9zu %d\n", "GUI thread held (spans over 2 ms)",
                     medianOf(busiest), maxOf(busiest), busiest.size(), busyOver);
     };

@@ -4,11 +4,18 @@
 #include "panel/PanelState.h"
 #include "views/Animation.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QtMath>
 
 #include <algorithm>
+
+namespace {
+
+const QEvent::Type kSettleEvent = QEvent::Type(QEvent::registerEventType());
+
+} // namespace
 
 NotchContainer::NotchContainer(qreal topInset, qreal notchWidth, PanelState& state, QWidget* content,
                                QWidget* parent)
@@ -34,8 +41,8 @@ NotchContainer::NotchContainer(qreal topInset, qreal notchWidth, PanelState& sta
         Q_EMIT outlineChanged();
     });
     connect(m_fade, &Animations::EaseOutAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(m_outline, &QAbstractAnimation::finished, this, &NotchContainer::settleIfIdle);
-    connect(m_fade, &QAbstractAnimation::finished, this, &NotchContainer::settleIfIdle);
+    connect(m_outline, &QAbstractAnimation::finished, this, &NotchContainer::animationFinished);
+    connect(m_fade, &QAbstractAnimation::finished, this, &NotchContainer::animationFinished);
 }
 
 NotchContainer::~NotchContainer() = default;
@@ -97,7 +104,7 @@ double NotchContainer::contentProgress() const
 
 bool NotchContainer::isAnimating() const
 {
-    return m_outline->state() == QAbstractAnimation::Running ||
+    return m_settlePending || m_outline->state() == QAbstractAnimation::Running ||
            m_fade->state() == QAbstractAnimation::Running;
 }
 
@@ -107,6 +114,7 @@ void NotchContainer::follow()
         return;
     const bool expanded = m_state->expanded();
     const double target = expanded ? 1 : 0;
+    m_settlePending = false;
     // Hidden, there is nothing to play; the animations themselves end at once while instant().
     if (!isVisible()) {
         m_outline->jumpTo(target);
@@ -134,6 +142,21 @@ void NotchContainer::freeze()
     // than a frame has.
     m_frozen = m_content->grab();
     m_content->hide();
+}
+
+void NotchContainer::animationFinished()
+{
+    // The opening's last tick paints the picture at full size and opacity, the widgets' own pixels;
+    // showing the widgets inside that tick would repaint the whole panel in its frame. They take over
+    // once that frame is painted: the update request is queued at the same priority, before this.
+    const bool opened = m_state && m_state->expanded() && !m_frozen.isNull() && isVisible();
+    if (opened && !m_settlePending && m_outline->state() != QAbstractAnimation::Running &&
+        m_fade->state() != QAbstractAnimation::Running) {
+        m_settlePending = true;
+        QCoreApplication::postEvent(this, new QEvent(kSettleEvent), Qt::LowEventPriority);
+        return;
+    }
+    settleIfIdle();
 }
 
 void NotchContainer::settleIfIdle()
@@ -170,6 +193,13 @@ void NotchContainer::reportSize()
 
 bool NotchContainer::event(QEvent* event)
 {
+    if (event->type() == kSettleEvent) {
+        if (m_settlePending) {
+            m_settlePending = false;
+            settleIfIdle();
+        }
+        return true;
+    }
     if (event->type() == QEvent::LayoutRequest)
         reportSize();
     return QWidget::event(event);
@@ -191,6 +221,7 @@ void NotchContainer::hideEvent(QHideEvent*)
     // Nothing on screen: nothing may keep the animation clock running.
     if (!isAnimating())
         return;
+    m_settlePending = false;
     m_outline->jumpTo(m_outline->target());
     m_fade->jumpTo(m_fade->target());
     settleIfIdle();

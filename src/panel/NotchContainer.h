@@ -80,6 +80,7 @@ private:
     void follow();
     void freeze();
     void settleIfIdle();
+    void animationFinished();
     void layoutContent();
     void reportSize();
     QSize contentSize() const;
@@ -94,4 +95,5 @@ private:
     Animations::SpringAnimation* m_outline;
     Animations::EaseOutAnimation* m_fade;
     QPixmap m_frozen;
+    bool m_settlePending = false; // the widgets take over after the opening's last frame
 };

@@ -41,7 +41,18 @@ CapsuleButton::CapsuleButton(const Theme::CapsuleStyle& style, QWidget* parent)
 
 void CapsuleButton::setParts(QList<Part> parts)
 {
+    // Measuring shapes the text: a part that only changes colour (a gliding tab) keeps its size.
+    std::vector<QSizeF> sizes;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const Part& part = parts[i];
+        const bool same = i < m_parts.size() && m_parts[i].kind == part.kind &&
+                          m_parts[i].text == part.text && m_parts[i].font == part.font &&
+                          m_parts[i].symbolSize == part.symbolSize;
+        sizes.push_back(same ? m_sizes[size_t(i)] : partSize(part));
+    }
     m_parts = std::move(parts);
+    m_sizes = std::move(sizes);
+    m_labels.resize(size_t(m_parts.size()));
     const bool wantsSpinner = std::any_of(m_parts.cbegin(), m_parts.cend(),
                                           [](const Part& part) { return part.kind == Part::Kind::spinner; });
     if (wantsSpinner && !m_spinner) {
@@ -97,7 +108,7 @@ QSizeF CapsuleButton::labelSize() const
     double width = 0;
     double height = 0;
     for (qsizetype i = 0; i < m_parts.size(); ++i) {
-        const QSizeF size = partSize(m_parts[i]);
+        const QSizeF size = m_sizes[size_t(i)];
         width += size.width() + (i > 0 ? double(m_st.spacing) : 0.0);
         height = std::max(height, size.height());
     }
@@ -175,14 +186,15 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     const QSizeF label = labelSize();
     double x = (bounds.width() - label.width()) / 2;
     const double middle = bounds.height() / 2;
-    for (const Part& part : m_parts) {
-        const QSizeF size = partSize(part);
+    for (size_t i = 0; i < size_t(m_parts.size()); ++i) {
+        const Part& part = m_parts[qsizetype(i)];
+        const QSizeF size = m_sizes[i];
         switch (part.kind) {
         case Part::Kind::text: {
             const QFontMetricsF metrics(part.font);
-            painter.setFont(part.font);
             painter.setPen(part.colour);
-            painter.drawText(QPointF(x, middle - size.height() / 2 + metrics.ascent()), part.text);
+            m_labels[i].paint(painter, QPointF(x, middle - size.height() / 2 + metrics.ascent()), part.text,
+                              part.font);
             break;
         }
         case Part::Kind::symbol:

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 class Spinner;
 
 // A plain button whose label is a centred row of texts, symbols and at most one spinner, on a
@@ -61,4 +63,6 @@ private:
     QList<Part> m_parts;
     QColor m_background;
     Spinner* m_spinner = nullptr;
+    std::vector<QSizeF> m_sizes;        // of each part, measured when it changes
+    std::vector<Theme::Label> m_labels; // one a part, shaped once for its text and font
 };

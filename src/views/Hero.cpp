@@ -286,17 +286,15 @@ void Hero::paintLeft(QPainter& painter) const
     double y = 0;
 
     // Heading
-    painter.setFont(heading);
     painter.setPen(QColor(Theme::label));
-    painter.drawText(QPointF(0, y + headingMetrics.ascent()), headingText());
+    m_headingLabel.paint(painter, QPointF(0, y + headingMetrics.ascent()), headingText(), heading);
     y += headingMetrics.height() + kLeftSpacing;
 
     // The main number's unit on its baseline (the number paints itself, it rolls)
     const double baseline = numberBaseline();
     if (m_focus) {
-        painter.setFont(numberUnitFont());
         painter.setPen(QColor(Theme::dim));
-        painter.drawText(QPointF(unitLeft(), baseline), unitText());
+        m_unitLabel.paint(painter, QPointF(unitLeft(), baseline), unitText(), numberUnitFont());
     }
     y += m_number.height() + kLeftSpacing;
 
@@ -347,9 +345,9 @@ void Hero::paintRight(QPainter& painter) const
     double y = 0;
 
     // Heading
-    painter.setFont(heading);
     painter.setPen(QColor(Theme::label));
-    painter.drawText(QPointF(left, y + headingMetrics.ascent()), rightHeadingText());
+    m_rightHeadingLabel.paint(painter, QPointF(left, y + headingMetrics.ascent()), rightHeadingText(),
+                              heading);
     if (!m_focus)
         return;
     y += headingMetrics.height() + kRightSpacing;
@@ -366,9 +364,8 @@ void Hero::paintRight(QPainter& painter) const
     painter.setPen(QColor(Theme::white));
     painter.drawText(QPointF(x, baseline), valueText());
     x += valueMetrics.horizontalAdvance(valueText()) + kValueSpacing;
-    painter.setFont(smallFont());
     painter.setPen(QColor(Theme::dim));
-    painter.drawText(QPointF(x, baseline), valueUnitText());
+    m_valueUnitLabel.paint(painter, QPointF(x, baseline), valueUnitText(), smallFont());
     y += valueMetrics.height() + kRightSpacing;
 
     // Engagement: symbol and count pairs, centred on one line

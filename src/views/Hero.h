@@ -5,6 +5,7 @@
 #include "views/PostFigures.h"
 #include "views/RollingNumber.h"
 #include "views/SelectedTab.h"
+#include "views/Theme.h"
 
 #include <QImage>
 #include <QWidget>
@@ -84,4 +85,9 @@ private:
     Animations::Simple m_fade; // 0 to 1 while they give way to the new ones
     CapsuleButton* m_openButton;
     bool m_numberPressed = false;
+    // The headings and units, shaped once for their text and font.
+    Theme::Label m_headingLabel;
+    Theme::Label m_unitLabel;
+    Theme::Label m_rightHeadingLabel;
+    Theme::Label m_valueUnitLabel;
 };

@@ -216,6 +216,46 @@ void layOut(QTextLayout& layout, double width)
 
 } // namespace
 
+const QTextLayout& Label::shaped(QPainter& painter, const QString& text, const QFont& font) const
+{
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+    if (m_layout && m_text == text && m_font == font && m_dpi == dpi)
+        return *m_layout;
+    auto layout = std::make_shared<QTextLayout>(text, font, painter.device());
+    QTextOption option;
+    option.setTextDirection(painter.layoutDirection());
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    m_layout = std::move(layout);
+    m_text = text;
+    m_font = font;
+    m_dpi = dpi;
+    return *m_layout;
+}
+
+void Label::paint(QPainter& painter, QPointF baseline, const QString& text, const QFont& font) const
+{
+    const QTextLayout& layout = shaped(painter, text, font);
+    if (layout.lineCount() == 0)
+        return;
+    // drawText keeps the baseline's fraction as given, the layout rounds its origin to 1/64: the
+    // vertical offset goes through the transform so that glyphs land on the same pixels.
+    const QTextLine line = layout.lineAt(0);
+    painter.save();
+    painter.translate(0, baseline.y() - line.ascent());
+    layout.draw(&painter, QPointF(baseline.x(), 0));
+    painter.restore();
+}
+
+double Label::advance(QPainter& painter, const QString& text, const QFont& font) const
+{
+    const QTextLayout& layout = shaped(painter, text, font);
+    return layout.lineCount() ? layout.lineAt(0).horizontalAdvance() : 0.0;
+}
+
 QSizeF wrappedSize(const QFont& font, const QString& text, double width)
 {
     QTextLayout layout(text, font);

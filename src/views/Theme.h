@@ -10,7 +10,10 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
+class QTextLayout;
 
 // Everything the panel views share about how they look: colours, scale, fonts, symbols, shapes.
 // Lengths are logical pixels; every panel length and font size is a base value times panelScale().
@@ -272,6 +275,25 @@ QImage symbolImage(const QString& name, int devicePixels, const QColor& colour);
 
 // The colour `t` of the way from `from` to `to`, alpha included.
 QColor mix(const QColor& from, const QColor& to, double t);
+
+// One line of text shaped once and painted just as QPainter::drawText paints it at a baseline;
+// shaped again when the text, the font (a new text size brings one) or the device's resolution
+// changes. Copies share the shaping.
+class Label {
+public:
+    void paint(QPainter& painter, QPointF baseline, const QString& text, const QFont& font) const;
+    // The text's advance, as QFontMetricsF::horizontalAdvance gives it.
+    double advance(QPainter& painter, const QString& text, const QFont& font) const;
+
+private:
+    const QTextLayout& shaped(QPainter& painter, const QString& text, const QFont& font) const;
+
+    // A cache of what the arguments give, so painting stays a read of the widget's state.
+    mutable std::shared_ptr<QTextLayout> m_layout;
+    mutable QString m_text;
+    mutable QFont m_font;
+    mutable int m_dpi = 0;
+};
 
 // Text wrapped to a width at word boundaries, or anywhere in a word longer than the width.
 // The size is that of the laid-out lines (width of the longest line).

@@ -7,10 +7,14 @@
 #include "views/PostFigures.h"
 #include "views/Theme.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
+
+#include <cmath>
 
 namespace {
 
@@ -29,6 +33,43 @@ constexpr Theme::Length kBadgeMargin = Theme::scaled(2.5);
 QFont badgeFont()
 {
     return Theme::font(kBadgeTextSize, Theme::Weight::bold);
+}
+
+int g_faceBuilds = 0;
+
+// What a face looks like depends on these alone. Qt's gradients round by where they fall on the
+// device, so the face is kept per place as well.
+struct FaceKey {
+    qint64 picture; // the thumbnail's, 0 without one
+    double demoHue; // negative without one
+    QSize size;
+    qreal dpr;
+    Theme::TextSize textSize;
+    QPoint offset; // on the device, in its pixels
+
+    bool operator==(const FaceKey&) const = default;
+};
+
+size_t qHash(const FaceKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.picture, key.demoHue, key.size.width(), key.size.height(), key.dpr,
+                      int(key.textSize), key.offset.x(), key.offset.y());
+}
+
+// Shared by every tile, so that a panel built afresh for an opening finds the faces of the last.
+// Cost in KiB.
+QCache<FaceKey, QImage>& faces()
+{
+    static QCache<FaceKey, QImage> cache(24 * 1024);
+    return cache;
+}
+
+// Faces painted once where they were not kept: a second paint at the same place keeps one, so that
+// a scrolling grid, new places every frame, paints live instead of filling the cache.
+QSet<FaceKey>& seenOnce()
+{
+    static QSet<FaceKey> seen;
+    return seen;
 }
 
 } // namespace
@@ -92,6 +133,71 @@ void Tile::paintPicture(QPainter& painter, const QRectF& bounds) const
     painter.fillRect(bounds, QColor(Theme::tile));
 }
 
+int Tile::faceBuilds()
+{
+    return g_faceBuilds;
+}
+
+void Tile::paintFace(QPainter& painter) const
+{
+    const QRectF bounds(0, 0, width(), height());
+    painter.save();
+    painter.setClipPath(Theme::continuousRect(bounds, kRadius));
+    paintPicture(painter, bounds);
+    // Shade under the corner texts: clear at the middle, dark at the bottom edge.
+    QLinearGradient shade(QPointF(0, bounds.center().y()), QPointF(0, bounds.bottom()));
+    shade.setColorAt(0, QColor(Theme::blackShadeTop));
+    shade.setColorAt(1, QColor(Theme::blackShadeBottom));
+    painter.fillRect(QRectF(0, bounds.center().y(), bounds.width(), bounds.height() / 2), shade);
+    painter.restore();
+}
+
+QImage Tile::cachedFace(const QPainter& painter) const
+{
+    // Only a plain copy of the face's pixels looks exactly like painting it there. The device's
+    // scale is the ratio: a widget rendered into an image paints at the image's.
+    const QTransform transform = painter.deviceTransform();
+    const qreal dpr = transform.m11();
+    const auto whole = [](qreal value) { return value == std::round(value); };
+    if (transform.type() > QTransform::TxScale || dpr <= 0 || transform.m22() != dpr || transform.dx() < 0 ||
+        transform.dy() < 0 || !whole(transform.dx()) || !whole(transform.dy()) || !whole(width() * dpr) ||
+        !whole(height() * dpr) || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return {};
+    const QSize pixels(qRound(width() * dpr), qRound(height() * dpr));
+    const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
+    const FaceKey key{
+        m_image.cacheKey(), m_post.demoHue.value_or(-1), size(), dpr, Theme::textSize(), offset};
+    if (const QImage* kept = faces().object(key))
+        return *kept;
+    if (!seenOnce().contains(key)) {
+        if (seenOnce().size() > 1024)
+            seenOnce().clear();
+        seenOnce().insert(key);
+        return {};
+    }
+    seenOnce().remove(key);
+
+    // Painted where it sits on the device, with the device's own transform, then cut out. The
+    // picture is left uninitialised outside the face: those pages are never touched.
+    QImage place(offset.x() + pixels.width(), offset.y() + pixels.height(),
+                 QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter face(&place);
+        face.setCompositionMode(QPainter::CompositionMode_Source);
+        face.fillRect(QRect(offset, pixels), Qt::transparent);
+        face.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        face.setTransform(transform);
+        PainterHighQuality hq(face);
+        paintFace(face);
+    }
+    QImage image = place.copy(QRect(offset, pixels));
+    image.setDevicePixelRatio(dpr);
+    faces().insert(key, new QImage(image), int(image.sizeInBytes() / 1024));
+    ++g_faceBuilds;
+    return image;
+}
+
 QRectF Tile::badgeRect() const
 {
     if (!PostFigures::hasBadge(m_standing.multiple))
@@ -118,10 +224,10 @@ void Tile::paintBadge(QPainter& painter) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(PostFigures::badgeDotColor(m_standing.multiple));
     painter.drawEllipse(QRectF(x, middle - kBadgeDot / 2, kBadgeDot, kBadgeDot));
-    painter.setFont(font);
     painter.setPen(QColor(Theme::white));
-    painter.drawText(QPointF(x + kBadgeDot + kBadgeSpacing, middle - metrics.height() / 2 + metrics.ascent()),
-                     text);
+    m_badgeLabel.paint(
+        painter, QPointF(x + kBadgeDot + kBadgeSpacing, middle - metrics.height() / 2 + metrics.ascent()),
+        text, font);
 }
 
 void Tile::paintEvent(QPaintEvent*)
@@ -129,43 +235,36 @@ void Tile::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PainterHighQuality hq(painter);
     const QRectF bounds(0, 0, width(), height());
-    const QPainterPath shape = Theme::continuousRect(bounds, kRadius);
 
-    painter.save();
-    painter.setClipPath(shape);
-
-    // Picture
-    paintPicture(painter, bounds);
-
-    // Shade under the corner texts: clear at the middle, dark at the bottom edge.
-    QLinearGradient shade(QPointF(0, bounds.center().y()), QPointF(0, bounds.bottom()));
-    shade.setColorAt(0, QColor(Theme::blackShadeTop));
-    shade.setColorAt(1, QColor(Theme::blackShadeBottom));
-    painter.fillRect(QRectF(0, bounds.center().y(), bounds.width(), bounds.height() / 2), shade);
+    // Picture and shade; the corner texts and the badge stay inside the rounded edge unclipped.
+    if (const QImage face = cachedFace(painter); !face.isNull())
+        painter.drawImage(QPointF(0, 0), face);
+    else
+        paintFace(painter);
 
     // Lower left: the main number
     const QFont numberFont = Theme::font(kNumberSize, Theme::Weight::semibold);
     const QFontMetricsF numberMetrics(numberFont);
-    painter.setFont(numberFont);
     painter.setPen(QColor(Theme::white));
-    painter.drawText(QPointF(kCornerPadding, bounds.bottom() - kCornerPadding - numberMetrics.descent()),
-                     numberText());
+    m_numberLabel.paint(painter,
+                        QPointF(kCornerPadding, bounds.bottom() - kCornerPadding - numberMetrics.descent()),
+                        numberText(), numberFont);
 
     // Lower right: the skip rate of a reel
     if (m_post.skipRate) {
         const QFont skipFont = Theme::font(kSkipSize, Theme::Weight::medium);
         const QFontMetricsF skipMetrics(skipFont);
         const QString text = skipText();
-        painter.setFont(skipFont);
         painter.setPen(QColor(Theme::whiteSkipText));
-        painter.drawText(QPointF(bounds.right() - kCornerPadding - skipMetrics.horizontalAdvance(text),
-                                 bounds.bottom() - kCornerPadding - skipMetrics.descent()),
-                         text);
+        m_skipLabel.paint(
+            painter,
+            QPointF(bounds.right() - kCornerPadding - m_skipLabel.advance(painter, text, skipFont),
+                    bounds.bottom() - kCornerPadding - skipMetrics.descent()),
+            text, skipFont);
     }
 
     // Upper right: the badge
     paintBadge(painter);
-    painter.restore();
 
     // Focus ring, inside the edge
     if (m_isFocused) {

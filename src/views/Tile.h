@@ -2,6 +2,7 @@
 
 #include "graph/Post.h"
 #include "views/PostFigures.h"
+#include "views/Theme.h"
 
 #include <QImage>
 #include <QWidget>
@@ -32,6 +33,10 @@ public:
     // The badge's capsule in the tile's coordinates; empty without a badge.
     QRectF badgeRect() const;
 
+    // How many times any tile has drawn its face (picture, rounded edge and shade) to keep it: once
+    // per picture, size, device pixel ratio, text size and place on the device, at its second paint.
+    static int faceBuilds();
+
 Q_SIGNALS:
     void entered(const Post& post);
     void clicked(const Post& post);
@@ -44,6 +49,9 @@ protected:
 
 private:
     void paintPicture(QPainter& painter, const QRectF& bounds) const;
+    void paintFace(QPainter& painter) const;
+    // The face kept for where and how the painter paints, null to paint it live.
+    QImage cachedFace(const QPainter& painter) const;
     void paintBadge(QPainter& painter) const;
 
     Post m_post;
@@ -51,4 +59,7 @@ private:
     PostFigures::Standing m_standing;
     bool m_isFocused = false;
     bool m_pressed = false;
+    Theme::Label m_numberLabel;
+    Theme::Label m_skipLabel;
+    Theme::Label m_badgeLabel;
 };
