@@ -14,6 +14,7 @@
 #include "support/TestEnvironment.h"
 #include "tray/TrayItem.h"
 #include "views/CapsuleButton.h"
+#include "views/FocusRing.h"
 #include "views/LinkButton.h"
 #include "views/PanelView.h"
 #include "views/PostGrid.h"
@@ -928,6 +929,35 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(app.panel().window()->width(), standardWidth, kWaitMs);
         QCOMPARE(Theme::textSize(), Theme::TextSize::standard);
+    }
+
+    // A size stepped to with the arrows keeps the focus, and its ring, through the rebuild: the
+    // next Escape closes the settings, not the panel.
+    void aTextSizeChosenByKeyKeepsTheFocus()
+    {
+        TrayApp app;
+        const auto reset = qScopeGuard([] {
+            Settings::setTextSize(Settings::TextSize::standard);
+            Theme::setTextSize(Theme::TextSize::standard);
+        });
+        app.panel().showSettings();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app) && app.panel().window()->isActiveWindow(), kWaitMs);
+        QPointer<PanelView> before = panelView(app);
+        before->settingsView()->textSizeChoice()->focusStop()->setFocus(Qt::TabFocusReason);
+
+        for (const auto& [key, size] : {std::pair{Qt::Key_Right, Theme::TextSize::large},
+                                        std::pair{Qt::Key_Left, Theme::TextSize::standard}}) {
+            press(key);
+            QTRY_VERIFY_WITH_TIMEOUT(before.isNull(), kWaitMs);
+            before = panelView(app);
+            QWidget* chosen = before->settingsView()->textSizeChoice()->button(size);
+            QCOMPARE(QApplication::focusWidget(), chosen);
+            QCOMPARE(before->focusRing()->target(), chosen);
+        }
+
+        press(Qt::Key_Escape);
+        QVERIFY(!panelView(app)->showSettings());
+        QVERIFY(isOpen(app));
     }
 
     // Where a click on the tray shows the menu, its first entry opens the panel; it never closes it.
