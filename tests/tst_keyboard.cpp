@@ -1,4 +1,5 @@
 #include "graph/Demo.h"
+#include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
 #include "text/Numbers.h"
 #include "views/CapsuleButton.h"
@@ -150,6 +151,24 @@ private Q_SLOTS:
         KeyedPanel::press(Qt::Key_Escape);
         QVERIFY(!view.showSettings());
         QCOMPARE(KeyedPanel::focused(), view.topBar()->menuButton());
+    }
+
+    // Without a relay the guide to a token is a stop of its own, where it reads: above the field.
+    void tabReachesTheTokenGuide()
+    {
+        const TestSupport::ScopedEnvironment noRelay("TALLYWICK_RELAY_URL", "");
+        KeyedDemo panel;
+        PanelView& view = panel.view;
+        view.setShowSettings(true);
+        SettingsView* settings = view.settingsView();
+        QWidget* guide = settings->tokenGuideButton();
+        QVERIFY(guide->isVisible());
+        const QList<QWidget*> stops = view.focusStops();
+        QCOMPARE(stops.mid(0, 3),
+                 (QList<QWidget*>{view.topBar()->closeButton(), guide, settings->tokenField()}));
+        QVERIFY(KeyedPanel::tabTo(guide));
+        KeyedPanel::press(Qt::Key_Tab);
+        QCOMPARE(KeyedPanel::focused(), settings->tokenField());
     }
 
     void arrowsMoveBetweenTiles_data()

@@ -198,8 +198,9 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
 
 QList<QWidget*> SettingsView::focusOrder() const
 {
-    return {m_signIn,     m_cancel,    m_logInAgain,  m_cancelAgain,           m_signOut, m_tokenOption,
-            m_tokenField, m_saveToken, m_openAtLogin, m_textSize->focusStop(), m_notify,  m_clearHistory};
+    return {m_signIn,      m_cancel,     m_tokenGuide, m_logInAgain,  m_cancelAgain,           m_signOut,
+            m_tokenOption, m_tokenField, m_saveToken,  m_openAtLogin, m_textSize->focusStop(), m_notify,
+            m_clearHistory};
 }
 
 bool SettingsView::eventFilter(QObject* watched, QEvent* event)
