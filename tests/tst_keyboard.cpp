@@ -90,14 +90,14 @@ class KeyboardTest : public TestSupport::ViewSuite {
     Q_OBJECT
 
 private Q_SLOTS:
-    // From the keyboard: Tab goes round ···, the tabs, the grid as one stop and "Open".
+    // From the keyboard: Tab goes round ···, "Open", the tabs and the grid as one stop.
     void tabGoesRoundThePanelInReadingOrder()
     {
         KeyedDemo panel;
         PanelView& view = panel.view;
-        const QList<QWidget*> order = {view.topBar()->menuButton(), view.tabBar()->button(Tab::posted),
-                                       view.tabBar()->button(Tab::trials), view.grid()->tiles().first(),
-                                       view.hero()->openButton()};
+        const QList<QWidget*> order = {view.topBar()->menuButton(), view.hero()->openButton(),
+                                       view.tabBar()->button(Tab::posted), view.tabBar()->button(Tab::trials),
+                                       view.grid()->tiles().first()};
         QCOMPARE(view.focusStops(), order);
         for (int round = 0; round < 2; ++round) {
             for (QWidget* stop : order) {
@@ -250,8 +250,7 @@ private Q_SLOTS:
         QCOMPARE(m_opened.size(), 1);
 
         // "Open" acts on the same keys.
-        KeyedPanel::press(Qt::Key_Tab);
-        QCOMPARE(KeyedPanel::focused(), panel.view.hero()->openButton());
+        QVERIFY(KeyedPanel::tabTo(panel.view.hero()->openButton()));
         KeyedPanel::press(key, modifiers);
         QCOMPARE(m_opened.size(), 2);
     }

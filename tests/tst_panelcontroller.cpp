@@ -15,6 +15,7 @@
 #include "tray/TrayItem.h"
 #include "views/CapsuleButton.h"
 #include "views/FocusRing.h"
+#include "views/Hero.h"
 #include "views/LinkButton.h"
 #include "views/PanelView.h"
 #include "views/PostGrid.h"
@@ -736,7 +737,7 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Tab);
         PanelView* view = panelView(app);
         QVERIFY(view);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), view->tabBar()->button(Tab::posted), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), view->hero()->openButton(), kWaitMs);
     }
 
     // Escape closes the menu, then the settings, then the panel: one at a time.
