@@ -996,7 +996,8 @@ private Q_SLOTS:
         app.store().setPosts(Demo::posts());
         const auto headline = TrayItem::headline(app.store());
         QVERIFY(headline);
-        QCOMPARE(app.trayItem().toolTip(), TrayItem::toolTip(headline));
+        QVERIFY(app.store().isDemo());
+        QCOMPARE(app.trayItem().toolTip(), TrayItem::toolTip(headline, /*demo=*/true));
         app.store().setPosts({});
         QCOMPARE(app.trayItem().toolTip(), QStringLiteral("Tallywick"));
     }
