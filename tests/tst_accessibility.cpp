@@ -20,6 +20,8 @@
 #include "views/SettingsView.h"
 #include "views/SummaryBar.h"
 #include "views/TabBar.h"
+#include "views/TextSizeChoice.h"
+#include "views/Theme.h"
 #include "views/Tile.h"
 #include "views/TopBar.h"
 
@@ -487,6 +489,7 @@ private Q_SLOTS:
         QAccessibleInterface* popup = of(menu);
         QVERIFY(walk(of(&panel.view)).contains(popup));
         QCOMPARE(popup->role(), QAccessible::PopupMenu);
+        QCOMPARE(popup->text(QAccessible::Name), QStringLiteral("Tallywick menu"));
         QStringList items;
         for (int i = 0; i < popup->childCount(); ++i) {
             if (popup->child(i)->role() == QAccessible::MenuItem)
@@ -521,6 +524,24 @@ private Q_SLOTS:
 
         close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(!panel.view.showSettings());
+    }
+
+    // The sizes are one choice of three: radio buttons, the chosen one checked.
+    void textSizesAreRadioButtons()
+    {
+        DemoPanel panel;
+        panel.view.setShowSettings(true);
+        const TextSizeChoice* choice = panel.view.settingsView()->textSizeChoice();
+        const QList<QAccessibleInterface*> tree = walk(of(&panel.view));
+        for (const Theme::TextSize size :
+             {Theme::TextSize::standard, Theme::TextSize::large, Theme::TextSize::larger}) {
+            QAccessibleInterface* iface = of(choice->button(size));
+            QVERIFY(tree.contains(iface));
+            QCOMPARE(iface->role(), QAccessible::RadioButton);
+            QCOMPARE(iface->text(QAccessible::Name), TextSizeChoice::name(size));
+            QVERIFY(iface->state().checkable);
+            QCOMPARE(bool(iface->state().checked), size == Theme::TextSize::standard);
+        }
     }
 
     void atSpiReadsThePanel_data()
@@ -631,6 +652,37 @@ private Q_SLOTS:
                 items.append(node[u"name"].toString());
         }
         QCOMPARE(items, (QStringList{"Refresh now", "Settings…", "History", "Quit Tallywick"}));
+        QCOMPARE(menu->value(u"name").toString(), QStringLiteral("Tallywick menu"));
+    }
+
+    // The reader hears the new size checked, on the page as it was before its rebuild.
+    void atSpiHearsTheTextSizeChecked()
+    {
+        AtSpiSession* reader = atSpi();
+        if (!reader)
+            return;
+        reader->press(QStringLiteral("demo data, log in with instagram"), {"object:state-changed:showing"});
+        const QList<QJsonObject> nodes = reader->dump();
+        const std::optional<QJsonObject> standard = AtSpiSession::node(nodes, "radio button", "Default");
+        const std::optional<QJsonObject> large = AtSpiSession::node(nodes, "radio button", "Large");
+        QVERIFY2(standard && large, "the text sizes are not radio buttons");
+        QVERIFY(AtSpiSession::strings(*standard, "states").contains("checked"));
+        QVERIFY(!AtSpiSession::strings(*large, "states").contains("checked"));
+
+        const QList<QJsonObject> heard =
+            reader->press(QStringLiteral("Large"), {"object:state-changed:checked"});
+        QVERIFY(std::any_of(heard.cbegin(), heard.cend(), [](const QJsonObject& event) {
+            return event[u"type"].toString() == "object:state-changed:checked" &&
+                   event[u"role"].toString() == "radio button" && event[u"detail"].toInt() == 1;
+        }));
+        const QList<QJsonObject> after = reader->dump();
+        QVERIFY(AtSpiSession::strings(*AtSpiSession::node(after, "radio button", "Large"), "states")
+                    .contains("checked"));
+        QVERIFY(!AtSpiSession::strings(*AtSpiSession::node(after, "radio button", "Default"), "states")
+                     .contains("checked"));
+
+        reader->press(QStringLiteral("Default"), {"object:state-changed:checked"});
+        reader->press(QStringLiteral("Close settings"), {"object:state-changed:showing"});
     }
 
     // Last: it leaves a token in the keyring.

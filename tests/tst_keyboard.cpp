@@ -1,4 +1,5 @@
 #include "graph/Demo.h"
+#include "support/TestEnvironment.h"
 #include "support/ViewFixture.h"
 #include "text/Numbers.h"
 #include "views/CapsuleButton.h"
@@ -89,14 +90,14 @@ class KeyboardTest : public TestSupport::ViewSuite {
     Q_OBJECT
 
 private Q_SLOTS:
-    // From the keyboard: Tab goes round ···, the tabs, the grid as one stop and "Open".
+    // From the keyboard: Tab goes round ···, "Open", the tabs and the grid as one stop.
     void tabGoesRoundThePanelInReadingOrder()
     {
         KeyedDemo panel;
         PanelView& view = panel.view;
-        const QList<QWidget*> order = {view.topBar()->menuButton(), view.tabBar()->button(Tab::posted),
-                                       view.tabBar()->button(Tab::trials), view.grid()->tiles().first(),
-                                       view.hero()->openButton()};
+        const QList<QWidget*> order = {view.topBar()->menuButton(), view.hero()->openButton(),
+                                       view.tabBar()->button(Tab::posted), view.tabBar()->button(Tab::trials),
+                                       view.grid()->tiles().first()};
         QCOMPARE(view.focusStops(), order);
         for (int round = 0; round < 2; ++round) {
             for (QWidget* stop : order) {
@@ -150,6 +151,24 @@ private Q_SLOTS:
         KeyedPanel::press(Qt::Key_Escape);
         QVERIFY(!view.showSettings());
         QCOMPARE(KeyedPanel::focused(), view.topBar()->menuButton());
+    }
+
+    // Without a relay the guide to a token is a stop of its own, where it reads: above the field.
+    void tabReachesTheTokenGuide()
+    {
+        const TestSupport::ScopedEnvironment noRelay("TALLYWICK_RELAY_URL", "");
+        KeyedDemo panel;
+        PanelView& view = panel.view;
+        view.setShowSettings(true);
+        SettingsView* settings = view.settingsView();
+        QWidget* guide = settings->tokenGuideButton();
+        QVERIFY(guide->isVisible());
+        const QList<QWidget*> stops = view.focusStops();
+        QCOMPARE(stops.mid(0, 3),
+                 (QList<QWidget*>{view.topBar()->closeButton(), guide, settings->tokenField()}));
+        QVERIFY(KeyedPanel::tabTo(guide));
+        KeyedPanel::press(Qt::Key_Tab);
+        QCOMPARE(KeyedPanel::focused(), settings->tokenField());
     }
 
     void arrowsMoveBetweenTiles_data()
@@ -231,8 +250,7 @@ private Q_SLOTS:
         QCOMPARE(m_opened.size(), 1);
 
         // "Open" acts on the same keys.
-        KeyedPanel::press(Qt::Key_Tab);
-        QCOMPARE(KeyedPanel::focused(), panel.view.hero()->openButton());
+        QVERIFY(KeyedPanel::tabTo(panel.view.hero()->openButton()));
         KeyedPanel::press(key, modifiers);
         QCOMPARE(m_opened.size(), 2);
     }

@@ -14,6 +14,8 @@
 #include "support/TestEnvironment.h"
 #include "tray/TrayItem.h"
 #include "views/CapsuleButton.h"
+#include "views/FocusRing.h"
+#include "views/Hero.h"
 #include "views/LinkButton.h"
 #include "views/PanelView.h"
 #include "views/PostGrid.h"
@@ -735,7 +737,7 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Tab);
         PanelView* view = panelView(app);
         QVERIFY(view);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), view->tabBar()->button(Tab::posted), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), view->hero()->openButton(), kWaitMs);
     }
 
     // Escape closes the menu, then the settings, then the panel: one at a time.
@@ -930,6 +932,35 @@ private Q_SLOTS:
         QCOMPARE(Theme::textSize(), Theme::TextSize::standard);
     }
 
+    // A size stepped to with the arrows keeps the focus, and its ring, through the rebuild: the
+    // next Escape closes the settings, not the panel.
+    void aTextSizeChosenByKeyKeepsTheFocus()
+    {
+        TrayApp app;
+        const auto reset = qScopeGuard([] {
+            Settings::setTextSize(Settings::TextSize::standard);
+            Theme::setTextSize(Theme::TextSize::standard);
+        });
+        app.panel().showSettings();
+        QTRY_VERIFY_WITH_TIMEOUT(isOpen(app) && app.panel().window()->isActiveWindow(), kWaitMs);
+        QPointer<PanelView> before = panelView(app);
+        before->settingsView()->textSizeChoice()->focusStop()->setFocus(Qt::TabFocusReason);
+
+        for (const auto& [key, size] : {std::pair{Qt::Key_Right, Theme::TextSize::large},
+                                        std::pair{Qt::Key_Left, Theme::TextSize::standard}}) {
+            press(key);
+            QTRY_VERIFY_WITH_TIMEOUT(before.isNull(), kWaitMs);
+            before = panelView(app);
+            QWidget* chosen = before->settingsView()->textSizeChoice()->button(size);
+            QCOMPARE(QApplication::focusWidget(), chosen);
+            QCOMPARE(before->focusRing()->target(), chosen);
+        }
+
+        press(Qt::Key_Escape);
+        QVERIFY(!panelView(app)->showSettings());
+        QVERIFY(isOpen(app));
+    }
+
     // Where a click on the tray shows the menu, its first entry opens the panel; it never closes it.
     void trayMenuOpensThePanel()
     {
@@ -965,7 +996,8 @@ private Q_SLOTS:
         app.store().setPosts(Demo::posts());
         const auto headline = TrayItem::headline(app.store());
         QVERIFY(headline);
-        QCOMPARE(app.trayItem().toolTip(), TrayItem::toolTip(headline));
+        QVERIFY(app.store().isDemo());
+        QCOMPARE(app.trayItem().toolTip(), TrayItem::toolTip(headline, /*demo=*/true));
         app.store().setPosts({});
         QCOMPARE(app.trayItem().toolTip(), QStringLiteral("Tallywick"));
     }

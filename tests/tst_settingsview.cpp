@@ -144,14 +144,19 @@ private Q_SLOTS:
         QVERIFY(m_opened.first().path().endsWith("/docs/token.md"));
         QVERIFY(QFile::exists(TALLYWICK_SOURCE_DIR "/docs/token.md"));
 
-        // Signed in, neither the guide nor the field takes room.
+        // Signed in, a token is still the only way to another account: no "Log in again", which
+        // could only say that it is not set up, and the field and the guide at hand.
         QVERIFY(await(Keychain::save(QStringLiteral("IGtoken"))));
         await(store.refresh());
         QVERIFY(!store.isDemo());
         SettingsView signedIn(store);
-        QVERIFY(!signedIn.tokenGuideButton()->isVisibleTo(&signedIn));
+        QVERIFY(!signedIn.logInAgainButton()->isVisibleTo(&signedIn));
+        QVERIFY(signedIn.signOutButton()->isVisibleTo(&signedIn));
+        QVERIFY(signedIn.tokenField()->isVisibleTo(&signedIn));
+        QVERIFY(signedIn.saveTokenButton()->isVisibleTo(&signedIn));
+        QVERIFY(signedIn.tokenGuideButton()->isVisibleTo(&signedIn));
+        QVERIFY(!signedIn.tokenOptionButton()->isVisibleTo(&signedIn));
         QVERIFY(!signedIn.explanation()->isVisibleTo(&signedIn));
-        QVERIFY(!signedIn.tokenField()->isVisibleTo(&signedIn));
     }
 
     // The version, from the build, at the foot of the page in the panel's dim grey.

@@ -165,6 +165,28 @@ private Q_SLOTS:
         QTest::newRow("only trial reels") << QList<Post>{post("t", 1, 5'000, true)} << "Tallywick";
     }
 
+    // The demo's number is marked as such; without a number there is nothing to mark.
+    void demoToolTip_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("headline");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("demo") << std::optional<qint64>(13'000) << true << "Tallywick 13K (demo)";
+        QTest::newRow("account") << std::optional<qint64>(13'000) << false << "Tallywick 13K";
+        QTest::newRow("demo without a number") << std::optional<qint64>() << true << "Tallywick";
+    }
+
+    void demoToolTip()
+    {
+        QFETCH(std::optional<qint64>, headline);
+        QFETCH(bool, demo);
+        QFETCH(QString, toolTip);
+        TrayItem tray;
+        tray.setHeadline(headline, demo);
+        QCOMPARE(tray.toolTip(), toolTip);
+        QCOMPARE(TrayItem::toolTip(headline, demo), toolTip);
+    }
+
     void headlineAndToolTip()
     {
         QFETCH(QList<Post>, posts);

@@ -290,8 +290,8 @@ private Q_SLOTS:
             onMore = waitFor([&] { return screenshot().copy(more) != unfocused; }, kWaitMs / 5);
         }
         QVERIFY2(onMore, "no Tab reached the panel");
-        // The two tabs, then the grid; the arrows move along the first row.
-        xdotool({"key", "Tab", "Tab", "Tab", "Right", "Right"});
+        // "Open", the two tabs, then the grid; the arrows move along the first row.
+        xdotool({"key", "Tab", "Tab", "Tab", "Tab", "Right", "Right"});
         QVERIFY2(waitFor(ringShows), "the third tile has no ring");
         xdotool({"key", "Return"});
         QVERIFY2(waitFor([&] { return opened() == QStringList{"https://www.instagram.com/"}; }),

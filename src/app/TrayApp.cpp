@@ -25,6 +25,7 @@ TrayApp::TrayApp(QObject* parent)
     connect(m_trayItem.get(), &TrayItem::settingsRequested, panel, &PanelController::showSettings);
     connect(m_trayItem.get(), &TrayItem::quitRequested, this, &DesktopServices::quit);
     connect(m_store.get(), &Store::postsChanged, this, &TrayApp::updateHeadline);
+    connect(m_store.get(), &Store::isDemoChanged, this, &TrayApp::updateHeadline);
     // A refresh's downloads and decodes are done once it lands.
     connect(m_store.get(), &Store::isLoadingChanged, this, [this] {
         if (!m_store->isLoading())
@@ -38,5 +39,5 @@ TrayApp::~TrayApp() = default;
 
 void TrayApp::updateHeadline()
 {
-    m_trayItem->setHeadline(TrayItem::headline(*m_store));
+    m_trayItem->setHeadline(TrayItem::headline(*m_store), m_store->isDemo());
 }

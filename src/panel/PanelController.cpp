@@ -7,7 +7,11 @@
 #include "panel/ScreenPresses.h"
 #include "panel/Sway.h"
 #include "store/Store.h"
+#include "views/CapsuleButton.h"
+#include "views/FocusRing.h"
 #include "views/PanelView.h"
+#include "views/SettingsView.h"
+#include "views/TextSizeChoice.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -274,10 +278,17 @@ void PanelController::rebuildOpenSettings()
     if (!isOpen())
         return;
     auto* view = new PanelView(m_store);
-    if (const auto* shown = qobject_cast<PanelView*>(m_window->content()->content()))
+    const auto* shown = qobject_cast<PanelView*>(m_window->content()->content());
+    const QWidget* focused = QApplication::focusWidget();
+    // The focus goes with the old content; without it the next Escape would close the panel.
+    const bool hadFocus = shown && focused && shown->isAncestorOf(focused);
+    if (shown)
         view->selectedTab().setTab(shown->selectedTab().tab());
     view->setShowSettings(true);
     setContent(view);
+    if (hadFocus)
+        view->settingsView()->textSizeChoice()->focusStop()->setFocus(
+            FocusRing::keyboardInput() ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 void PanelController::showSettings()

@@ -100,7 +100,7 @@ void TrayItem::useSystemTrayIcon()
     if (m_icon)
         return;
     m_icon = new QSystemTrayIcon(symbolIcon(m_shade), this);
-    m_icon->setToolTip(toolTip(m_headline));
+    m_icon->setToolTip(toolTip(m_headline, m_demo));
     m_icon->setContextMenu(m_menu.get());
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
@@ -147,7 +147,7 @@ void TrayItem::useStatusNotifier()
         return;
     // Hosts draw the item on their own panels; the installed symbolic icon is theirs to tint.
     m_item = new StatusNotifierItem(symbolIcon(), m_menu.get(), this);
-    setHeadline(m_headline);
+    setHeadline(m_headline, m_demo);
     connect(m_item, &StatusNotifierItem::activated, this, [this](QPoint point) {
         noteClick(point);
         click();
@@ -224,11 +224,21 @@ std::optional<qint64> TrayItem::headline(const Store& store)
     return headlineOf(store.posts());
 }
 
-QString TrayItem::toolTip(std::optional<qint64> headline)
+namespace {
+
+// The demo's number would otherwise pass for the account's.
+QString demoMarked(QString number, bool demo)
+{
+    return demo ? number + QStringLiteral(" (demo)") : number;
+}
+
+} // namespace
+
+QString TrayItem::toolTip(std::optional<qint64> headline, bool demo)
 {
     QString text = QStringLiteral("Tallywick");
     if (headline)
-        text += u' ' + compact(*headline);
+        text += u' ' + demoMarked(compact(*headline), demo);
     return text;
 }
 
@@ -237,20 +247,21 @@ QString TrayItem::label(std::optional<qint64> headline)
     return headline ? u' ' + compact(*headline) : QString();
 }
 
-void TrayItem::setHeadline(std::optional<qint64> headline)
+void TrayItem::setHeadline(std::optional<qint64> headline, bool demo)
 {
     m_headline = headline;
+    m_demo = demo;
     if (m_icon)
-        m_icon->setToolTip(toolTip(headline));
+        m_icon->setToolTip(toolTip(headline, demo));
     if (m_item) {
         m_item->setLabel(label(headline));
-        m_item->setToolTipText(headline ? compact(*headline) : QString());
+        m_item->setToolTipText(headline ? demoMarked(compact(*headline), demo) : QString());
     }
 }
 
 QString TrayItem::toolTip() const
 {
-    return toolTip(m_headline);
+    return toolTip(m_headline, m_demo);
 }
 
 QRect TrayItem::geometry() const

@@ -43,11 +43,12 @@ public:
     Shade shade() const { return m_shade; }
     // The headline rule (headlineOf) over the store's posts; none without a post that is not a trial reel.
     static std::optional<qint64> headline(const Store& store);
-    static QString toolTip(std::optional<qint64> headline);
+    // "Tallywick 48K"; a demo number says it is one.
+    static QString toolTip(std::optional<qint64> headline, bool demo = false);
     // The text beside the symbol: a space and the compact number, e.g. " 48K"; empty without one.
     static QString label(std::optional<qint64> headline);
 
-    void setHeadline(std::optional<qint64> headline);
+    void setHeadline(std::optional<qint64> headline, bool demo = false);
     QString toolTip() const;
     // Where the tray shows the icon, or near where the host last reported a click on it; invalid
     // where neither is known.
@@ -77,6 +78,7 @@ private:
 
     std::unique_ptr<QMenu> m_menu;
     std::optional<qint64> m_headline;
+    bool m_demo = false;
     QSystemTrayIcon* m_icon = nullptr;
     StatusNotifierItem* m_item = nullptr;
     QDBusServiceWatcher* m_watcher = nullptr; // who owns the watcher's name

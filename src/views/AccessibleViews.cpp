@@ -13,6 +13,7 @@
 #include "views/Spinner.h"
 #include "views/SummaryBar.h"
 #include "views/TabBar.h"
+#include "views/TextSizeChoice.h"
 #include "views/Tile.h"
 #include "views/TopBar.h"
 
@@ -295,7 +296,8 @@ public:
     }
 };
 
-// The tabs, "Open", ···, × and the sign-in button: page tabs inside the tab bar, the rest buttons.
+// The tabs, "Open", ···, ×, the sign-in button and the text sizes: page tabs inside the tab bar,
+// radio buttons for the sizes, the rest buttons.
 class CapsuleButtonView : public PressableView {
 public:
     explicit CapsuleButtonView(CapsuleButton* button)
@@ -307,6 +309,8 @@ public:
     {
         if (tabBar())
             return QAccessible::PageTab;
+        if (sizeChoice())
+            return QAccessible::RadioButton;
         if (menu())
             return QAccessible::ButtonMenu;
         return QAccessible::PushButton;
@@ -321,6 +325,10 @@ public:
         if (const TabBar* bar = tabBar()) {
             state.selectable = true;
             state.selected = bar->button(bar->selectedTab()) == button();
+        }
+        if (sizeChoice()) {
+            state.checkable = true;
+            state.checked = button()->isChecked();
         }
         if (const QMenu* popup = menu()) {
             state.hasPopup = true;
@@ -341,6 +349,8 @@ protected:
 private:
     CapsuleButton* button() const { return static_cast<CapsuleButton*>(widget()); }
     const TabBar* tabBar() const { return qobject_cast<const TabBar*>(button()->parentWidget()); }
+    // Its sizes are one choice of three, as a radio group reads.
+    bool sizeChoice() const { return qobject_cast<const TextSizeChoice*>(button()->parentWidget()); }
     const QMenu* menu() const
     {
         const auto* bar = qobject_cast<const TopBar*>(button()->parentWidget());

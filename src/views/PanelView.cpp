@@ -127,10 +127,10 @@ QList<QWidget*> PanelView::focusStops() const
         order = {m_topBar->closeButton(), m_history};
     } else {
         order.append(m_topBar->menuButton());
+        order.append(m_hero->openButton());
         for (Tab tab : SelectedTab::all())
             order.append(m_tabBar->button(tab));
         order.append(m_grid->focusTile());
-        order.append(m_hero->openButton());
         order.append(m_errorOverlay->closeButton());
     }
     order.removeIf([](const QWidget* stop) { return !stop || !stop->isVisible() || !stop->isEnabled(); });

@@ -192,14 +192,15 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
         connect(&m_store, signal, this, &SettingsView::showStore);
 
     m_saveToken->setEnabled(false);
-    setShowToken(m_store.isDemo() && SignIn::service().isEmpty());
+    setShowToken(SignIn::service().isEmpty());
     showStore();
 }
 
 QList<QWidget*> SettingsView::focusOrder() const
 {
-    return {m_signIn,     m_cancel,    m_logInAgain,  m_cancelAgain,           m_signOut, m_tokenOption,
-            m_tokenField, m_saveToken, m_openAtLogin, m_textSize->focusStop(), m_notify,  m_clearHistory};
+    return {m_signIn,      m_cancel,     m_tokenGuide, m_logInAgain,  m_cancelAgain,           m_signOut,
+            m_tokenOption, m_tokenField, m_saveToken,  m_openAtLogin, m_textSize->focusStop(), m_notify,
+            m_clearHistory};
 }
 
 bool SettingsView::eventFilter(QObject* watched, QEvent* event)
@@ -238,14 +239,15 @@ void SettingsView::showStore()
     m_signInRow->setVisible(m_store.isDemo() && relay);
     m_explanation->setText(relay ? kSignInNote : kTokenGuide);
     m_explanation->setVisible(m_store.isDemo());
-    m_tokenGuide->setVisible(m_store.isDemo() && !relay);
-    // There the field is the only way in, so it stays.
-    m_tokenOption->setVisible(!m_store.isDemo() || relay);
+    // There the field is the only way in, signed in or not, so it stays.
+    m_tokenGuide->setVisible(!relay);
+    m_tokenOption->setVisible(relay);
 
     // Signed in
     m_signedInLabel->setText(QStringLiteral("Signed in as @") + m_store.username());
     m_logInAgain->setText(signingIn ? QStringLiteral("Waiting…") : QStringLiteral("Log in again"));
     m_logInAgain->setEnabled(!signingIn);
+    m_logInAgain->setVisible(relay);
     m_logInAgain->updateGeometry();
     m_cancelAgain->setVisible(signingIn);
     m_signedInRow->setVisible(!m_store.isDemo());

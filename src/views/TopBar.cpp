@@ -87,6 +87,8 @@ TopBar::TopBar(Store& store, QWidget* parent)
     connect(m_menuButton, &QAbstractButton::clicked, this, &TopBar::openMenu);
     connect(m_closeButton, &QAbstractButton::clicked, this, &TopBar::closeRequested);
     m_menuButton->setAccessibleName(QStringLiteral("More"));
+    // A popup has no title bar to name it, so a reader would announce a nameless menu.
+    m_menu->setAccessibleName(QStringLiteral("Tallywick menu"));
     m_closeButton->setAccessibleName(QStringLiteral("Close settings"));
     m_closeButton->hide();
     showStore();

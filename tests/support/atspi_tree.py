@@ -77,16 +77,16 @@ def press(app, name, wanted):
             quiet[:] = [GLib.timeout_add(QUIET_MS, done)]
 
     pyatspi.Registry.registerEventListener(
-        heard, "object:state-changed:selected", "object:property-change:accessible-name",
-        "object:state-changed:showing")
+        heard, "object:state-changed:selected", "object:state-changed:checked",
+        "object:property-change:accessible-name", "object:state-changed:showing")
     action = target.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     action.doAction(names.index("Press"))
     GLib.timeout_add_seconds(WAIT_SECONDS, loop.quit)
     loop.run()
     pyatspi.Registry.deregisterEventListener(
-        heard, "object:state-changed:selected", "object:property-change:accessible-name",
-        "object:state-changed:showing")
+        heard, "object:state-changed:selected", "object:state-changed:checked",
+        "object:property-change:accessible-name", "object:state-changed:showing")
     for event in seen:
         print(json.dumps(event), flush=True)
     return 0
