@@ -59,7 +59,7 @@ run: deps-run
 # strips the binary, and dpkg-shlibdeps names the libraries it needs.
 package: deps-package
 	@cmake --preset dev $(PRESET_ARGS) >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallywick packaging_files
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallywick tallywick-headline packaging_files
 	@rm -f $(BUILD_DIR)/tallywick_*.deb
 	@cd $(BUILD_DIR) && cpack -G DEB >/dev/null
 	@cp $(BUILD_DIR)/tallywick_*.deb .
