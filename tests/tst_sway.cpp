@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -203,7 +204,17 @@ private Q_SLOTS:
         QFETCH(Answer, command);
         QFETCH(Sway::Placement, placement);
         const FakeSway sway({kWorkspaces}, command); // a command is answered as the outputs are
+        // A panel not placed yet is tried again, which is no news for stderr unless asked for.
+        static QStringList printed;
+        printed.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+                if (qstrcmp(context.category, "tallywick.panel.sway") == 0)
+                    printed.append(message);
+            });
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
         QCOMPARE(Sway::place(QStringLiteral("Tallywick"), QRect(300, 0, 364, 200)), placement);
+        QVERIFY2(printed.isEmpty(), qPrintable(printed.join(u'\n')));
     }
 };
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcSway, "tallywick.panel.sway")
+Q_LOGGING_CATEGORY(lcSway, "tallywick.panel.sway", QtInfoMsg)
 
 constexpr char kMagic[] = "i3-ipc";
 constexpr qsizetype kMagicSize = 6;
