@@ -21,6 +21,7 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -95,12 +96,19 @@ std::optional<QHostAddress> embeddedIPv4(const QHostAddress& address)
 // fragment, which never goes on the wire, and come back to the proxy in the CONNECT's headers.
 class PinTunnel {
 public:
+    // Made with the first pinned request: a process that never pins one (the relay, a run on the
+    // Graph API alone) has no tunnel and listens nowhere.
     static PinTunnel& instance()
     {
         // Deliberately never destroyed, like the network it serves.
-        static PinTunnel* tunnel = new PinTunnel;
+        static PinTunnel* tunnel = [] {
+            auto* made = new PinTunnel;
+            s_made.store(made);
+            return made;
+        }();
         return *tunnel;
     }
+    static PinTunnel* ifMade() { return s_made.load(); }
 
     QString mark(const QHostAddress& address) const
     {
@@ -132,6 +140,7 @@ public:
     QString hidden(QString text) const { return text.remove(QString::fromLatin1(m_secret)); }
 
 private:
+    static inline std::atomic<PinTunnel*> s_made = nullptr;
     static constexpr char kMark[] = "tallywick-pin-";
     static constexpr char kHeader[] = "Tallywick-Pin";
     static constexpr qint64 kHeadBytes = 8 * 1024;
@@ -307,8 +316,9 @@ class PinProxies : public QNetworkProxyFactory {
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
     {
-        if (const std::optional<QHostAddress> pin = PinTunnel::instance().pinOf(query.url()))
-            return {PinTunnel::instance().proxyTo(*pin)};
+        const PinTunnel* tunnel = PinTunnel::ifMade();
+        if (const std::optional<QHostAddress> pin = tunnel ? tunnel->pinOf(query.url()) : std::nullopt)
+            return {tunnel->proxyTo(*pin)};
         return QNetworkProxyFactory::proxyForQuery(query);
     }
 };
@@ -469,7 +479,8 @@ QCoro::Task<Fetched> fetch(QNetworkRequest request, Limits limits,
         giveBack();
         fetched.failure = error == QNetworkReply::OperationCanceledError
                               ? QStringLiteral("The request timed out")
-                              : PinTunnel::instance().hidden(reply->errorString());
+                          : PinTunnel::ifMade() ? PinTunnel::ifMade()->hidden(reply->errorString())
+                                                : reply->errorString();
         fetched.unreached = !status.isValid() && (error == QNetworkReply::ConnectionRefusedError ||
                                                   error == QNetworkReply::UnknownNetworkError);
         fetched.noAnswer = true;
