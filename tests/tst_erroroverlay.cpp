@@ -63,6 +63,8 @@ private Q_SLOTS:
         QVERIFY(TestSupport::serve(graph));
         QVERIFY(TestSupport::await(Keychain::save(QStringLiteral("EAAviewtest"))));
         TestSupport::await(store.refresh());
+        // The token's refresh took the demo's posts away; posts of an account are shown again.
+        store.setPosts(Demo::posts());
         const ErrorOverlay& overlay = *view.errorOverlay();
         QVERIFY(overlay.isVisibleTo(&view));
         QVERIFY(overlay.textHeight(Theme::contentWidth) > (lines - 0.5) * overlay.lineHeight());
@@ -196,6 +198,8 @@ private Q_SLOTS:
         PanelView view(store);
         view.resize(view.sizeHint());
         TestSupport::await(store.refresh());
+        // The token's refresh took the demo's posts away; posts of an account are shown again.
+        store.setPosts(Demo::posts());
         QVERIFY(store.errorMessage());
         QVERIFY2(store.errorMessage()->size() >= huge.size() - 1,
                  qPrintable(store.errorMessage()->left(200)));
@@ -207,6 +211,7 @@ private Q_SLOTS:
         QVERIFY(overlay.message().size() <= 241);
         QVERIFY(overlay.textHeight(Theme::contentWidth) <= 5 * overlay.lineHeight());
         const QList<Tile*> tiles = view.grid()->tiles();
+        QVERIFY(!tiles.isEmpty());
         QVERIFY(overlay.geometry().top() >=
                 tiles.last()->mapTo(&view, QPoint(0, 0)).y() + tiles.last()->height());
 

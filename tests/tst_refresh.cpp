@@ -355,18 +355,22 @@ private Q_SLOTS:
         QVERIFY(!store.errorMessage());
     }
 
-    void demoToFailingTokenKeepsDemoPosts()
+    // The demo's numbers never pass for the new account's: until its own arrive there are none.
+    void demoToFailingTokenShowsNoDemoNumbers()
     {
         Store store(false);
         await(store.refresh());
         QVERIFY(store.isDemo());
+        QVERIFY(store.lastUpdated());
 
         m_server->setScenario(failingMediaScenario("Something broke"));
         QVERIFY(await(Keychain::save("EAAbroken")));
         await(store.refresh());
         QVERIFY(!store.isDemo());
-        QCOMPARE(store.username(), QString("demo"));
-        QCOMPARE(store.posts().size(), 12);
+        QCOMPARE(store.username(), QString());
+        QVERIFY(store.posts().isEmpty());
+        QVERIFY(store.thumbs().isEmpty());
+        QVERIFY(!store.lastUpdated());
         QCOMPARE(store.errorMessage(), std::optional<QString>("Something broke"));
     }
 

@@ -78,7 +78,9 @@ private Q_SLOTS:
         TestSupport::signInUnreachable(store);
         PanelView view(store);
         view.resize(view.sizeHint());
-        QCOMPARE(view.topBar()->captionText(), QStringLiteral("@"));
+        // Signed in, and no refresh has brought the account yet: no demo name, and nothing to press.
+        QCOMPARE(view.topBar()->captionText(), QStringLiteral("signed in, waiting for Instagram"));
+        QVERIFY(!view.topBar()->captionLeadsToSignIn());
         store.setUsername(QStringLiteral("coastal.runner"));
         QCOMPARE(view.topBar()->captionText(), QStringLiteral("@coastal.runner"));
         QTest::mouseClick(view.topBar(), Qt::LeftButton, {}, view.topBar()->captionRect().center().toPoint());

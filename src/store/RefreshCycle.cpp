@@ -219,6 +219,15 @@ QCoro::Task<bool> RefreshCycle::runOnce()
 
     {
         const Store::Batch batch(m_store);
+        // The demo's numbers are nobody's: once there is a token they go, and until its account's
+        // own arrive the panel says it is waiting for them rather than passing the demo off as theirs.
+        if (m_store.isDemo()) {
+            m_store.setPosts({});
+            m_store.setThumbs({});
+            m_store.setUsername({});
+            m_store.setLastUpdated(std::nullopt);
+            m_store.setTrends({});
+        }
         m_store.setIsDemo(false);
         m_loadingRefresh = run;
         m_store.setIsLoading(true);

@@ -266,7 +266,7 @@ public:
         addText({.text = [guard] { return guard ? spokenCaption(guard->captionText()) : QString(); },
                  .rect = [this, guard] { return guard ? onScreen(guard->captionRect()) : QRect(); },
                  // The demo caption leads to signing in, as a click on it does; "@name" leads nowhere.
-                 .pressable = [guard] { return guard && !guard->captionText().startsWith(u'@'); },
+                 .pressable = [guard] { return guard && guard->captionLeadsToSignIn(); },
                  .press = [guard] { later(guard, [guard] { Q_EMIT guard->settingsRequested(); }); }});
     }
 

@@ -119,7 +119,16 @@ QString TopBar::captionText() const
         return QStringLiteral("waiting for Instagram…");
     if (m_store.isDemo())
         return QStringLiteral("demo data · log in with instagram");
+    // Signed in, and no refresh has brought the account's name yet (offline, or still on its way).
+    if (m_store.username().isEmpty())
+        return QStringLiteral("signed in, waiting for Instagram");
     return u'@' + m_store.username();
+}
+
+bool TopBar::captionLeadsToSignIn() const
+{
+    // Only the demo caption leads somewhere; the account's name and the wait for it do not.
+    return m_store.isDemo();
 }
 
 double TopBar::contentHeight() const
@@ -195,7 +204,6 @@ void TopBar::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool tapped = m_captionPressed && captionRect().contains(event->position());
     m_captionPressed = false;
-    // Only the demo caption leads somewhere: to signing in.
-    if (tapped && m_store.isDemo())
+    if (tapped && captionLeadsToSignIn())
         Q_EMIT settingsRequested();
 }

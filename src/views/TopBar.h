@@ -23,6 +23,8 @@ public:
 
     double contentHeight() const;
     QString captionText() const;
+    // Whether a press on the caption opens the settings: the demo's leads to signing in.
+    bool captionLeadsToSignIn() const;
     QRectF captionRect() const;
 
     CapsuleButton* menuButton() const { return m_menuButton; }

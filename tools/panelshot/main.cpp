@@ -156,6 +156,10 @@ int main(int argc, char** argv)
     qputenv("TALLYWICK_FACEBOOK_GRAPH_URL", "http://127.0.0.1:9");
     wait([]() -> QCoro::Task<void> { co_await Keychain::save(QStringLiteral("IGpanelshot")); }());
     wait(store.refresh());
+    // Signed in, and nothing has come from Instagram yet: no demo numbers pass for the account's.
+    save(renderPanel(store, {}, dpr), folder + "/waiting.png");
+    // An account's posts on show when a later refresh fails.
+    store.setPosts(Demo::posts());
     store.setUsername(QStringLiteral("coastal.runner"));
     std::printf("error: %s\n", qPrintable(store.errorMessage().value_or(QStringLiteral("(none)"))));
     save(renderPanel(store, {}, dpr), folder + "/error.png");
