@@ -114,6 +114,28 @@ private Q_SLOTS:
             QVERIFY(stop->focusPolicy() & Qt::TabFocus);
     }
 
+    // One focus colour: a tile the keys reach wears the panel's blue ring, a hovered one the pale.
+    void aKeyedTileWearsTheFocusColour()
+    {
+        KeyedDemo panel;
+        PanelView& view = panel.view;
+        Tile* first = view.grid()->tiles().first();
+        QVERIFY(KeyedPanel::tabTo(first));
+        const auto ringOf = [&view](const Tile* tile) {
+            const QPointF topMiddle =
+                QPointF(tile->mapTo(&view, QPoint(0, 0))) + QPointF(tile->width() / 2.0, 0.75);
+            return pixelAt(renderWidget(view, 2), topMiddle);
+        };
+        QVERIFY2(near(ringOf(first), QColor(Theme::focusRing.colour), 40), qPrintable(ringOf(first).name()));
+
+        Tile* other = view.grid()->tiles().at(1);
+        QTest::mouseMove(other, other->rect().center());
+        QTRY_COMPARE(view.hovered(), std::optional(other->post()));
+        const QColor pale = ringOf(other);
+        QVERIFY2(pale.lightness() > 180 && !near(pale, QColor(Theme::focusRing.colour), 40),
+                 qPrintable(pale.name()));
+    }
+
     void tabGoesRoundTheSettings()
     {
         KeyedDemo panel;

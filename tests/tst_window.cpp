@@ -12,6 +12,7 @@
 #include "views/PostGrid.h"
 #include "views/Render.h"
 #include "views/TabBar.h"
+#include "views/Theme.h"
 #include "views/Tile.h"
 #include "views/TopBar.h"
 
@@ -275,7 +276,14 @@ private Q_SLOTS:
         // The third tile's ring, along its top edge.
         const QPoint ring =
             window.frame.topLeft() + QPoint(12, 28) + QPoint(m_thirdTile.center().x(), m_thirdTile.top());
-        const auto ringShows = [&] { return screenshot().pixelColor(ring).lightness() > 180; };
+        // The keyboard's ring, in the panel's focus colour.
+        const auto ringShows = [&] {
+            const QColor seen = screenshot().pixelColor(ring);
+            const QColor blue(Theme::focusRing.colour);
+            return std::abs(seen.red() - blue.red()) + std::abs(seen.green() - blue.green()) +
+                       std::abs(seen.blue() - blue.blue()) <
+                   90;
+        };
         QVERIFY(!ringShows());
 
         // The content takes the keys once the panel has settled, which a starved machine can

@@ -3,6 +3,7 @@
 #include "text/Multiples.h"
 #include "text/Numbers.h"
 #include "text/SkipRates.h"
+#include "views/FocusRing.h"
 #include "views/PainterHighQuality.h"
 #include "views/PostFigures.h"
 #include "views/Theme.h"
@@ -266,10 +267,11 @@ void Tile::paintEvent(QPaintEvent*)
     // Upper right: the badge
     paintBadge(painter);
 
-    // Focus ring, inside the edge
+    // Focus ring, inside the edge: the keyboard's in the panel's one focus colour, the pointer's pale
     if (m_isFocused) {
         const double inset = kRingWidth / 2;
-        QPen pen{QColor(Theme::whiteFocusRing)};
+        const bool keyed = hasFocus() && FocusRing::keyboardInput();
+        QPen pen{QColor(keyed ? Theme::focusRing.colour : Theme::whiteFocusRing)};
         pen.setWidthF(kRingWidth);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
