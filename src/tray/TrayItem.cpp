@@ -1,6 +1,6 @@
 #include "tray/TrayItem.h"
 
-#include "store/HeadlineRule.h"
+#include "headline/HeadlineNumber.h"
 #include "store/Store.h"
 #include "text/Numbers.h"
 #include "tray/StatusNotifierItem.h"
@@ -221,7 +221,7 @@ TrayItem::Shade TrayItem::shadeFor(const std::optional<QColor>& trayForeground,
 
 std::optional<qint64> TrayItem::headline(const Store& store)
 {
-    return headlineOf(store.posts());
+    return headlineNumber(store.posts());
 }
 
 namespace {

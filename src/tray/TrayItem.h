@@ -41,7 +41,8 @@ public:
     static Shade shadeFor(const std::optional<QColor>& trayForeground,
                           const std::optional<QColor>& background);
     Shade shade() const { return m_shade; }
-    // The headline rule (headlineOf) over the store's posts; none without a post that is not a trial reel.
+    // The headline rule (headlineNumber) over the store's posts; none without a post that is not a trial
+    // reel.
     static std::optional<qint64> headline(const Store& store);
     // "Tallywick 48K"; a demo number says it is one.
     static QString toolTip(std::optional<qint64> headline, bool demo = false);

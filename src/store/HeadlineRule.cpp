@@ -1,8 +1,0 @@
-#include "store/HeadlineRule.h"
-
-#include "headline/HeadlineNumber.h"
-
-std::optional<qint64> headlineOf(const QList<Post>& posts)
-{
-    return headlineNumber(posts);
-}
