@@ -13,7 +13,8 @@ case "$purpose" in
   *) echo "usage: $0 relay|run|package|test" >&2; exit 2 ;;
 esac
 
-packages=(g++ cmake make ninja-build pkg-config qt6-base-dev qcoro-qt6-dev)
+# lrelease compiles the translations into the app and the relay.
+packages=(g++ cmake make ninja-build pkg-config qt6-base-dev qcoro-qt6-dev qt6-l10n-tools)
 if [ "$purpose" != relay ]; then packages+=(
   qt6-base-dev-tools qt6-svg-dev libsecret-1-dev libicu-dev libxcb1-dev
   # The history file.

@@ -5,6 +5,7 @@
 #include "views/CapsuleButton.h"
 #include "views/FocusRing.h"
 #include "views/Hero.h"
+#include "views/LanguageChoice.h"
 #include "views/LinkButton.h"
 #include "views/PostGrid.h"
 #include "views/PushButton.h"
@@ -150,9 +151,13 @@ private Q_SLOTS:
         // The focus is on × where ··· was.
         QCOMPARE(KeyedPanel::focused(), view.topBar()->closeButton());
 
-        const QList<QWidget*> order = {settings->signInButton(),      settings->tokenOptionButton(),
-                                       settings->openAtLoginSwitch(), settings->textSizeChoice()->focusStop(),
-                                       settings->notifySwitch(),      settings->clearHistoryButton(),
+        const QList<QWidget*> order = {settings->signInButton(),
+                                       settings->tokenOptionButton(),
+                                       settings->openAtLoginSwitch(),
+                                       settings->textSizeChoice()->focusStop(),
+                                       settings->languageChoice()->button(),
+                                       settings->notifySwitch(),
+                                       settings->clearHistoryButton(),
                                        view.topBar()->closeButton()};
         for (QWidget* stop : order) {
             KeyedPanel::press(Qt::Key_Tab);

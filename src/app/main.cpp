@@ -7,6 +7,8 @@
 #include "base/Logging.h"
 #include "base/Memory.h"
 #include "base/QuitOnSignals.h"
+#include "base/Settings.h"
+#include "base/Translations.h"
 #include "base/Version.h"
 #include "base/WriterThread.h"
 #include "desktop/SingleInstance.h"
@@ -209,6 +211,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tallywick"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDesktopFileName(QStringLiteral("tallywick"));
+    Translations::apply(Settings::language());
 
     switch (mode.kind) {
     case LaunchMode::Kind::help:

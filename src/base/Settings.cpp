@@ -3,6 +3,7 @@
 #include "base/PrivateFile.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace Settings {
@@ -108,6 +109,24 @@ bool notifyBreakouts()
 void setNotifyBreakouts(bool on)
 {
     openForWriting().setValue(QStringLiteral("notifyBreakouts"), on);
+}
+
+QString language()
+{
+    const QVariant value = open().value(QStringLiteral("language"));
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    static const QRegularExpression name(QStringLiteral("^[a-z]{2,3}(_[A-Z]{2})?$"));
+    const QString text = value.toString();
+    return name.match(text).hasMatch() ? text : QString();
+}
+
+void setLanguage(const QString& language)
+{
+    if (language.isEmpty())
+        openForWriting().remove(QStringLiteral("language"));
+    else
+        openForWriting().setValue(QStringLiteral("language"), language);
 }
 
 } // namespace Settings

@@ -28,4 +28,9 @@ void setTextSize(TextSize size);
 bool notifyBreakouts();
 void setNotifyBreakouts(bool on);
 
+// The language the panel speaks ("language": a locale name such as "de" or "pt_BR"); empty follows
+// the system. Only a short name of letters and one underscore counts.
+QString language();
+void setLanguage(const QString& language);
+
 } // namespace Settings

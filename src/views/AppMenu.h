@@ -19,4 +19,7 @@ struct Actions {
 // "Quit Tallywick"; each action calls its function while `context` lives.
 void addTo(QMenu& menu, QObject* context, Actions actions);
 
+// The panel's dark menu look: no icon gutter, the item under the pointer in the accent colour.
+void applyStyle(QMenu& menu);
+
 } // namespace AppMenu

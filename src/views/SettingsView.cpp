@@ -8,6 +8,7 @@
 #include "views/CapsuleButton.h"
 #include "views/ErrorOverlay.h"
 #include "views/FocusRing.h"
+#include "views/LanguageChoice.h"
 #include "views/LinkButton.h"
 #include "views/PushButton.h"
 #include "views/Switch.h"
@@ -93,6 +94,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     , m_saveToken(new PushButton(QStringLiteral("Save token"), Theme::pushButton, this))
     , m_openAtLogin(new Switch(QStringLiteral("Open at login"), Theme::toggle, this))
     , m_textSize(new TextSizeChoice(this))
+    , m_language(new LanguageChoice(this))
 {
     setPalette(Theme::darkPalette());
 
@@ -152,6 +154,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     page->addWidget(divider);
     page->addWidget(m_openAtLogin, 0, Qt::AlignLeft);
     page->addWidget(m_textSize);
+    page->addWidget(m_language);
     addHistoryControls(page);
     page->addWidget(
         textLabel(QStringLiteral("Refreshes every 15 minutes. Hover a post to see its numbers up top; "
@@ -198,8 +201,19 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
 
 QList<QWidget*> SettingsView::focusOrder() const
 {
-    return {m_signIn,      m_cancel,     m_tokenGuide, m_logInAgain,  m_cancelAgain,           m_signOut,
-            m_tokenOption, m_tokenField, m_saveToken,  m_openAtLogin, m_textSize->focusStop(), m_notify,
+    return {m_signIn,
+            m_cancel,
+            m_tokenGuide,
+            m_logInAgain,
+            m_cancelAgain,
+            m_signOut,
+            m_tokenOption,
+            m_tokenField,
+            m_saveToken,
+            m_openAtLogin,
+            m_textSize->focusStop(),
+            m_language->button(),
+            m_notify,
             m_clearHistory};
 }
 

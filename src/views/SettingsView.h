@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 class Switch;
+class LanguageChoice;
 class TextSizeChoice;
 
 // The settings page that takes the place of the posts: signing in (in the browser, or with a
@@ -47,6 +48,7 @@ public:
     PushButton* saveTokenButton() const { return m_saveToken; }
     Switch* openAtLoginSwitch() const { return m_openAtLogin; }
     TextSizeChoice* textSizeChoice() const { return m_textSize; }
+    LanguageChoice* languageChoice() const { return m_language; }
     // Every control that can take the focus, in the order Tab visits them (hidden ones too).
     QList<QWidget*> focusOrder() const;
     Switch* notifySwitch() const { return m_notify; }
@@ -90,6 +92,7 @@ private:
     PushButton* m_saveToken;
     Switch* m_openAtLogin;
     TextSizeChoice* m_textSize;
+    LanguageChoice* m_language;
     Switch* m_notify = nullptr;
     LinkButton* m_clearHistory = nullptr;
 };

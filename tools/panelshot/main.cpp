@@ -1,7 +1,8 @@
-// panelshot OUTPUT-FOLDER [DPR [TEXT-SIZE]]: pictures of the panel content on black, one PNG per state. Run
-// it in a throwaway home (the error state stores a token):
+// panelshot OUTPUT-FOLDER [DPR [TEXT-SIZE [LANGUAGE]]]: pictures of the panel content on black, one PNG per
+// state. Run it in a throwaway home (the error state stores a token):
 //   tests/support/run-isolated.sh build/bin/panelshot /tmp/shots
 // With PANELSHOT_GEOMETRY set it also prints where every child widget of the panel sits.
+#include "base/Translations.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/Keychain.h"
 #include "graph/Demo.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
         Theme::setTextSize(Theme::TextSize::large);
     else if (textSize == u"larger")
         Theme::setTextSize(Theme::TextSize::larger);
+    // A language to speak ("de", "ar"); the system's when none is named.
+    Translations::apply(argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString());
     QDir().mkpath(folder);
     Animations::setInstant(true);
 
