@@ -310,9 +310,9 @@ private Q_SLOTS:
             // A hang guard below the 25 s of one unanswered D-Bus call.
             QTRY_VERIFY_WITH_TIMEOUT(store.errorMessage(), 20'000);
         }
-        QCOMPARE(store.errorMessage(), std::optional(StoredToken::notAnsweringToRemoveMessage));
+        QCOMPARE(store.errorMessage(), std::optional(StoredToken::notAnsweringToRemoveMessage()));
         QVERIFY(page->errorLabel()->isVisibleTo(page));
-        QCOMPARE(page->errorLabel()->text(), ErrorOverlay::brief(StoredToken::notAnsweringToRemoveMessage));
+        QCOMPARE(page->errorLabel()->text(), ErrorOverlay::brief(StoredToken::notAnsweringToRemoveMessage()));
         QVERIFY(view.showSettings());
         QCOMPARE(done.count(), 0);
         QVERIFY(!store.isDemo());

@@ -95,14 +95,26 @@ Keychain::Lookup unreadable(const QString& problem, const QString& reason)
     return {Keychain::Lookup::Outcome::unreadable, {}, problem};
 }
 
-const QString kUnavailable = QStringLiteral(
-    "Couldn't read the token: no keyring is available. Start your desktop's keyring (Secret Service) and try "
-    "again.");
-const QString kLocked =
-    QStringLiteral("Couldn't read the token: your keyring is locked. Unlock it, then choose Refresh now.");
-const QString kNotAnswering = QStringLiteral(
-    "Couldn't read the token: the keyring is not answering. Restart your desktop's keyring (Secret Service), "
-    "then choose Refresh now.");
+QString unavailableText()
+{
+    return QCoreApplication::translate(
+        "Keychain", "Couldn't read the token: no keyring is available. Start your desktop's "
+                    "keyring (Secret Service) and try again.");
+}
+
+QString lockedText()
+{
+    //: "Refresh now" is the menu item of that name.
+    return QCoreApplication::translate(
+        "Keychain", "Couldn't read the token: your keyring is locked. Unlock it, then choose Refresh now.");
+}
+
+QString notAnsweringText()
+{
+    return QCoreApplication::translate("Keychain",
+                                       "Couldn't read the token: the keyring is not answering. Restart your "
+                                       "desktop's keyring (Secret Service), then choose Refresh now.");
+}
 
 // Cancelled when the application quits: no keyring call may hold up the exit.
 GCancellable* quitting()
@@ -180,13 +192,13 @@ Keychain::Lookup readBlocking()
 {
     using Outcome = Keychain::Lookup::Outcome;
     if (presence() == Presence::silent)
-        return unreadable(kNotAnswering, QStringLiteral("no answer to a ping"));
+        return unreadable(notAnsweringText(), QStringLiteral("no answer to a ping"));
     ErrorSlot error;
     const Owned<SecretService> service(
         secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, quitting(), &error));
     if (!service) {
         forgetService();
-        return unreadable(kUnavailable, error.message());
+        return unreadable(unavailableText(), error.message());
     }
 
     const auto flags =
@@ -195,7 +207,7 @@ Keychain::Lookup readBlocking()
                                                         flags, quitting(), &error));
     if (error) {
         forgetService();
-        return unreadable(kUnavailable, error.message());
+        return unreadable(unavailableText(), error.message());
     }
 
     SecretItem* best = nullptr;
@@ -215,13 +227,13 @@ Keychain::Lookup readBlocking()
     }
     if (!best) {
         if (locked)
-            return unreadable(kLocked, QStringLiteral("the keyring is locked"));
+            return unreadable(lockedText(), QStringLiteral("the keyring is locked"));
         return {};
     }
 
     const Owned<SecretValue> value(secret_item_get_secret(best));
     if (!value)
-        return unreadable(kLocked, QStringLiteral("the secret could not be loaded"));
+        return unreadable(lockedText(), QStringLiteral("the secret could not be loaded"));
     gsize length = 0;
     const gchar* data = secret_value_get(value.get(), &length);
     QByteArray bytes(data, qsizetype(length));

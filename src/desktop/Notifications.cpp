@@ -3,6 +3,7 @@
 #include "base/Logging.h"
 #include "desktop/DesktopServices.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -38,7 +39,8 @@ void Notifications::show(const QString& summary, const QString& body, const std:
     }
     QStringList actions;
     if (link)
-        actions << QStringLiteral("default") << QStringLiteral("Open post");
+        //: The button on a notification of a post taking off.
+        actions << QStringLiteral("default") << QCoreApplication::translate("Notifications", "Open post");
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("tallywick")}};
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     // Servers read the body as a little markup: a caption's "<" stays a "<".

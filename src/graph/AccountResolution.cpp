@@ -3,6 +3,7 @@
 #include "graph/GraphJson.h"
 #include "graph/GraphRequests.h"
 #include "graph/InstagramAPI.h"
+#include <QCoreApplication>
 
 namespace InstagramAPI {
 
@@ -116,8 +117,11 @@ QCoro::Task<Resolution> resolveAccount(QString token, std::optional<QString> rem
     if (outcomes.answered > 0 && outcomes.tokenRefusals == outcomes.answered)
         throw APIError(QStringLiteral("Every Graph API host refused the token"),
                        outcomes.tokenExpired ? APIError::Kind::tokenExpired : APIError::Kind::tokenRefused);
-    throw APIError(QStringLiteral("Couldn't find your Instagram account with this token. Details are in ") +
-                       DiagnosticLog::pathForUser() + QLatin1Char('.'),
+    //: %1 is the path of the diagnostic log file.
+    throw APIError(QCoreApplication::translate(
+                       "InstagramAPI", "Couldn't find your Instagram account with this token. Details "
+                                       "are in %1.")
+                       .arg(DiagnosticLog::pathForUser()),
                    APIError::Kind::noAccount);
 }
 

@@ -6,6 +6,7 @@
 #include "graph/GraphRequests.h"
 #include "graph/Http.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QUrl>
@@ -147,12 +148,13 @@ QJsonObject readAnswer(int status, const QByteArray& body, const Parameters& par
     const QJsonObject object = QJsonDocument::fromJson(body).object();
     if (const QJsonValue error = object.value(QLatin1String("error")); error.isObject()) {
         const auto message = GraphJson::text(error.toObject(), QStringLiteral("message"));
-        const QString text =
-            hideSecrets(message.value_or(QStringLiteral("Instagram returned an error")), parameters);
+        const QString text = hideSecrets(
+            message.value_or(QCoreApplication::translate("InstagramAPI", "Instagram returned an error")),
+            parameters);
         throw APIError(text, kindOf(status, error.toObject(), text));
     }
     if (status >= 400)
-        throw APIError(QStringLiteral("Instagram returned HTTP ") + QString::number(status),
+        throw APIError(QCoreApplication::translate("InstagramAPI", "Instagram returned HTTP %1").arg(status),
                        kindOf(status, {}, {}));
     return object;
 }

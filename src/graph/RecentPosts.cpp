@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace InstagramAPI {
@@ -48,7 +49,8 @@ QList<QJsonObject> mediaItemsIn(const QJsonObject& answer, int limit)
     const QJsonValue data = answer.value(QLatin1String("data"));
     QList<QJsonObject> items = GraphJson::objects(data);
     const auto unreadable = [] {
-        return APIError(QStringLiteral("Instagram sent a list of posts that Tallywick can't read."));
+        return APIError(QCoreApplication::translate(
+            "InstagramAPI", "Instagram sent a list of posts that Tallywick can't read."));
     };
     if (!data.isArray() || items.size() != data.toArray().size())
         throw unreadable();

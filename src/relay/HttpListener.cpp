@@ -211,6 +211,7 @@ HttpListener::Head HttpListener::parse(const QByteArray& received, const Limits&
     if (lines.size() - 1 > limits.maxHeaders)
         return refuse(method, plain(431, "too many headers"));
     QByteArray forwardedFor;
+    QByteArray acceptLanguage;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines.at(i).trimmed();
         const qsizetype colon = line.indexOf(':');
@@ -223,13 +224,15 @@ HttpListener::Head HttpListener::parse(const QByteArray& received, const Limits&
             return refuse(method, plain(413, "no request bodies"));
         if (name == "x-forwarded-for")
             forwardedFor += (forwardedFor.isEmpty() ? "" : ",") + value;
+        if (name == "accept-language")
+            acceptLanguage += (acceptLanguage.isEmpty() ? "" : ",") + value;
     }
     if (method != "GET" && method != "HEAD")
         return refuse(method, {405, "text/plain; charset=utf-8", "GET only\n", {{"Allow", "GET, HEAD"}}});
     const QUrl url(QString::fromLatin1(requestLine.at(1)), QUrl::StrictMode);
     if (!url.isValid() || !url.isRelative() || !url.host().isEmpty())
         return refuse(method, plain(400, "bad request"));
-    return {Head::Kind::Request, {method, url, {}, forwardedFor}, {}};
+    return {Head::Kind::Request, {method, url, {}, forwardedFor, acceptLanguage}, {}};
 }
 
 void HttpListener::read(QTcpSocket* socket)

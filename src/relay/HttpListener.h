@@ -28,7 +28,8 @@ public:
         QByteArray method; // "GET" or "HEAD"
         QUrl url;          // path and query as sent, relative
         QHostAddress peer{};
-        QByteArray forwardedFor{}; // X-Forwarded-For as sent, repeated headers joined by commas
+        QByteArray forwardedFor{};   // X-Forwarded-For as sent, repeated headers joined by commas
+        QByteArray acceptLanguage{}; // Accept-Language as sent, repeated headers joined by commas
     };
     struct Answer {
         int status = 200;

@@ -1,5 +1,7 @@
 #include "relay/Relay.h"
 
+#include "base/Translations.h"
+
 #include "base/Clock.h"
 #include "graph/APIError.h"
 #include "graph/GraphJson.h"
@@ -9,6 +11,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -35,36 +38,41 @@ constexpr int kMetricsConnections = 8;
 // A failed exchange: what the person in the browser is told, and what the log gets. Neither holds
 // the secret, the code or a token.
 struct ExchangeFailure {
-    QString message;
+    const char* message; // the English text, translated for each browser
     QString log;
 };
 
-const QString kTryAgain = QStringLiteral("Instagram didn't accept the sign-in. Please try again.");
-const QString kTooSlow = QStringLiteral("Instagram took too long to answer. Please try again.");
-const QString kBusy = QStringLiteral("The sign-in service is busy. Please try again in a minute.");
-const QString kTooMany = QStringLiteral("Too many sign-ins right now, try again in a minute");
+const char* const kTryAgain =
+    QT_TRANSLATE_NOOP("Relay", "Instagram didn't accept the sign-in. Please try again.");
+const char* const kTooSlow =
+    QT_TRANSLATE_NOOP("Relay", "Instagram took too long to answer. Please try again.");
+const char* const kBusy =
+    QT_TRANSLATE_NOOP("Relay", "The sign-in service is busy. Please try again in a minute.");
+const char* const kTooMany = QT_TRANSLATE_NOOP("Relay", "Too many sign-ins right now, try again in a minute");
 
-HttpListener::Answer plainPage(int status, const QString& text)
+HttpListener::Answer plainPage(int status, const RelayLanguage& language, const QString& text)
 {
     const QString html =
-        QStringLiteral("<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">"
-                       "<title>Tallywick sign-in</title></head><body><p>%1</p></body></html>\n")
-            .arg(text.toHtmlEscaped());
+        QStringLiteral("<!doctype html><html %1><head><meta charset=\"utf-8\">"
+                       "<title>%2</title></head><body><p>%3</p></body></html>\n")
+            .arg(language.htmlAttributes(),
+                 language.text(QT_TRANSLATE_NOOP("Relay", "Tallywick sign-in")).toHtmlEscaped(),
+                 text.toHtmlEscaped());
     return {status, "text/html; charset=utf-8", html.toUtf8()};
 }
 
 // Sends the browser on to the app at once, with a link for browsers that ask first.
-HttpListener::Answer appPage(const QUrl& link, const QString& text)
+HttpListener::Answer appPage(const QUrl& link, const RelayLanguage& language, const QString& text)
 {
     const QString target = link.toString(QUrl::FullyEncoded).toHtmlEscaped();
-    const QString html =
-        QStringLiteral("<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">"
-                       "<meta name=\"referrer\" content=\"no-referrer\">"
-                       "<meta http-equiv=\"refresh\" content=\"0;url=%1\">"
-                       "<title>Return to Tallywick</title></head><body><p>%2</p>"
-                       "<p><a id=\"return\" href=\"%1\" rel=\"noreferrer\">Return to Tallywick</a></p>"
-                       "</body></html>\n")
-            .arg(target, text.toHtmlEscaped());
+    const QString back = language.text(QT_TRANSLATE_NOOP("Relay", "Return to Tallywick")).toHtmlEscaped();
+    const QString html = QStringLiteral("<!doctype html><html %1><head><meta charset=\"utf-8\">"
+                                        "<meta name=\"referrer\" content=\"no-referrer\">"
+                                        "<meta http-equiv=\"refresh\" content=\"0;url=%2\">"
+                                        "<title>%3</title></head><body><p>%4</p>"
+                                        "<p><a id=\"return\" href=\"%2\" rel=\"noreferrer\">%3</a></p>"
+                                        "</body></html>\n")
+                             .arg(language.htmlAttributes(), target, back, text.toHtmlEscaped());
     return {200, "text/html; charset=utf-8", html.toUtf8()};
 }
 
@@ -139,6 +147,18 @@ void metric(QByteArray* text, const char* name, const char* type, const char* he
 }
 
 } // namespace
+
+QString RelayLanguage::text(const char* source) const
+{
+    return Translations::translate(name, "Relay", source);
+}
+
+QString RelayLanguage::htmlAttributes() const
+{
+    const QLocale locale(name);
+    return QStringLiteral("lang=\"%1\" dir=\"%2\"")
+        .arg(locale.bcp47Name(), locale.textDirection() == Qt::RightToLeft ? u"rtl" : u"ltr");
+}
 
 Relay::Relay(RelayConfig config, Limits limits, QObject* parent)
     : QObject(parent)
@@ -264,30 +284,32 @@ QCoro::Task<HttpListener::Answer> Relay::handle(HttpListener::Request request)
 {
     const QString path = request.url.path(QUrl::FullyEncoded);
     const QUrlQuery query(request.url);
+    const RelayLanguage language{Translations::fromAcceptLanguage(request.acceptLanguage)};
     if (path == u"/login" || path == u"/callback") {
         const std::chrono::seconds wait = m_clients.take(clientOf(request), std::chrono::steady_clock::now());
         if (wait > std::chrono::seconds::zero()) {
             ++m_counters.refusedRate;
-            HttpListener::Answer answer = plainPage(429, kTooMany);
+            HttpListener::Answer answer = plainPage(429, language, language.text(kTooMany));
             answer.headers.append({"Retry-After", QByteArray::number(qint64(wait.count()))});
             co_return answer;
         }
     }
     if (path == u"/login")
-        co_return login(query);
+        co_return login(query, language);
     if (path == u"/callback")
-        co_return co_await callback(query);
+        co_return co_await callback(query, language);
     if (path == u"/health")
         co_return HttpListener::Answer{200, "text/plain; charset=utf-8", "ok\n"};
-    co_return plainPage(404, QStringLiteral("Not found."));
+    co_return plainPage(404, language, language.text(QT_TRANSLATE_NOOP("Relay", "Not found.")));
 }
 
-HttpListener::Answer Relay::login(const QUrlQuery& query)
+HttpListener::Answer Relay::login(const QUrlQuery& query, const RelayLanguage& language)
 {
     const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
     if (!SignedState::isAppState(state))
-        return plainPage(400,
-                         QStringLiteral("This sign-in link isn't valid. Start the sign-in from Tallywick."));
+        return plainPage(400, language,
+                         language.text(QT_TRANSLATE_NOOP(
+                             "Relay", "This sign-in link isn't valid. Start the sign-in from Tallywick.")));
     ++m_counters.begun;
 
     QUrl authorize = m_config.authorizeUrl;
@@ -300,12 +322,13 @@ HttpListener::Answer Relay::login(const QUrlQuery& query)
     items.addQueryItem(QStringLiteral("scope"), kScopes);
     items.addQueryItem(QStringLiteral("state"), SignedState::sign(state, Clock::now(), m_config.stateKey));
     authorize.setQuery(items);
-    HttpListener::Answer answer = plainPage(302, QStringLiteral("On to Instagram."));
+    HttpListener::Answer answer =
+        plainPage(302, language, language.text(QT_TRANSLATE_NOOP("Relay", "On to Instagram.")));
     answer.headers.append({"Location", authorize.toString(QUrl::FullyEncoded).toLatin1()});
     return answer;
 }
 
-QCoro::Task<HttpListener::Answer> Relay::callback(QUrlQuery query)
+QCoro::Task<HttpListener::Answer> Relay::callback(QUrlQuery query, RelayLanguage language)
 {
     const QString signedState = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
     // Only a state signed here, recently: anyone can call this address. A second use of one is
@@ -316,42 +339,51 @@ QCoro::Task<HttpListener::Answer> Relay::callback(QUrlQuery query)
             : SignedState::open(signedState, Clock::now(), m_config.stateKeys());
     if (!opened) {
         qCInfo(lcRelay) << "callback with a state not signed here, or expired";
-        co_return plainPage(400, QStringLiteral("This sign-in has expired or isn't valid. "
-                                                "Start the sign-in again from Tallywick."));
+        co_return plainPage(
+            400, language,
+            language.text(QT_TRANSLATE_NOOP("Relay", "This sign-in has expired or isn't valid. "
+                                                     "Start the sign-in again from Tallywick.")));
     }
     const QString state = *opened;
-    const auto failed = [&state](const QString& message) {
+    const auto failed = [&state, &language](const QString& message) {
+        //: The relay's page after a sign-in that failed; %1 says why.
+        const QString page =
+            language.text(QT_TRANSLATE_NOOP("Relay", "Sign-in didn't finish: %1")).arg(message);
         return appPage(appLink({{QStringLiteral("error"), message}, {QStringLiteral("state"), state}}),
-                       QStringLiteral("Sign-in didn't finish: ") + message);
+                       language, page);
     };
 
     if (const QString error = shown(formValue(query, QStringLiteral("error"))); !error.isEmpty()) {
         qCInfo(lcRelay).noquote() << "Instagram ended the sign-in with" << error.left(40);
         if (error == u"access_denied")
-            co_return failed(QStringLiteral("Sign-in was cancelled on Instagram."));
+            co_return failed(
+                language.text(QT_TRANSLATE_NOOP("Relay", "Sign-in was cancelled on Instagram.")));
         const QString description = shown(formValue(query, QStringLiteral("error_description")));
+        //: %1 is Instagram's own reason, in Instagram's words.
         co_return failed(description.isEmpty()
-                             ? QStringLiteral("Instagram refused the sign-in.")
-                             : QStringLiteral("Instagram refused the sign-in: ") + description);
+                             ? language.text(QT_TRANSLATE_NOOP("Relay", "Instagram refused the sign-in."))
+                             : language.text(QT_TRANSLATE_NOOP("Relay", "Instagram refused the sign-in: %1"))
+                                   .arg(description));
     }
     QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
     // Instagram adds "#_" to the redirect; a browser drops it, a pasted link may not.
     if (code.endsWith(QLatin1String("#_")))
         code.chop(2);
     if (code.isEmpty() || !isCode(code))
-        co_return failed(QStringLiteral("Instagram didn't send a sign-in code. Please try again."));
+        co_return failed(language.text(
+            QT_TRANSLATE_NOOP("Relay", "Instagram didn't send a sign-in code. Please try again.")));
 
     const QPointer<Relay> self(this);
     const bool turn = co_await m_gate->enter();
     if (!self)
-        co_return plainPage(503, kBusy);
+        co_return plainPage(503, language, language.text(kBusy));
     if (!turn) {
         ++m_counters.exchangesRefused;
         qCWarning(lcRelay) << "exchange refused: as many sign-ins as allowed are under way or waiting";
-        co_return failed(kTooMany);
+        co_return failed(language.text(kTooMany));
     }
     std::optional<Token> token;
-    QString message;
+    const char* message = nullptr;
     try {
         token = co_await exchange(code);
     } catch (const ExchangeFailure& failure) {
@@ -359,18 +391,19 @@ QCoro::Task<HttpListener::Answer> Relay::callback(QUrlQuery query)
         qCWarning(lcRelay).noquote() << "token exchange failed:" << failure.log;
     }
     if (!self)
-        co_return plainPage(503, kBusy);
+        co_return plainPage(503, language, language.text(kBusy));
     m_gate->leave();
     ++(token ? m_counters.exchangesOk : m_counters.exchangesFailed);
     if (!token)
-        co_return failed(message);
+        co_return failed(language.text(message));
     ++m_counters.finished;
 
     QList<QPair<QString, QString>> items{{QStringLiteral("token"), token->token}};
     if (!token->userID.isEmpty())
         items.append({QStringLiteral("ig_user_id"), token->userID});
     items.append({QStringLiteral("state"), state});
-    co_return appPage(appLink(items), QStringLiteral("Signed in. Tallywick opens now."));
+    co_return appPage(appLink(items), language,
+                      language.text(QT_TRANSLATE_NOOP("Relay", "Signed in. Tallywick opens now.")));
 }
 
 QCoro::Task<Relay::Token> Relay::exchange(QString code)

@@ -24,6 +24,15 @@ class ExchangeGate;
 //   GET /callback?code&state   (the redirect URI) the page with the tallywick: link
 //   GET /health            "ok"
 //   GET /metrics           counters for Prometheus, on its own address when one is set
+// The browser's language: each request is answered in its own, whatever the last one asked for.
+struct RelayLanguage {
+    QString name; // a shipped one, "en" when the browser names none
+
+    QString text(const char* source) const;
+    // lang and dir of the page's html element.
+    QString htmlAttributes() const;
+};
+
 class Relay : public QObject {
     Q_OBJECT
 public:
@@ -74,8 +83,8 @@ private:
     };
     // The address a request came from: the peer's, or the one a trusted proxy names for it.
     QHostAddress clientOf(const HttpListener::Request& request) const;
-    HttpListener::Answer login(const QUrlQuery& query);
-    QCoro::Task<HttpListener::Answer> callback(QUrlQuery query);
+    HttpListener::Answer login(const QUrlQuery& query, const RelayLanguage& language);
+    QCoro::Task<HttpListener::Answer> callback(QUrlQuery query, RelayLanguage language);
     QCoro::Task<Token> exchange(QString code);
 
     RelayConfig m_config;

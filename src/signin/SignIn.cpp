@@ -81,7 +81,8 @@ QCoro::Task<SignIn::Result> SignIn::start()
         base.host().isEmpty()) {
         if (!base.isEmpty())
             qCWarning(lcSignIn) << "the relay URL is not an http(s) URL; web sign-in is off";
-        throw APIError(QStringLiteral("Sign-in isn't set up in this build. Paste an access token instead."));
+        throw APIError(QCoreApplication::translate(
+            "SignIn", "Sign-in isn't set up in this build. Paste an access token instead."));
     }
 
     const QString state = makeState();
@@ -97,7 +98,7 @@ QCoro::Task<SignIn::Result> SignIn::start()
 
     if (!DesktopServices::openUrl(login)) {
         stopWaiting();
-        throw APIError(QStringLiteral("Couldn't open the sign-in window."));
+        throw APIError(QCoreApplication::translate("SignIn", "Couldn't open the sign-in window."));
     }
 
     // From here on nothing touches this object: it may be gone when the callback or the
@@ -187,12 +188,12 @@ SignIn::Result SignIn::readCallback(const QUrl& callback, const QString& state)
     const QHash<QString, QString> items = fragmentItems(callback);
     // The state first: an error text from anyone but the relay is not shown.
     if (items.isEmpty() || items.value(QStringLiteral("state")) != state || state.isEmpty())
-        throw APIError(QStringLiteral("Sign-in didn't match. Please try again."));
+        throw APIError(QCoreApplication::translate("SignIn", "Sign-in didn't match. Please try again."));
     if (const QString error = items.value(QStringLiteral("error")); !error.isEmpty())
         throw APIError(error);
     const QString token = items.value(QStringLiteral("token"));
     if (token.isEmpty())
-        throw APIError(QStringLiteral("Sign-in didn't return a token."));
+        throw APIError(QCoreApplication::translate("SignIn", "Sign-in didn't return a token."));
 
     Result result{token, std::nullopt};
     if (const QString userID = items.value(QStringLiteral("ig_user_id")); !userID.isEmpty())

@@ -27,7 +27,7 @@ QCoro::Task<bool> AccountTokens::setToken(QString text)
 {
     QPointer<Store> self(&m_store);
     if (text.toUtf8().size() > StoredToken::maxBytes) {
-        m_store.setErrorMessage(StoredToken::tooLongMessage);
+        m_store.setErrorMessage(StoredToken::tooLongMessage());
         co_return false;
     }
     if (text.trimmed().isEmpty())
@@ -102,8 +102,8 @@ QCoro::Task<void> AccountTokens::signIn()
         co_return;
     if (!stored) {
         m_store.setErrorMessage(stored.outcome == Keychain::Change::Outcome::notAnswering
-                                    ? StoredToken::notAnsweringMessage
-                                    : StoredToken::noKeyringMessage);
+                                    ? StoredToken::notAnsweringMessage()
+                                    : StoredToken::noKeyringMessage());
         m_store.setIsSigningIn(false);
         co_return;
     }

@@ -4,32 +4,53 @@
 #include "base/Settings.h"
 #include "desktop/Keychain.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace StoredToken {
 
-const QString noKeyringMessage =
-    QStringLiteral("Couldn't store the token: no keyring is available. Start your desktop's keyring (Secret "
-                   "Service) and try again.");
-const QString noKeyringToRemoveMessage =
-    QStringLiteral("Couldn't remove the token: no keyring is available. Start your desktop's keyring (Secret "
-                   "Service) and try again.");
-const QString tooLongMessage =
-    QStringLiteral("That is too long to be an access token. Copy just the token and paste it again.");
-const QString notAnsweringMessage =
-    QStringLiteral("Couldn't store the token: the keyring is not answering. Restart your desktop's keyring "
-                   "(Secret Service) and try again.");
-const QString notAnsweringToRemoveMessage =
-    QStringLiteral("Couldn't remove the token: the keyring is not answering. Restart your desktop's keyring "
-                   "(Secret Service) and try again.");
+QString noKeyringMessage()
+{
+    return QCoreApplication::translate(
+        "StoredToken", "Couldn't store the token: no keyring is available. Start your desktop's "
+                       "keyring (Secret Service) and try again.");
+}
+
+QString noKeyringToRemoveMessage()
+{
+    return QCoreApplication::translate(
+        "StoredToken", "Couldn't remove the token: no keyring is available. Start your desktop's "
+                       "keyring (Secret Service) and try again.");
+}
+
+QString tooLongMessage()
+{
+    return QCoreApplication::translate(
+        "StoredToken", "That is too long to be an access token. Copy just the token and paste it again.");
+}
+
+QString notAnsweringMessage()
+{
+    return QCoreApplication::translate("StoredToken",
+                                       "Couldn't store the token: the keyring is not answering. Restart your "
+                                       "desktop's keyring (Secret Service) and try again.");
+}
+
+QString notAnsweringToRemoveMessage()
+{
+    return QCoreApplication::translate(
+        "StoredToken", "Couldn't remove the token: the keyring is not answering. Restart your "
+                       "desktop's keyring (Secret Service) and try again.");
+}
 
 QString refusedMessage(const QString& reason)
 {
     // The advice first: the settings show the first two sentences, and the API's reason may have more.
-    return QStringLiteral(
-               "Instagram didn't accept that token: copy the whole token and paste it again, or make "
-               "a new one. Instagram said: %1")
+    //: %1 is Instagram's own reason, in Instagram's words (often English).
+    return QCoreApplication::translate(
+               "StoredToken", "Instagram didn't accept that token: copy the whole token and paste it "
+                              "again, or make a new one. Instagram said: %1")
         .arg(reason.trimmed());
 }
 
@@ -37,7 +58,7 @@ namespace {
 
 Parsed refused(const char* reason)
 {
-    return {std::nullopt, QString::fromUtf8(reason)};
+    return {std::nullopt, QCoreApplication::translate("StoredToken", reason)};
 }
 
 } // namespace
@@ -45,13 +66,15 @@ Parsed refused(const char* reason)
 Parsed parse(const QByteArray& bytes)
 {
     if (bytes.size() > maxBytes)
-        return refused("The input is larger than 64 KiB, which no access token is.");
+        return refused(
+            QT_TRANSLATE_NOOP("StoredToken", "The input is larger than 64 KiB, which no access token is."));
     if (bytes.contains('\0'))
-        return refused("The input holds a NUL byte, which no access token does.");
+        return refused(
+            QT_TRANSLATE_NOOP("StoredToken", "The input holds a NUL byte, which no access token does."));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        return refused("The input is not UTF-8 text.");
+        return refused(QT_TRANSLATE_NOOP("StoredToken", "The input is not UTF-8 text."));
     if (text.startsWith(QChar::ByteOrderMark)) // some editors save one in front of the token
         text.remove(0, 1);
 
@@ -62,7 +85,8 @@ Parsed parse(const QByteArray& bytes)
         if (line.trimmed().isEmpty())
             continue;
         if (!token.isEmpty())
-            return refused("The input has more than one line; give only the token.");
+            return refused(
+                QT_TRANSLATE_NOOP("StoredToken", "The input has more than one line; give only the token."));
         token = line.trimmed();
     }
     return {token, {}};
@@ -72,7 +96,7 @@ Parsed parse(const QString& text)
 {
     // A lone surrogate (a JSON escape can make one) has no UTF-8 form.
     if (!text.isValidUtf16())
-        return refused("The input is not UTF-8 text.");
+        return refused(QT_TRANSLATE_NOOP("StoredToken", "The input is not UTF-8 text."));
     return parse(text.toUtf8());
 }
 
@@ -80,7 +104,7 @@ QCoro::Task<Outcome> replace(QString text)
 {
     const QString token = text.trimmed();
     if (text.toUtf8().size() > maxBytes)
-        co_return Outcome{tooLongMessage};
+        co_return Outcome{tooLongMessage()};
     if (token.isEmpty())
         co_return co_await signOut();
     const Keychain::Change stored = co_await Keychain::save(token);
@@ -89,9 +113,9 @@ QCoro::Task<Outcome> replace(QString text)
         Settings::setTokenRefreshedAt(Clock::now());
         co_return Outcome{};
     case Keychain::Change::Outcome::failed:
-        co_return Outcome{noKeyringMessage};
+        co_return Outcome{noKeyringMessage()};
     case Keychain::Change::Outcome::notAnswering:
-        co_return Outcome{notAnsweringMessage};
+        co_return Outcome{notAnsweringMessage()};
     }
     Q_UNREACHABLE();
 }
@@ -105,9 +129,9 @@ QCoro::Task<Outcome> signOut()
         Settings::setTokenRefreshedAt(Clock::now());
         co_return Outcome{};
     case Keychain::Change::Outcome::failed:
-        co_return Outcome{noKeyringToRemoveMessage};
+        co_return Outcome{noKeyringToRemoveMessage()};
     case Keychain::Change::Outcome::notAnswering:
-        co_return Outcome{notAnsweringToRemoveMessage};
+        co_return Outcome{notAnsweringToRemoveMessage()};
     }
     Q_UNREACHABLE();
 }

@@ -13,11 +13,11 @@ namespace StoredToken {
 // Larger input is no token: refused before the keyring sees it.
 inline constexpr qsizetype maxBytes = 64 * 1024;
 
-extern const QString tooLongMessage;
-extern const QString noKeyringMessage;
-extern const QString noKeyringToRemoveMessage;
-extern const QString notAnsweringMessage;
-extern const QString notAnsweringToRemoveMessage;
+QString tooLongMessage();
+QString noKeyringMessage();
+QString noKeyringToRemoveMessage();
+QString notAnsweringMessage();
+QString notAnsweringToRemoveMessage();
 // What the user reads when the Graph API refuses a pasted token, with the API's reason.
 QString refusedMessage(const QString& reason);
 

@@ -63,11 +63,9 @@ TrayItem::TrayItem(QObject* parent)
     , m_menu(std::make_unique<QMenu>())
 {
     connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayItem::menuOpened);
-    m_menu->addAction(QStringLiteral("Open Panel"), this, &TrayItem::openRequested);
-    AppMenu::addTo(*m_menu, this,
-                   {.refresh = [this] { Q_EMIT refreshRequested(); },
-                    .settings = [this] { Q_EMIT settingsRequested(); },
-                    .quit = [this] { Q_EMIT quitRequested(); }});
+    fillMenu();
+    // A new language reaches the menu, not this object: its texts are made again from there.
+    m_menu->installEventFilter(this);
 
     // Watching before asking: a watcher that arrives in between would go unnoticed otherwise.
     const QDBusConnection bus = QDBusConnection::sessionBus();
@@ -227,24 +225,44 @@ std::optional<qint64> TrayItem::headline(const Store& store)
 namespace {
 
 // The demo's number would otherwise pass for the account's.
-QString demoMarked(QString number, bool demo)
+QString demoMarked(const QString& number, bool demo)
 {
-    return demo ? number + QStringLiteral(" (demo)") : number;
+    //: The tray's tooltip while no account is signed in: %1 is a made-up count such as "13K".
+    return demo ? TrayItem::tr("%1 (demo)").arg(number) : number;
 }
 
 } // namespace
 
 QString TrayItem::toolTip(std::optional<qint64> headline, bool demo)
 {
-    QString text = QStringLiteral("Tallywick");
-    if (headline)
-        text += u' ' + demoMarked(compact(*headline), demo);
-    return text;
+    if (!headline)
+        return QStringLiteral("Tallywick");
+    //: The tray's tooltip: the app's name and the newest post's count ("Tallywick 48K").
+    return tr("Tallywick %1").arg(demoMarked(compact(*headline), demo));
 }
 
 QString TrayItem::label(std::optional<qint64> headline)
 {
     return headline ? u' ' + compact(*headline) : QString();
+}
+
+void TrayItem::fillMenu()
+{
+    m_menu->clear();
+    m_menu->addAction(tr("Open Panel"), this, &TrayItem::openRequested);
+    AppMenu::addTo(*m_menu, this,
+                   {.refresh = [this] { Q_EMIT refreshRequested(); },
+                    .settings = [this] { Q_EMIT settingsRequested(); },
+                    .quit = [this] { Q_EMIT quitRequested(); }});
+}
+
+bool TrayItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_menu.get() && event->type() == QEvent::LanguageChange) {
+        fillMenu();
+        setHeadline(m_headline, m_demo);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TrayItem::setHeadline(std::optional<qint64> headline, bool demo)

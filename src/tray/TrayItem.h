@@ -69,7 +69,11 @@ Q_SIGNALS:
     void settingsRequested();
     void quitRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fillMenu();
     void useSystemTrayIcon();
     void followTrayColours();
     void useStatusNotifier();
