@@ -4,7 +4,9 @@
 # English is the source language: its catalogue holds only plural forms.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
+# Qt 6's own: Debian's plain `lupdate` may be Qt 5's through qtchooser.
+lupdate=/usr/lib/qt6/bin/lupdate
+[ -x "$lupdate" ] || lupdate=$(command -v lupdate6 || command -v lupdate)
 check=false
 [ "${1:-}" = --check ] && check=true
 

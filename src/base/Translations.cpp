@@ -33,6 +33,58 @@ Installed& installed()
     return state;
 }
 
+// Every text as a longer word would make it, with the letters a translation could bring: what
+// does not fit, or was never wrapped in tr(), shows at a glance.
+class PseudoTranslator : public QTranslator {
+public:
+    explicit PseudoTranslator(const QTranslator* english)
+        : m_english(english)
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        if (qstrcmp(context, "QGuiApplication") == 0 && qstrcmp(source, "QT_LAYOUT_DIRECTION") == 0)
+            return QStringLiteral("LTR");
+        QString english = m_english ? m_english->translate(context, source, disambiguation, n) : QString();
+        if (english.isEmpty())
+            english = QString::fromUtf8(source);
+        return stretched(english);
+    }
+
+private:
+    static QString stretched(const QString& text)
+    {
+        static const QString plain = QStringLiteral("aceginorsuyACEGINORSUY");
+        static const QString accented = QStringLiteral("åçéĝîñöŕšûýÅÇÉĜÎÑÖŔŠÛÝ");
+        QString out;
+        out.reserve(text.size() * 2);
+        int letters = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            // Placeholders (%1, %n, %L1) and markup stay as they are.
+            if (c == u'%' && i + 1 < text.size()) {
+                qsizetype end = i + 1;
+                if (text.at(end) == u'L')
+                    ++end;
+                while (end < text.size() && (text.at(end).isDigit() || text.at(end) == u'n'))
+                    ++end;
+                out += text.mid(i, end - i);
+                i = end - 1;
+                continue;
+            }
+            const qsizetype at = plain.indexOf(c);
+            out += at >= 0 ? accented.at(at) : c;
+            if (c.isLetter())
+                ++letters;
+        }
+        const int extra = (letters * 2 + 4) / 5;
+        return extra > 0 ? out + u' ' + QString(extra, QChar(u'\u00B7')) : out;
+    }
+
+    const QTranslator* m_english;
+};
+
 std::unique_ptr<QTranslator> load(const QString& language)
 {
     auto translator = std::make_unique<QTranslator>();
@@ -85,7 +137,8 @@ QStringList shipped()
 void apply(const QString& choice)
 {
     const QStringList languages = shipped();
-    QString language = languages.contains(choice) ? choice : QString();
+    const bool pseudo = choice == QLatin1String(pseudoLanguage);
+    QString language = languages.contains(choice) || pseudo ? choice : QString();
     if (language.isEmpty()) {
         for (const QString& tag : QLocale::system().uiLanguages()) {
             language = shippedFor(tag, languages);
@@ -105,7 +158,10 @@ void apply(const QString& choice)
         if (state.english)
             QCoreApplication::installTranslator(state.english.get());
     }
-    if (language != kEnglish) {
+    if (pseudo) {
+        state.chosen = std::make_unique<PseudoTranslator>(state.english.get());
+        QCoreApplication::installTranslator(state.chosen.get());
+    } else if (language != kEnglish) {
         state.chosen = load(language);
         if (state.chosen)
             QCoreApplication::installTranslator(state.chosen.get());

@@ -40,6 +40,9 @@ LanguageChoice::LanguageChoice(QWidget* parent)
 
 QString LanguageChoice::nativeName(const QString& language)
 {
+    // Qt names bare "en" after its default territory ("American English").
+    if (language == u"en")
+        return QStringLiteral("English");
     const QLocale locale(language);
     QString name = locale.nativeLanguageName();
     if (name.isEmpty())
