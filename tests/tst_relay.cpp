@@ -195,6 +195,40 @@ private Q_SLOTS:
         QVERIFY(reply.body.contains("http-equiv=\"refresh\""));
     }
 
+    // Each page speaks the language its browser asks for first, marked as such for the browser and
+    // for screen readers; the app's link keeps its own texts.
+    void pagesSpeakTheBrowsersLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("acceptLanguage");
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("none") << QByteArray() << QByteArray("lang=\"en\" dir=\"ltr\"") << true;
+        QTest::newRow("German") << QByteArray("de-DE,de;q=0.9,en;q=0.5")
+                                << QByteArray("lang=\"de\" dir=\"ltr\"") << false;
+        QTest::newRow("Arabic") << QByteArray("ar-EG") << QByteArray("lang=\"ar\" dir=\"rtl\"") << false;
+        QTest::newRow("Hebrew") << QByteArray("he") << QByteArray("lang=\"he\" dir=\"rtl\"") << false;
+        QTest::newRow("unshipped") << QByteArray("pl") << QByteArray("lang=\"en\" dir=\"ltr\"") << true;
+        QTest::newRow("markup in the header")
+            << QByteArray("<script>,de\"><b") << QByteArray("lang=\"en\" dir=\"ltr\"") << true;
+    }
+
+    void pagesSpeakTheBrowsersLanguage()
+    {
+        QFETCH(QByteArray, acceptLanguage);
+        QFETCH(QByteArray, html);
+        QFETCH(bool, english);
+        startRelay();
+        QUrl url = relayUrl();
+        url.setPath(QStringLiteral("/nowhere"));
+        const QByteArray headers =
+            acceptLanguage.isEmpty() ? QByteArray() : "Accept-Language: " + acceptLanguage + "\r\n";
+        const HttpReply reply = await(TestSupport::fetch(url, kWaitMs, headers), kWaitMs);
+        QCOMPARE(reply.status, 404);
+        QVERIFY2(reply.body.contains(html), reply.body.constData());
+        QCOMPARE(reply.body.contains("Not found."), english);
+        QVERIFY(!reply.body.contains("<script>"));
+    }
+
     // The secret travels server to server only: in the body of the code exchange and in the query
     // of the long-lived one, never in an address the browser is sent to.
     void secretStaysServerSide()
