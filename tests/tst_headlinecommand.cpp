@@ -82,6 +82,8 @@ private Q_SLOTS:
         QTest::newRow("stale") << "file" << snapshot(reel, "studio.koeln", 45) << "" << QByteArray("12K\n");
         QTest::newRow("long stale, in French")
             << "file" << snapshot(reel, "studio.koeln", 60 * 24 * 3) << "fr_FR.UTF-8" << QByteArray("12K\n");
+        QTest::newRow("millions, in German") << "file" << snapshot(post(R"("likes":1,"views":1234567)"))
+                                             << "de_DE.UTF-8" << QByteArray("1.2M\n");
         QTest::newRow("likes only") << "file" << snapshot(post(R"("likes":999)")) << ""
                                     << QByteArray("999\n");
         QTest::newRow("trial reel skipped")

@@ -2,8 +2,10 @@
 #include "support/FixedClock.h"
 #include "support/ViewFixture.h"
 #include "text/LocaleText.h"
+#include "views/Animation.h"
 #include "views/Hero.h"
 #include "views/Render.h"
+#include "views/RollingNumber.h"
 #include "views/Theme.h"
 
 #include <QFontMetricsF>
@@ -14,6 +16,7 @@
 #include <limits>
 
 using TestSupport::viewPost;
+using namespace Qt::StringLiterals;
 
 // The hero: the focused post's numbers, its date line and engagement, within their columns.
 class HeroTest : public TestSupport::ViewSuite {
@@ -41,6 +44,71 @@ private Q_SLOTS:
 
         store.setPosts({viewPost("a", 1, 48'200)});
         QCOMPARE(hero.numberText(), QStringLiteral("48K"));
+    }
+
+    // A locale whose compact form is too wide for the hero's column (German and Italian write
+    // thousands in full) shows the short form rather than lose digits to an ellipsis; one whose
+    // form fits keeps it.
+    void aWideCountTakesTheShortForm_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<qint64>("views");
+        QTest::addColumn<QString>("number"); // in the main number's large type
+        QTest::addColumn<QString>("reach");  // in the right-hand column's smaller type
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QTest::newRow("German thousands") << german << qint64(912'900) << u"913K"_s << u"912.900"_s;
+        QTest::newRow("Italian thousands")
+            << QLocale(QLocale::Italian, QLocale::Italy) << qint64(912'900) << u"913K"_s << u"912.900"_s;
+        QTest::newRow("German millions") << german << qint64(1'234'567) << u"1.2M"_s << u"1.2M"_s;
+        QTest::newRow("Spanish") << QLocale(QLocale::Spanish, QLocale::Spain) << qint64(912'900) << u"913K"_s
+                                 << u"913\u00A0mil"_s;
+        QTest::newRow("Turkish, narrow enough") << QLocale(QLocale::Turkish, QLocale::Turkey)
+                                                << qint64(12'345) << u"12\u00A0B"_s << u"12\u00A0B"_s;
+    }
+
+    void aWideCountTakesTheShortForm()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(qint64, views);
+        QFETCH(QString, number);
+        QFETCH(QString, reach);
+        QLocale::setDefault(locale);
+        const auto restore =
+            qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        Post post = viewPost("a", 1, views);
+        post.reach = views;
+        Store store(false);
+        store.setPosts({post});
+        PanelView view(store);
+        QCOMPARE(view.hero()->numberText(), number);
+        QCOMPARE(view.hero()->valueText(), reach);
+    }
+
+    // Digits roll column by column; a count with right-to-left words changes at once instead, its
+    // letters never drawn apart.
+    void aRightToLeftCountDoesNotRoll_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("rolls");
+        QTest::newRow("English") << u"13K"_s << u"14K"_s << true;
+        QTest::newRow("German") << u"1,2\u00A0Mio."_s << u"1,3\u00A0Mio."_s << true;
+        QTest::newRow("Arabic") << u"13\u00A0ألف"_s << u"14\u00A0ألف"_s << false;
+        QTest::newRow("into Arabic") << u"999"_s << u"1.0\u00A0ألف"_s << false;
+    }
+
+    void aRightToLeftCountDoesNotRoll()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, rolls);
+        Animations::setInstant(false);
+        const auto restore = qScopeGuard([] { Animations::setInstant(true); });
+        RollingNumber number(Theme::font(Theme::scaled(32)), [] {});
+        number.setText(from, false, 300);
+        number.setText(to, true, 300);
+        QCOMPARE(number.rolling(), rolls);
+        QCOMPARE(number.text(), to);
     }
 
     // Under Arabic the date keeps its own direction and the line the panel's: date first, the

@@ -7,18 +7,37 @@
 #include "text/Numbers.h"
 #include "text/SkipRates.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
+#include <QTranslator>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 
 #include <clocale>
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Breakouts::Kind)
+
+namespace {
+
+constexpr qint64 kBoundaries[] = {999, 1000, 9999, 10'000, 999'999, 1'000'000, 12'345'678};
+
+// The panel's digits are 0-9 in every locale: the rolling counter animates those.
+bool onlyLatinDigits(const QString& text)
+{
+    return std::none_of(text.cbegin(), text.cend(),
+                        [](QChar c) { return c.isDigit() && (c < u'0' || c > u'9'); });
+}
+
+} // namespace
 
 class TextTest : public QObject {
     Q_OBJECT
@@ -30,6 +49,17 @@ private Q_SLOTS:
         QVERIFY(std::setlocale(LC_ALL, "de_DE.UTF-8"));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(QLocale().toString(1.5, 'f', 1), QString("1,5"));
+    }
+
+    // English unless a test says otherwise: the panel's own forms.
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        for (QTranslator* translator : std::as_const(m_translators))
+            QCoreApplication::removeTranslator(translator);
+        qDeleteAll(m_translators);
+        m_translators.clear();
     }
 
     void compact_data()
@@ -53,11 +83,29 @@ private Q_SLOTS:
         QTest::newRow("-20000000") << qint64(-20000000) << "-20.0M";
         QTest::newRow("max") << std::numeric_limits<qint64>::max() << "9223372036855M";
     }
+    // Under English, whatever its country, and Qt's "C" the counts are the panel's own.
     void compact()
     {
         QFETCH(qint64, value);
         QFETCH(QString, text);
-        QCOMPARE(::compact(value), text);
+        for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                      QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                      QLocale(QLocale::English, QLocale::India), QLocale::c()}) {
+            QLocale::setDefault(locale);
+            QCOMPARE(::compact(value), text);
+        }
+    }
+
+    // The tray's label and the status-bar command keep that form in every locale.
+    void plainCompact_data() { compact_data(); }
+    void plainCompact()
+    {
+        QFETCH(qint64, value);
+        QFETCH(QString, text);
+        for (const char* name : {"en_US", "de_DE", "ja_JP", "ar_EG", "he_IL"}) {
+            QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+            QCOMPARE(::plainCompact(value), text);
+        }
     }
 
     void fixedPoint_data()
@@ -250,14 +298,124 @@ private Q_SLOTS:
         QCOMPARE(Breakouts::several(kind, multiple, age, others), text);
     }
 
-    void multiplesIgnoreTheLocale()
+    // Counts at the edges of each unit, in each locale's compact form with digits 0-9: one
+    // decimal under 10 of the unit, none from 10 on.
+    void compactFollowsTheLocale_data()
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(Multiples::typical(2.34), QStringLiteral("2.3× typical"));
-        QCOMPARE(Multiples::badge(2.34), QStringLiteral("2.3×"));
-        QCOMPARE(SkipRates::percentText(34.6), QStringLiteral("35%"));
-        QCOMPARE(SkipRates::tileText(34.6), QStringLiteral("35% skip"));
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("texts"); // for kBoundaries
+        const auto row = [](const char* locale, const QStringList& texts) {
+            QTest::newRow(locale) << QString::fromLatin1(locale) << texts;
+        };
+        row("en_US", {u"999"_s, u"1.0K"_s, u"10.0K"_s, u"10K"_s, u"1000K"_s, u"1.0M"_s, u"12M"_s});
+        row("C", {u"999"_s, u"1.0K"_s, u"10.0K"_s, u"10K"_s, u"1000K"_s, u"1.0M"_s, u"12M"_s});
+        // German and Italian have no short word for thousands: those are written in full.
+        row("de_DE", {u"999"_s, u"1000"_s, u"9999"_s, u"10.000"_s, u"999.999"_s, u"1,0\u00A0Mio."_s,
+                      u"12\u00A0Mio."_s});
+        row("it_IT",
+            {u"999"_s, u"1000"_s, u"9999"_s, u"10.000"_s, u"999.999"_s, u"1,0\u00A0Mln"_s, u"12\u00A0Mln"_s});
+        row("es_ES", {u"999"_s, u"1,0\u00A0mil"_s, u"10\u00A0mil"_s, u"10\u00A0mil"_s, u"1,0\u00A0M"_s,
+                      u"1,0\u00A0M"_s, u"12\u00A0M"_s});
+        row("pt_BR", {u"999"_s, u"1,0\u00A0mil"_s, u"10\u00A0mil"_s, u"10\u00A0mil"_s, u"1,0\u00A0mi"_s,
+                      u"1,0\u00A0mi"_s, u"12\u00A0mi"_s});
+        row("fr_FR", {u"999"_s, u"1,0\u00A0k"_s, u"10\u00A0k"_s, u"10\u00A0k"_s, u"1,0\u00A0M"_s,
+                      u"1,0\u00A0M"_s, u"12\u00A0M"_s});
+        row("tr_TR", {u"999"_s, u"1,0\u00A0B"_s, u"10\u00A0B"_s, u"10\u00A0B"_s, u"1,0\u00A0Mn"_s,
+                      u"1,0\u00A0Mn"_s, u"12\u00A0Mn"_s});
+        row("id_ID", {u"999"_s, u"1,0\u00A0rb"_s, u"10\u00A0rb"_s, u"10\u00A0rb"_s, u"1,0\u00A0jt"_s,
+                      u"1,0\u00A0jt"_s, u"12\u00A0jt"_s});
+        // Japanese counts in ten thousands, Korean in thousands and ten thousands.
+        row("ja_JP", {u"999"_s, u"1000"_s, u"9999"_s, u"1.0万"_s, u"100万"_s, u"100万"_s, u"1235万"_s});
+        row("ko_KR", {u"999"_s, u"1.0천"_s, u"1.0만"_s, u"1.0만"_s, u"100만"_s, u"100만"_s, u"1235만"_s});
+        row("ar_EG", {u"999"_s, u"1.0\u00A0ألف"_s, u"10\u00A0ألف"_s, u"10\u00A0ألف"_s, u"1.0\u00A0مليون"_s,
+                      u"1.0\u00A0مليون"_s, u"12\u00A0مليون"_s});
+        row("he_IL", {u"999"_s, u"1.0K\u200F"_s, u"10K\u200F"_s, u"10K\u200F"_s, u"1.0M\u200F"_s,
+                      u"1.0M\u200F"_s, u"12M\u200F"_s});
+    }
+
+    void compactFollowsTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, texts);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(qsizetype(std::size(kBoundaries)), texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QString shown = ::compact(kBoundaries[i]);
+            QVERIFY2(shown == texts[i], qPrintable(u"%1: %2"_s.arg(kBoundaries[i]).arg(shown)));
+            QVERIFY2(onlyLatinDigits(shown), qPrintable(shown));
+            // A negative count is the same with the locale's minus. (English keeps its old
+            // "-12.3M", one decimal more than "12M".)
+            if (QLocale().language() != QLocale::English && QLocale().language() != QLocale::C)
+                QVERIFY2(::compact(-kBoundaries[i]).contains(texts[i]),
+                         qPrintable(::compact(-kBoundaries[i])));
+        }
+    }
+
+    // Every other figure in each locale's own form, digits 0-9; the wording stays the source
+    // English while no catalogue is loaded.
+    void figuresFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("percent");   // 34.6
+        QTest::addColumn<QString>("multiples"); // times(2.34) times(12.7) badge(-1234), by spaces
+        QTest::addColumn<QString>("usual");     // usual(2.34, 6 hours)
+        QTest::addColumn<QString>("change");    // signedCompact(48200)
+        QTest::addColumn<QString>("spoken");    // Ages::spokenText(3 days)
+        QTest::addColumn<QString>("relative");  // 5 minutes ago
+        QTest::newRow("en_US") << u"en_US"_s << u"35%"_s << u"2.3× 12× -999+×"_s << u"2.3× usual at 6h"_s
+                               << u"+48K"_s << u"3 days"_s << u"5m ago"_s;
+        QTest::newRow("C") << u"C"_s << u"35%"_s << u"2.3× 12× -999+×"_s << u"2.3× usual at 6h"_s << u"+48K"_s
+                           << u"3 days"_s << u"5m ago"_s;
+        QTest::newRow("de_DE") << u"de_DE"_s << u"35\u00A0%"_s << u"2,3× 12× -999+×"_s
+                               << u"2,3× usual at 6 Std."_s << u"+48.200"_s << u"3 Tage"_s << u"vor 5 m"_s;
+        QTest::newRow("es_ES") << u"es_ES"_s << u"35\u00A0%"_s << u"2,3× 12× -999+×"_s
+                               << u"2,3× usual at 6h"_s << u"+48\u00A0mil"_s << u"3 días"_s
+                               << u"hace 5 min"_s;
+        QTest::newRow("pt_BR") << u"pt_BR"_s << u"35%"_s << u"2,3× 12× -999+×"_s << u"2,3× usual at 6 h"_s
+                               << u"+48\u00A0mil"_s << u"3 dias"_s << u"há 5 min."_s;
+        QTest::newRow("fr_FR") << u"fr_FR"_s << u"35\u00A0%"_s << u"2,3× 12× -999+×"_s
+                               << u"2,3× usual at 6h"_s << u"+48\u00A0k"_s << u"3\u00A0jours"_s
+                               << u"il y a 5\u00A0min"_s;
+        // Turkish puts the percent sign first, and "s" is its hour ("saat").
+        QTest::newRow("tr_TR") << u"tr_TR"_s << u"%35"_s << u"2,3× 12× -999+×"_s << u"2,3× usual at 6s"_s
+                               << u"+48\u00A0B"_s << u"3 gün"_s << u"5 dk. önce"_s;
+        QTest::newRow("ja_JP") << u"ja_JP"_s << u"35%"_s << u"2.3× 12× -999+×"_s << u"2.3× usual at 6h"_s
+                               << u"+4.8万"_s << u"3 日"_s << u"5分前"_s;
+        QTest::newRow("ko_KR") << u"ko_KR"_s << u"35%"_s << u"2.3× 12× -999+×"_s << u"2.3× usual at 6시간"_s
+                               << u"+4.8만"_s << u"3일"_s << u"5분 전"_s;
+        // Signs and percent keep their direction inside right-to-left text.
+        QTest::newRow("ar_EG") << u"ar_EG"_s << u"35\u200E%\u200E"_s << u"2.3× 12× \u200E-999+×"_s
+                               << u"2.3× usual at 6 س"_s << u"\u200E+48\u00A0ألف"_s << u"3 أيام"_s
+                               << u"قبل 5 دقائق"_s;
+        QTest::newRow("he_IL") << u"he_IL"_s << u"35%"_s << u"2.3× 12× \u200E-999+×"_s
+                               << u"2.3× usual at 6 שע׳"_s << u"\u200E+48K\u200F"_s << u"3 ימים"_s
+                               << u"לפני 5 דק׳"_s;
+    }
+
+    void figuresFollowTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, percent);
+        QFETCH(QString, multiples);
+        QFETCH(QString, usual);
+        QFETCH(QString, change);
+        QFETCH(QString, spoken);
+        QFETCH(QString, relative);
+        QLocale::setDefault(QLocale(locale));
+        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
+        const QStringList shown = {
+            SkipRates::percentText(34.6),
+            Multiples::times(2.34) + u' ' + Multiples::times(12.7) + u' ' + Multiples::badge(-1234),
+            Multiples::usual(2.34, 6 * 3600),
+            ::signedCompact(48'200),
+            Ages::spokenText(3 * 86'400),
+            LocaleText::relative(now.addSecs(-5 * 60), now),
+        };
+        QCOMPARE(shown, (QStringList{percent, multiples, usual, change, spoken, relative}));
+        QCOMPARE(SkipRates::tileText(34.6), percent + u" skip"_s);
+        QCOMPARE(::signedCompact(0), u"±0"_s);
+        for (const QString& text : shown)
+            QVERIFY2(onlyLatinDigits(text), qPrintable(text));
     }
 
     void relativeTimeIsNumericAndNarrow_data()
@@ -347,6 +505,92 @@ private Q_SLOTS:
         QCOMPARE(LocaleText::postDate(QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC), now), text);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
+
+    // The formatters are kept per locale: a change of locale is seen by the next text, in every
+    // kind of text, and going back finds the first locale's texts again.
+    void aChangeOfLocaleIsSeenAtOnce()
+    {
+        const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
+        const QDateTime day(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC);
+        const QDateTime fiveMinutesAgo = now.addSecs(-5 * 60);
+        for (int round = 0; round < 2; ++round) {
+            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+            QCOMPARE(::compact(1'000'000), u"1,0\u00A0Mio."_s);
+            QCOMPARE(LocaleText::postDate(day, now), u"Montag, 5. Jan."_s);
+            QCOMPARE(LocaleText::relative(fiveMinutesAgo, now), u"vor 5 m"_s);
+            QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+            QCOMPARE(::compact(12'345), u"1.2万"_s);
+            QCOMPARE(LocaleText::postDate(day, now), u"1月5日月曜日"_s);
+            QCOMPARE(LocaleText::relative(fiveMinutesAgo, now), u"5分前"_s);
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+            QCOMPARE(::compact(1'000'000), u"1.0M"_s);
+            QCOMPARE(LocaleText::postDate(day, now), u"Monday, Jan 5"_s);
+            QCOMPARE(LocaleText::relative(fiveMinutesAgo, now), u"5m ago"_s);
+        }
+        // Another thread makes its own and writes the same.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QString elsewhere;
+        std::unique_ptr<QThread> thread(QThread::create([&elsewhere, &day, &now] {
+            elsewhere = ::compact(1'000'000) + u' ' + LocaleText::postDate(day, now);
+        }));
+        thread->start();
+        QVERIFY(thread->wait(10'000));
+        QCOMPARE(elsewhere, u"1,0\u00A0Mio. Montag, 5. Jan."_s);
+    }
+
+    // The wording comes from the catalogue in force, each sentence whole with its numbers as
+    // arguments in the order the translation puts them, and the plural count given with it.
+    void wordingComesFromTheCatalogue()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        auto* catalogue = new Catalogue;
+        m_translators.append(catalogue);
+        catalogue->texts = {
+            {{u"Breakouts"_s, u"Your reel is at %1 your usual at %2 — %3 views"_s},
+             u"%3 Aufrufe (%n): dein Reel liegt nach %2 bei %1 deines Üblichen"_s},
+            {{u"Breakouts"_s,
+              u"Your trial reel is at %1 your usual at %2, and %n more posts are taking off"_s},
+             u"Dein Testreel: %1 nach %2, und %n weitere"_s},
+            {{u"Multiples"_s, u"%1 usual at %2"_s}, u"nach %2: %1 des Üblichen"_s},
+            {{u"Multiples"_s, u"%1×"_s}, u"%1-fach"_s},
+            {{u"SkipRates"_s, u"%1 skip"_s}, u"%1 übersprungen"_s},
+        };
+        QVERIFY(QCoreApplication::installTranslator(catalogue));
+        constexpr qint64 kSixHours = 6 * 3600;
+        QCOMPARE(Breakouts::summary(Breakouts::Kind::reel, 2.1, kSixHours, 48'200, true),
+                 u"48.200 Aufrufe (48200): dein Reel liegt nach 6 Std. bei 2,1-fach deines Üblichen"_s);
+        QCOMPARE(Breakouts::several(Breakouts::Kind::trialReel, 3.14, kSixHours, 4),
+                 u"Dein Testreel: 3,1-fach nach 6 Std., und 4 weitere"_s);
+        // One more post is a sentence of its own, here without a translation.
+        QCOMPARE(Breakouts::several(Breakouts::Kind::trialReel, 3.14, kSixHours, 1),
+                 u"Your trial reel is at 3,1-fach your usual at 6 Std., and 1 more post is taking off"_s);
+        QCOMPARE(Multiples::usual(2.34, kSixHours), u"nach 6 Std.: 2,3-fach des Üblichen"_s);
+        QCOMPARE(SkipRates::tileText(34.6), u"35\u00A0% übersprungen"_s);
+        // A count past what an int holds is still a large one for the plural rules.
+        catalogue->asked.clear();
+        Breakouts::summary(Breakouts::Kind::post, 2.1, kSixHours, 5'000'000'000'123, false);
+        const auto asked = std::find_if(catalogue->asked.cbegin(), catalogue->asked.cend(),
+                                        [](const auto& text) { return text.first.endsWith(u"likes"_s); });
+        QVERIFY(asked != catalogue->asked.cend());
+        QVERIFY2(asked->second > 1'000'000'000, qPrintable(QString::number(asked->second)));
+        QCOMPARE(asked->second % 1000, 123);
+    }
+
+private:
+    // A catalogue that knows a few texts and notes every (source, plural count) it is asked for.
+    class Catalogue : public QTranslator {
+    public:
+        QHash<std::pair<QString, QString>, QString> texts;
+        mutable QList<std::pair<QString, int>> asked;
+
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char*, int n) const override
+        {
+            asked.append({QString::fromUtf8(source), n});
+            return texts.value({QString::fromUtf8(context), QString::fromUtf8(source)});
+        }
+    };
+    QList<QTranslator*> m_translators;
 };
 
 QTEST_GUILESS_MAIN(TextTest)

@@ -3,6 +3,7 @@
 #include "support/Events.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
+#include "text/Numbers.h"
 #include "tray/TrayItem.h"
 #include "views/Theme.h"
 
@@ -15,6 +16,8 @@
 #include <QTest>
 
 using TestSupport::post;
+
+using namespace Qt::StringLiterals;
 
 class TestTray : public QObject {
     Q_OBJECT
@@ -185,6 +188,36 @@ private Q_SLOTS:
         tray.setHeadline(headline, demo);
         QCOMPARE(tray.toolTip(), toolTip);
         QCOMPARE(TrayItem::toolTip(headline, demo), toolTip);
+    }
+
+    // Beside the icon every character counts and the label's guide reckons with "888.8K": the
+    // label keeps the short form in every locale, while the tooltip, which has room, takes the
+    // locale's own.
+    void theLabelKeepsItsShortFormInEveryLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<qint64>("headline");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << qint64(1'234'567)
+                                << u"Tallywick 1,2\u00A0Mio."_s;
+        QTest::newRow("Spanish") << QLocale(QLocale::Spanish, QLocale::Spain) << qint64(48'200)
+                                 << u"Tallywick 48\u00A0mil"_s;
+        QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << qint64(12'345)
+                                  << u"Tallywick 1.2万"_s;
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << qint64(1'234'567)
+                                 << u"Tallywick 1.2M"_s;
+    }
+
+    void theLabelKeepsItsShortFormInEveryLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(qint64, headline);
+        QFETCH(QString, toolTip);
+        QLocale::setDefault(locale);
+        const auto restore =
+            qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        QCOMPARE(TrayItem::label(headline), u' ' + plainCompact(headline));
+        QCOMPARE(TrayItem::toolTip(headline, false), toolTip);
     }
 
     void headlineAndToolTip()

@@ -19,6 +19,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QPainter>
 #include <QRegularExpression>
@@ -356,8 +357,17 @@ private Q_SLOTS:
         PanelView view((weekly ? m_weekly : m_daily)->store);
         view.resize(view.sizeHint());
         const SummaryBar& bar = *view.summaryBar();
-        QCOMPARE(bar.totalText(), QStringLiteral("1010M views"));
-        QCOMPARE(bar.followerText(), weekly ? u"+1000K this week"_s : u"+1000K today"_s);
+        // Each locale's own compact form: German writes counts under a million in full.
+        const QHash<QString, std::pair<QString, QString>> shownFigures{
+            {QString(), {u"1010M"_s, u"+1000K"_s}},
+            {u"de_DE"_s, {u"1,0\u00A0Mrd."_s, u"+999.873"_s}},
+            {u"he_IL"_s, {u"1.0B\u200F"_s, u"\u200E+1.0M\u200F"_s}},
+            {u"ar_EG"_s,
+             {u"1.0\u00A0\u0645\u0644\u064A\u0627\u0631"_s,
+              u"\u200E+1.0\u00A0\u0645\u0644\u064A\u0648\u0646"_s}}};
+        const auto [total, followers] = shownFigures.value(locale);
+        QCOMPARE(bar.totalText(), total + u" views"_s);
+        QCOMPARE(bar.followerText(), followers + (weekly ? u" this week"_s : u" today"_s));
         QVERIFY(bar.updatedText().size() > 4);
         checkWhole(bar, QString::fromLatin1(QTest::currentDataTag()));
         // The follower change and the age are said nowhere else on the panel: they stay.
@@ -439,8 +449,10 @@ private Q_SLOTS:
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&bar);
         QVERIFY(node);
         const QString name = node->text(QAccessible::Name);
-        QVERIFY2(name.startsWith(u"1010M views, +1000K this week, 1000K typical, 999M best, updated "_s),
-                 qPrintable(name));
+        QVERIFY2(
+            name.startsWith(u"1,0\u00A0Mrd. views, +999.873 this week, 999.999 typical, 999\u00A0Mio. best, "
+                            u"updated "_s),
+            qPrintable(name));
         const QList<Figure> shown = figuresOf(bar);
         QVERIFY(!shown.contains(Figure::best)); // gave way at this size
         const Figure children[] = {Figure::total, Figure::typical, Figure::best, Figure::age};

@@ -37,7 +37,8 @@ Output describe(const std::optional<QByteArray>& snapshot, const QDateTime& now,
                                .arg(Paths::forUser(snapshotPath()))};
     }
 
-    const QString text = read->headline ? compact(*read->headline) : QString();
+    // Scripts read the number: its form is the same in every locale.
+    const QString text = read->headline ? plainCompact(*read->headline) : QString();
     if (!json)
         return {text, QString()};
 

@@ -1,8 +1,19 @@
 #include "text/Ages.h"
 
+#include "text/Formatters.h"
+
 #include <algorithm>
 
 namespace Ages {
+
+namespace {
+
+int indexOf(Age::Unit unit)
+{
+    return unit == Age::Unit::minutes ? 0 : unit == Age::Unit::hours ? 1 : 2;
+}
+
+} // namespace
 
 Age age(qint64 seconds)
 {
@@ -19,6 +30,12 @@ Age age(qint64 seconds)
 QString shortText(qint64 seconds)
 {
     const Age shown = age(seconds);
+    const Formatters::Set& formats = Formatters::current();
+    if (!formats.english) {
+        const QString text = Formatters::format(formats.narrowAge[indexOf(shown.unit)], shown.count);
+        if (!text.isEmpty())
+            return text;
+    }
     const char16_t unit = shown.unit == Age::Unit::minutes ? u'm'
                           : shown.unit == Age::Unit::hours ? u'h'
                                                            : u'd';
@@ -28,6 +45,12 @@ QString shortText(qint64 seconds)
 QString spokenText(qint64 seconds)
 {
     const Age spoken = age(seconds);
+    const Formatters::Set& formats = Formatters::current();
+    if (!formats.english) {
+        const QString text = Formatters::format(formats.spokenAge[indexOf(spoken.unit)], spoken.count);
+        if (!text.isEmpty())
+            return text;
+    }
     const bool one = spoken.count == 1;
     QString unit;
     switch (spoken.unit) {

@@ -13,9 +13,10 @@ struct Age {
 };
 Age age(qint64 seconds);
 
-// "45m", "6h", "3d": as short as the hero's date line needs it.
+// "45m", "6h", "3d": as short as the hero's date line needs it, in the locale's narrow units
+// ("6 Std.", "6s" in Turkish).
 QString shortText(qint64 seconds);
-// "45 minutes", "1 hour", "3 days": as a screen reader says it.
+// "45 minutes", "1 hour", "3 days": as a screen reader says it, in the locale's words and plural.
 QString spokenText(qint64 seconds);
 
 } // namespace Ages

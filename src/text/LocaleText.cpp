@@ -1,48 +1,78 @@
 #include "text/LocaleText.h"
 
-#include <QLocale>
+#include "text/Formatters.h"
 
-#include <unicode/calendar.h>
 #include <unicode/dtptngen.h>
-#include <unicode/locid.h>
-#include <unicode/reldatefmt.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/unistr.h>
 
 #include <memory>
-#include <optional>
-#include <string>
 
 namespace {
-
-// The locale Qt reads from the environment; Qt's "C" is plain English. Digits 0-9 whatever the
-// locale's own: the panel's counts never change theirs.
-icu::Locale userLocale()
-{
-    const QString tag = QLocale().bcp47Name();
-    if (tag.isEmpty() || tag == u"C")
-        return icu::Locale("en_US");
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(tag.toStdString(), status);
-    if (U_FAILURE(status))
-        return icu::Locale("en_US");
-    locale.setKeywordValue("numbers", "latn", status);
-    return locale;
-}
 
 bool readsNegative(const icu::UnicodeString& text)
 {
     return text.indexOf(char16_t(u'-')) >= 0 || text.indexOf(char16_t(u'\u2212')) >= 0;
 }
 
-QString toQString(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
-
 UDate toUDate(const QDateTime& time)
 {
     return UDate(time.toMSecsSinceEpoch());
+}
+
+icu::Calendar* calendarOf(Formatters::Set& formats)
+{
+    if (!formats.calendar) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(formats.locale, status));
+        if (U_FAILURE(status))
+            return nullptr;
+        formats.calendar = std::move(calendar);
+    }
+    return formats.calendar.get();
+}
+
+// Weekday in full, month abbreviated, day of month, with or without the year, in the locale's order.
+bool makeDateFormats(Formatters::Set& formats)
+{
+    if (formats.date)
+        return true;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(formats.locale, status));
+    if (U_FAILURE(status))
+        return false;
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEEMMMd"), status);
+    const icu::UnicodeString patternWithYear =
+        generator->getBestPattern(icu::UnicodeString(u"yEEEEMMMd"), status);
+    if (U_FAILURE(status))
+        return false;
+    auto date = std::make_unique<icu::SimpleDateFormat>(pattern, formats.locale, status);
+    auto dateWithYear = std::make_unique<icu::SimpleDateFormat>(patternWithYear, formats.locale, status);
+    if (U_FAILURE(status))
+        return false;
+    formats.date = std::move(date);
+    formats.dateWithYear = std::move(dateWithYear);
+    return true;
+}
+
+// Numeric and narrow; where the narrow past reads as a negative number (French "-3 min"), short.
+icu::RelativeDateTimeFormatter* relativeOf(Formatters::Set& formats)
+{
+    if (formats.relative)
+        return formats.relative.get();
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
+        formats.locale, nullptr, UDAT_STYLE_NARROW, UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status))
+        return nullptr;
+    icu::UnicodeString sample;
+    formatter->formatNumeric(-1, UDAT_REL_UNIT_SECOND, sample, status);
+    if (U_SUCCESS(status) && readsNegative(sample))
+        formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
+            formats.locale, nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status))
+        return nullptr;
+    formats.relative = std::move(formatter);
+    return formats.relative.get();
 }
 
 } // namespace
@@ -51,12 +81,12 @@ namespace LocaleText {
 
 QString postDate(const QDateTime& time, const QDateTime& now)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = userLocale();
-    // The calendar of the locale in the default time zone, the user's, as the format below uses.
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
-    if (U_FAILURE(status))
+    Formatters::Set& formats = Formatters::current();
+    icu::Calendar* calendar = calendarOf(formats);
+    if (!calendar || !makeDateFormats(formats))
         return {};
+    // The years in the user's calendar and time zone, as the format below writes them.
+    UErrorCode status = U_ZERO_ERROR;
     const auto yearOf = [&](const QDateTime& moment) {
         calendar->setTime(toUDate(moment), status);
         return calendar->get(UCAL_EXTENDED_YEAR, status);
@@ -64,65 +94,28 @@ QString postDate(const QDateTime& time, const QDateTime& now)
     const bool withYear = yearOf(time) != yearOf(now);
     if (U_FAILURE(status))
         return {};
-
-    // Making a pattern generator loads the locale's data: a tenth of a panel's paint. The patterns
-    // depend on the locale alone, so they are made once per locale.
-    struct Cached {
-        std::string locale;
-        icu::UnicodeString pattern;
-        icu::UnicodeString patternWithYear;
-    };
-    thread_local std::optional<Cached> cached;
-    if (!cached || cached->locale != locale.getName()) {
-        std::unique_ptr<icu::DateTimePatternGenerator> generator(
-            icu::DateTimePatternGenerator::createInstance(locale, status));
-        if (U_FAILURE(status))
-            return {};
-        const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"EEEEMMMd"), status);
-        const icu::UnicodeString patternWithYear =
-            generator->getBestPattern(icu::UnicodeString(u"yEEEEMMMd"), status);
-        if (U_FAILURE(status))
-            return {};
-        cached = Cached{locale.getName(), pattern, patternWithYear};
-    }
-    icu::SimpleDateFormat format(withYear ? cached->patternWithYear : cached->pattern, locale, status);
-    if (U_FAILURE(status))
-        return {};
     icu::UnicodeString text;
-    format.format(toUDate(time), text);
-    return toQString(text);
+    (withYear ? formats.dateWithYear : formats.date)->format(toUDate(time), text);
+    return Formatters::toQString(text);
 }
 
 QString relative(const QDateTime& then, const QDateTime& now)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = userLocale();
-    std::unique_ptr<icu::RelativeDateTimeFormatter> formatter =
-        std::make_unique<icu::RelativeDateTimeFormatter>(locale, nullptr, UDAT_STYLE_NARROW,
-                                                         UDISPCTX_CAPITALIZATION_NONE, status);
-    if (U_FAILURE(status))
+    Formatters::Set& formats = Formatters::current();
+    icu::RelativeDateTimeFormatter* formatter = relativeOf(formats);
+    icu::Calendar* calendar = calendarOf(formats);
+    if (!formatter || !calendar)
         return {};
 
     // A moment that has not passed yet is the present: never "in 0s", nor a time to come.
+    UErrorCode status = U_ZERO_ERROR;
     if (then.msecsTo(now) < 1000) {
         icu::UnicodeString text;
         formatter->format(UDAT_DIRECTION_PLAIN, UDAT_ABSOLUTE_NOW, text, status);
-        return U_FAILURE(status) ? QString() : toQString(text);
-    }
-    {
-        icu::UnicodeString sample;
-        formatter->formatNumeric(-1, UDAT_REL_UNIT_SECOND, sample, status);
-        if (U_SUCCESS(status) && readsNegative(sample))
-            formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
-                locale, nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
-        if (U_FAILURE(status))
-            return {};
+        return U_FAILURE(status) ? QString() : Formatters::toQString(text);
     }
 
     // The largest calendar unit in which the two moments differ, counted in the user's calendar.
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
-    if (U_FAILURE(status))
-        return {};
     calendar->setTime(toUDate(then), status);
     const UDate target = toUDate(now);
     struct Step {
@@ -152,7 +145,7 @@ QString relative(const QDateTime& then, const QDateTime& now)
     formatter->formatNumeric(-double(amount), unit, text, status);
     if (U_FAILURE(status))
         return {};
-    return toQString(text);
+    return Formatters::toQString(text);
 }
 
 QString isolatedLine(const QStringList& parts, const QString& separator, Qt::LayoutDirection direction)

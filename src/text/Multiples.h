@@ -5,7 +5,8 @@
 // A post's number as a multiple of its tab's typical post or of the account's usual at its age.
 namespace Multiples {
 
-// "2.3×", "0.4×", "12×": one decimal below 10, whole (cut, not rounded) from 10 on.
+// "2.3×", "0.4×", "12×" ("2,3×" in German): one decimal below 10, whole (cut, not rounded) from
+// 10 on. The wording of all of them comes from the translation ("Multiples").
 QString times(double multiple);
 // "2.3× typical", "12× typical".
 QString typical(double multiple);

@@ -1,7 +1,20 @@
 #include "text/Numbers.h"
 
+#include "text/Formatters.h"
+
 #include <charconv>
 #include <cmath>
+
+namespace {
+
+// No locale writes a count under a thousand in compact form, and the significant digits that
+// make "1.0K" would make "3.0" of a 3.
+bool compacted(qint64 value)
+{
+    return value >= 1000 || value <= -1000;
+}
+
+} // namespace
 
 QString fixedPoint(double value, int decimals)
 {
@@ -11,7 +24,7 @@ QString fixedPoint(double value, int decimals)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-QString compact(qint64 value)
+QString plainCompact(qint64 value)
 {
     const double x = double(value);
     const double magnitude = std::fabs(x);
@@ -24,14 +37,34 @@ QString compact(qint64 value)
     return QString::number(value);
 }
 
+QString compact(qint64 value)
+{
+    const Formatters::Set& formats = Formatters::current();
+    if (formats.english)
+        return plainCompact(value);
+    const QString text = Formatters::format(compacted(value) ? formats.compact : formats.whole, value);
+    return text.isEmpty() ? plainCompact(value) : text;
+}
+
 QString signedCompact(qint64 change)
 {
-    if (change > 0)
-        return u'+' + compact(change);
-    return change == 0 ? QStringLiteral("±0") : compact(change);
+    if (change == 0)
+        return QStringLiteral("±0");
+    const Formatters::Set& formats = Formatters::current();
+    if (formats.english)
+        return change > 0 ? u'+' + plainCompact(change) : plainCompact(change);
+    const QString text =
+        Formatters::format(compacted(change) ? formats.signedCompact : formats.signedWhole, change);
+    return text.isEmpty() ? plainCompact(change) : text;
 }
 
 QString percent(double value)
 {
+    const Formatters::Set& formats = Formatters::current();
+    if (!formats.english) {
+        const QString text = Formatters::format(formats.percent, value);
+        if (!text.isEmpty())
+            return text;
+    }
     return fixedPoint(value, 0) + u'%';
 }

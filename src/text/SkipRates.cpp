@@ -2,6 +2,8 @@
 
 #include "text/Numbers.h"
 
+#include <QCoreApplication>
+
 namespace SkipRates {
 
 QString percentText(double rate)
@@ -11,7 +13,9 @@ QString percentText(double rate)
 
 QString tileText(double rate)
 {
-    return percent(rate) + QStringLiteral(" skip");
+    //: On a reel's tile: the share of viewers who swiped it away in its first seconds. %1 is a
+    //: percentage ("35%").
+    return QCoreApplication::translate("SkipRates", "%1 skip").arg(percent(rate));
 }
 
 } // namespace SkipRates

@@ -243,7 +243,8 @@ QString TrayItem::toolTip(std::optional<qint64> headline, bool demo)
 
 QString TrayItem::label(std::optional<qint64> headline)
 {
-    return headline ? u' ' + compact(*headline) : QString();
+    // The panel's bar has room for the locale's "1,2 Mio."; beside the icon the shortest form stays.
+    return headline ? u' ' + plainCompact(*headline) : QString();
 }
 
 void TrayItem::fillMenu()

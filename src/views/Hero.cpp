@@ -64,6 +64,16 @@ QFont numberUnitFont()
     return Theme::font(kNumberUnitSize, Theme::Weight::semibold);
 }
 
+// The locale's compact count, or where that is too wide (German writes "12.900" in full) the
+// shortest form, "13K": its leading digits rather than an ellipsis. Only what neither fits gives way.
+QString fittedCount(qint64 count, const QFontMetricsF& metrics, double room)
+{
+    const QString local = compact(count);
+    if (metrics.horizontalAdvance(local) <= room)
+        return local;
+    return metrics.elidedText(plainCompact(count), Qt::ElideRight, room);
+}
+
 } // namespace
 
 Hero::Hero(Store& store, const SelectedTab& tab, QWidget* parent)
@@ -121,7 +131,7 @@ QString Hero::numberText() const
     const double unitWidth = QFontMetricsF(numberUnitFont()).horizontalAdvance(unitText());
     const double trailing = curve().isEmpty() ? unitWidth : std::max<double>(unitWidth, kCurveLeast);
     const double room = columnWidth() - kNumberUnitSpacing - trailing;
-    return QFontMetricsF(numberFont()).elidedText(compact(m_focus->headlineCount()), Qt::ElideRight, room);
+    return fittedCount(m_focus->headlineCount(), QFontMetricsF(numberFont()), room);
 }
 
 QString Hero::unitText() const
@@ -167,14 +177,14 @@ QString Hero::valueText() const
 {
     if (!m_focus)
         return {};
-    const QString text = m_focus->skipRate ? SkipRates::percentText(*m_focus->skipRate)
-                         : m_focus->reach  ? compact(*m_focus->reach)
-                                           : QStringLiteral("–");
     // Kept inside the column with its dot and unit, like the main number.
     const double room = columnWidth() - kDot - 2 * kValueSpacing -
                         QFontMetricsF(smallFont()).horizontalAdvance(valueUnitText());
-    return QFontMetricsF(Theme::font(kValueSize, Theme::Weight::semibold))
-        .elidedText(text, Qt::ElideRight, room);
+    const QFontMetricsF metrics(Theme::font(kValueSize, Theme::Weight::semibold));
+    if (!m_focus->skipRate && m_focus->reach)
+        return fittedCount(*m_focus->reach, metrics, room);
+    const QString text = m_focus->skipRate ? SkipRates::percentText(*m_focus->skipRate) : QStringLiteral("–");
+    return metrics.elidedText(text, Qt::ElideRight, room);
 }
 
 QString Hero::valueUnitText() const

@@ -19,7 +19,14 @@ void RollingNumber::setText(const QString& text, bool animated, int durationMs)
     // A value arriving mid-roll starts from what is settled, never from a half-drawn frame.
     m_from = m_to;
     m_to = text;
-    if (!animated || m_from.isEmpty() || m_from == m_to) {
+    // Columns from the right are a left-to-right text's: a count with right-to-left words in it
+    // (Arabic "13 ألف") would roll its letters apart and backwards, so it changes at once.
+    const auto rightToLeft = [](const QString& number) {
+        return std::any_of(number.cbegin(), number.cend(), [](QChar c) {
+            return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+        });
+    };
+    if (!animated || m_from.isEmpty() || m_from == m_to || rightToLeft(m_from) || rightToLeft(m_to)) {
         m_progress.stop();
         m_from = m_to;
         if (m_update)
