@@ -126,16 +126,20 @@ void TrayItem::followTrayColours()
 {
     if (!m_icon || !m_trayWatch)
         return;
-    // Plasma's XEmbed proxy names no colours; Plasma's own then say what its panel looks like.
-    std::optional<QColor> foreground = m_trayWatch->foreground();
-    if (!foreground)
-        foreground = m_colours->plasmaForeground();
+    // Plasma's XEmbed proxy names no colours; Plasma's own then say what its panel looks like,
+    // and the bars take its colour exactly, like the icons beside them.
+    const std::optional<QColor> trayForeground = m_trayWatch->foreground();
+    const std::optional<QColor> plasma = trayForeground ? std::nullopt : m_colours->plasmaForeground();
+    const std::optional<QColor> foreground = trayForeground ? trayForeground : plasma;
     const Shade shade =
         shadeFor(foreground, foreground ? std::nullopt : TrayBackdrop::colourAround(m_icon->geometry()));
-    if (shade == m_shade)
+    const QColor tint =
+        plasma ? *plasma : QColor(shade == Shade::dark ? Theme::trayTintDark : Theme::trayTint);
+    if (shade == m_shade && tint == m_tint)
         return;
     m_shade = shade;
-    m_icon->setIcon(symbolIcon(shade));
+    m_tint = tint;
+    m_icon->setIcon(symbolIcon(tint));
 }
 
 // Once a watcher has been seen the item stays on the bus: a shell that restarts brings its watcher

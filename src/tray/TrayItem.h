@@ -91,6 +91,7 @@ private:
     std::optional<QPoint> m_lastClick;
     Clock::Stopwatch m_sinceClick;
     Shade m_shade = Shade::light;
+    QColor m_tint;                    // the XEmbed icon's, once the tray's colours were looked at
     TrayWatch* m_trayWatch = nullptr; // while the XEmbed icon shows on X11
     DesktopColours* m_colours = nullptr;
 };
