@@ -88,15 +88,22 @@ std::optional<QColor> DesktopColours::readPlasmaForeground()
 
 std::optional<QColor> DesktopColours::parseColour(const QString& text)
 {
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 3)
+    const QString trimmed = text.trimmed();
+    // KConfig reads "#rrggbb" too; a name ("red") it reads, Plasma never writes.
+    if (trimmed.startsWith(u'#')) {
+        const QColor colour = QColor::fromString(trimmed);
+        return trimmed.size() == 7 && colour.isValid() ? std::optional(colour) : std::nullopt;
+    }
+    // "r,g,b", or "r,g,b,a" for a colour that is not opaque: the bars stay opaque.
+    const QStringList parts = trimmed.split(u',');
+    if (parts.size() != 3 && parts.size() != 4)
         return std::nullopt;
-    int rgb[3] = {};
-    for (int i = 0; i < 3; ++i) {
+    int rgb[4] = {};
+    for (int i = 0; i < parts.size(); ++i) {
         bool ok = false;
         const QString part = parts[i].trimmed();
         rgb[i] = part.toInt(&ok);
-        // Digits only: toInt would take "+12" or " 12" too.
+        // Digits only: toInt would take "+12" too.
         if (!ok || part.isEmpty() || part.size() > 3 || !part.front().isDigit() || rgb[i] > 255)
             return std::nullopt;
     }

@@ -25,7 +25,8 @@ public:
     static bool isPlasmaSession();
     // The panel's foreground as kdeglobals and the scheme it names say; none outside Plasma.
     static std::optional<QColor> readPlasmaForeground();
-    // "r,g,b" of 0 to 255 each, as KConfig writes colours; anything else is no colour.
+    // "r,g,b" of 0 to 255 each as KConfig writes colours (an alpha after them is dropped), or
+    // "#rrggbb"; anything else is no colour.
     static std::optional<QColor> parseColour(const QString& text);
     // The value of `key` in `group` of one KConfig file's text, else a null string.
     static QString configValue(const QByteArray& text, const QString& group, const QString& key);
