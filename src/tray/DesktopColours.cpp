@@ -3,7 +3,6 @@
 #include <QDBusMessage>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace {
 
@@ -33,13 +32,8 @@ QList<QByteArray> cascade(QStandardPaths::StandardLocation location, const QStri
 DesktopColours::DesktopColours(QDBusConnection bus, QObject* parent)
     : QObject(parent)
     , m_bus(std::move(bus))
-    , m_reread(new QTimer(this))
     , m_foreground(readPlasmaForeground())
 {
-    // Applying a scheme sends several of these at once; one reading answers them all.
-    m_reread->setSingleShot(true);
-    m_reread->setInterval(0);
-    connect(m_reread, &QTimer::timeout, this, &DesktopColours::reread);
     if (!m_bus.isConnected() || !isPlasmaSession())
         return;
     // Any peer may send these: each slot checks the message again, and none reads its values
@@ -134,7 +128,7 @@ void DesktopColours::configChanged(const QDBusMessage& message)
 {
     if (message.type() == QDBusMessage::SignalMessage && message.path() == u"/kdeglobals" &&
         message.interface() == u"org.kde.kconfig.notify" && message.member() == u"ConfigChanged")
-        m_reread->start();
+        scheduleReread();
 }
 
 void DesktopColours::globalSettingsChanged(const QDBusMessage& message)
@@ -144,7 +138,7 @@ void DesktopColours::globalSettingsChanged(const QDBusMessage& message)
     if (message.type() == QDBusMessage::SignalMessage && message.path() == u"/KGlobalSettings" &&
         message.interface() == u"org.kde.KGlobalSettings" && message.member() == u"notifyChange" &&
         message.signature() == u"ii" && arguments.value(0).toInt() == 0)
-        m_reread->start();
+        scheduleReread();
 }
 
 void DesktopColours::portalSettingChanged(const QDBusMessage& message)
@@ -157,11 +151,22 @@ void DesktopColours::portalSettingChanged(const QDBusMessage& message)
     // The namespace alone; the value is never read.
     const QString space = message.arguments().value(0).toString();
     if (space == u"org.freedesktop.appearance" || space.startsWith(u"org.kde.kdeglobals"))
-        m_reread->start();
+        scheduleReread();
+}
+
+void DesktopColours::scheduleReread()
+{
+    // Applying a scheme sends several of these at once; one reading answers them all. No timer
+    // object: nothing is left waiting between changes.
+    if (m_rereadPending)
+        return;
+    m_rereadPending = true;
+    QMetaObject::invokeMethod(this, &DesktopColours::reread, Qt::QueuedConnection);
 }
 
 void DesktopColours::reread()
 {
+    m_rereadPending = false;
     const std::optional<QColor> foreground = readPlasmaForeground();
     if (foreground == m_foreground)
         return;

@@ -11,7 +11,6 @@
 
 class QDBusMessage;
 class QDBusVariant;
-class QTimer;
 
 // The colour Plasma draws its own panel icons and text in, and word of when the user picks another
 // colour scheme. Plasma's panel takes it from [Colors:Window] ForegroundNormal of kdeglobals, and
@@ -44,9 +43,10 @@ private Q_SLOTS:
     void portalSettingChanged(const QDBusMessage& message);
 
 private:
+    void scheduleReread();
     void reread();
 
     QDBusConnection m_bus;
-    QTimer* m_reread = nullptr;
+    bool m_rereadPending = false;
     std::optional<QColor> m_foreground;
 };
