@@ -43,7 +43,9 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Without any display nobody could see the tray or the panel: draw the panel into a picture instead.
-# Only the app is built: the tests and tools need packages that running does not.
+# Only the app is built: the tests and tools need packages that running does not. With a display the
+# icons and the desktop entry are registered for the user first, so the tray shows the symbolic
+# icon tinted by the panel, as for the installed app.
 run: deps-run
 	@cmake --preset dev $(PRESET_ARGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tallywick
@@ -51,6 +53,7 @@ run: deps-run
 		$(BUILD_DIR)/bin/tallywick --snapshot $(BUILD_DIR)/tallywick-demo.png && \
 		echo "No display here, so Tallywick did not start: the demo panel is in $(BUILD_DIR)/tallywick-demo.png"; \
 	else \
+		sh scripts/register-icons.sh || true; \
 		sh scripts/register-desktop-entry.sh $(BUILD_DIR)/bin/tallywick || true; \
 		$(BUILD_DIR)/bin/tallywick; \
 	fi

@@ -114,12 +114,19 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
 fi
 
+# Plasma's colour scheme, read only: its XEmbed proxy names no colours, so the tray icon takes
+# them from there, as the installed app does.
+kdeglobals=${XDG_CONFIG_HOME:-${HOME:-/nonexistent}/.config}/kdeglobals
+
 tree=$(mktemp -d /tmp/tallywick-demo.XXXXXX)
 export HOME="$tree/home"
 export XDG_CONFIG_HOME="$tree/config" XDG_CACHE_HOME="$tree/cache" XDG_STATE_HOME="$tree/state"
 export XDG_DATA_HOME="$tree/data" XDG_RUNTIME_DIR="$tree/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+if [ -f "$kdeglobals" ]; then
+  cp "$kdeglobals" "$XDG_CONFIG_HOME/kdeglobals"
+fi
 # Nothing of the caller's own session: the private bus replaces it.
 unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
 echo "demo: throwaway tree at $tree"

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kWaitMs = 180'000; // hang guard only
 const QString kScript = QStringLiteral(TALLYWICK_SOURCE_DIR "/scripts/register-desktop-entry.sh");
+const QString kIconScript = QStringLiteral(TALLYWICK_SOURCE_DIR "/scripts/register-icons.sh");
 
 QString source(const char* path)
 {
@@ -96,6 +97,17 @@ QStringList environmentVariablesNamed()
     }
     names.removeDuplicates();
     return names;
+}
+
+// Every file under `root`, relative to it.
+QStringList filesUnder(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(root).relativeFilePath(it.next()));
+    files.sort();
+    return files;
 }
 
 QString devEntryPath()
@@ -419,6 +431,71 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.output.contains("build first"));
         QVERIFY(!QFile::exists(devEntryPath()));
+    }
+
+    // `make run` registers the icons for the user: a build tree's tray item then names the
+    // symbolic icon, which panels tint, rather than sending the light bars alone.
+    void scriptRegistersTheIcons_data()
+    {
+        QTest::addColumn<bool>("dataHomeSet");
+        QTest::addColumn<QString>("dataHome"); // relative to the tree; a relative one is ignored
+        QTest::newRow("XDG_DATA_HOME") << true << "data";
+        QTest::newRow("no XDG_DATA_HOME") << false << "home/.local/share";
+        QTest::newRow("relative XDG_DATA_HOME") << true << "home/.local/share";
+    }
+
+    void scriptRegistersTheIcons()
+    {
+        QFETCH(bool, dataHomeSet);
+        QFETCH(QString, dataHome);
+        QTemporaryDir tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("home")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), tree.filePath(QStringLiteral("home")));
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        if (dataHomeSet)
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome == u"data"
+                                                                    ? tree.filePath(dataHome)
+                                                                    : QStringLiteral("relative/data"));
+        const Run first = run(QStringLiteral("/bin/sh"), {kIconScript}, environment);
+        QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+        QCOMPARE(first.output, QString());
+
+        const QString theme = dataHome + QStringLiteral("/icons/hicolor/");
+        const QString app = theme + QStringLiteral("scalable/apps/tallywick.svg");
+        const QString symbolic = theme + QStringLiteral("symbolic/apps/tallywick-symbolic.svg");
+        QCOMPARE(filesUnder(tree.path()), (QStringList{app, symbolic}));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("relative"))); // beside the suite, where it runs
+        QCOMPARE(readAll(tree.filePath(app)), readAll(source("packaging/tallywick.svg")));
+        QCOMPARE(readAll(tree.filePath(symbolic)), readAll(source("packaging/tallywick-symbolic.svg")));
+        QCOMPARE(QFileInfo(tree.filePath(symbolic)).permissions() & QFileDevice::ReadOther,
+                 QFileDevice::ReadOther);
+        // Where the item looks for it.
+        {
+            TestSupport::ScopedEnvironment home("XDG_DATA_HOME", QFile::encodeName(tree.filePath(dataHome)));
+            TestSupport::ScopedEnvironment dirs("XDG_DATA_DIRS", QFile::encodeName(tree.filePath("none")));
+            QVERIFY(StatusNotifierItem::symbolicIconInstalled());
+        }
+
+        // Every `make run` runs it: icons that are already the same are not written again, an old
+        // one is replaced.
+        const QDateTime written = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        for (const QString& icon : {app, symbolic}) {
+            QFile file(tree.filePath(icon));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(run(QStringLiteral("/bin/sh"), {kIconScript}, environment).exitCode, 0);
+        QCOMPARE(QFileInfo(tree.filePath(app)).lastModified().toSecsSinceEpoch(), written.toSecsSinceEpoch());
+        {
+            QFile old(tree.filePath(symbolic));
+            QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(old.write("<svg/>") > 0);
+        }
+        QCOMPARE(run(QStringLiteral("/bin/sh"), {kIconScript}, environment).exitCode, 0);
+        QCOMPARE(readAll(tree.filePath(symbolic)), readAll(source("packaging/tallywick-symbolic.svg")));
+        QCOMPARE(filesUnder(tree.path()), (QStringList{app, symbolic}));
     }
 
 private:

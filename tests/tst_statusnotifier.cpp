@@ -153,6 +153,30 @@ QByteArray pixelBytes(const Image& image, int x, int y)
     return image.bytes.mid((qsizetype(y) * image.width + x) * 4, 4);
 }
 
+// The colour of the first opaque pixel of the largest image: the tint, where the edges blend.
+QColor opaqueColour(const QVariant& pixmaps)
+{
+    const QList<Image> list = images(pixmaps.value<QDBusArgument>());
+    if (list.isEmpty())
+        return {};
+    const Image& large = list.last();
+    for (int y = 0; y < large.height; ++y) {
+        for (int x = 0; x < large.width; ++x) {
+            const QByteArray argb = pixelBytes(large, x, y);
+            if (uchar(argb.at(0)) == 0xFF)
+                return QColor(uchar(argb.at(1)), uchar(argb.at(2)), uchar(argb.at(3)));
+        }
+    }
+    return {};
+}
+
+bool writeKdeglobals(const QByteArray& foreground)
+{
+    QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/kdeglobals"));
+    const QByteArray text = "[Colors:Window]\nForegroundNormal=" + foreground + '\n';
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
 } // namespace
 
 class TestStatusNotifier : public QObject {
@@ -731,6 +755,58 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(property(service, QStringLiteral("IconName")).toString(), iconName);
+    }
+
+    // Plasma tints a named icon once and keeps it: on a switch to another scheme the item says
+    // NewIcon, so Plasma draws it again in the new colours, and the pixmaps take the new colour.
+    void followsPlasmaColourScheme_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::newRow("plasma-apply-colorscheme") << "/KGlobalSettings"
+                                                  << "org.kde.KGlobalSettings"
+                                                  << "notifyChange" << QVariantList{0, 0};
+        QTest::newRow("the portal") << "/org/freedesktop/portal/desktop"
+                                    << "org.freedesktop.portal.Settings"
+                                    << "SettingChanged"
+                                    << QVariantList{"org.freedesktop.appearance", "color-scheme",
+                                                    QVariant::fromValue(QDBusVariant(1u))};
+    }
+
+    void followsPlasmaColourScheme()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, interface);
+        QFETCH(QString, member);
+        QFETCH(QVariantList, arguments);
+        const TestSupport::ScopedEnvironment desktop("XDG_CURRENT_DESKTOP", "KDE");
+        const auto removeGlobals = qScopeGuard(
+            [] { QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/kdeglobals")); });
+        QVERIFY(writeKdeglobals("35,38,41")); // Breeze
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        QCOMPARE(opaqueColour(property(service, QStringLiteral("IconPixmap"))), QColor(35, 38, 41));
+        BusListener listener;
+        QVERIFY(m_shell->connect(service, QLatin1String(StatusNotifierItem::objectPath), kItemInterface,
+                                 QStringLiteral("NewIcon"), &listener, SLOT(hear(QDBusMessage))));
+        QVERIFY(property(service, QStringLiteral("Id")).isValid()); // the match rule is in
+
+        QVERIFY(writeKdeglobals("252,252,252")); // Breeze Dark
+        QDBusMessage announcement = QDBusMessage::createSignal(path, interface, member);
+        announcement.setArguments(arguments);
+        QVERIFY(m_shell->send(announcement));
+        QTRY_COMPARE_WITH_TIMEOUT(listener.heard.size(), 1, kWaitMs);
+        QCOMPARE(opaqueColour(property(service, QStringLiteral("IconPixmap"))), QColor(252, 252, 252));
+
+        // Another announcement with the colours as they are: nothing for the hosts to redraw.
+        QVERIFY(m_shell->send(announcement));
+        QVERIFY(property(service, QStringLiteral("Id")).isValid());
+        QVERIFY(property(service, QStringLiteral("Id")).isValid());
+        QCOMPARE(listener.heard.size(), 1);
     }
 
     void hostileCalls_data()

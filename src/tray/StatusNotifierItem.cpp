@@ -252,6 +252,12 @@ void StatusNotifierItem::setLabel(const QString& label)
     Q_EMIT m_adaptor->XAyatanaNewLabel(m_label, labelGuide(m_label));
 }
 
+void StatusNotifierItem::setIcon(const QIcon& icon)
+{
+    m_pixmaps = pixmapsOf(icon);
+    Q_EMIT m_adaptor->NewIcon();
+}
+
 void StatusNotifierItem::setToolTipText(const QString& text)
 {
     if (m_toolTipText == text)

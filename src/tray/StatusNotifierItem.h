@@ -80,6 +80,9 @@ public:
     // The object path Menu names.
     QString menuPath() const;
     const SniPixmaps& iconPixmaps() const { return m_pixmaps; }
+    // New pixmaps, and word to the hosts to draw the icon again: one that draws the symbolic icon
+    // by name tints it anew, in the colours it has now.
+    void setIcon(const QIcon& icon);
     SniToolTip toolTip() const;
 
 Q_SIGNALS:

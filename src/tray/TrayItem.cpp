@@ -3,6 +3,7 @@
 #include "headline/HeadlineNumber.h"
 #include "store/Store.h"
 #include "text/Numbers.h"
+#include "tray/DesktopColours.h"
 #include "tray/StatusNotifierItem.h"
 #include "tray/TrayBackdrop.h"
 #include "tray/TrayWatch.h"
@@ -69,6 +70,8 @@ TrayItem::TrayItem(QObject* parent)
 
     // Watching before asking: a watcher that arrives in between would go unnoticed otherwise.
     const QDBusConnection bus = QDBusConnection::sessionBus();
+    m_colours = new DesktopColours(bus, this);
+    connect(m_colours, &DesktopColours::changed, this, &TrayItem::followDesktopColours);
     if (bus.isConnected()) {
         m_watcher = new QDBusServiceWatcher(QLatin1String(StatusNotifierItem::watcherService), bus,
                                             QDBusServiceWatcher::WatchForOwnerChange, this);
@@ -121,13 +124,20 @@ void TrayItem::followTrayColours()
 {
     if (!m_icon || !m_trayWatch)
         return;
-    const std::optional<QColor> foreground = m_trayWatch->foreground();
+    // Plasma's XEmbed proxy names no colours; Plasma's own then say what its panel looks like,
+    // and the bars take its colour exactly, like the icons beside them.
+    const std::optional<QColor> trayForeground = m_trayWatch->foreground();
+    const std::optional<QColor> plasma = trayForeground ? std::nullopt : m_colours->plasmaForeground();
+    const std::optional<QColor> foreground = trayForeground ? trayForeground : plasma;
     const Shade shade =
         shadeFor(foreground, foreground ? std::nullopt : TrayBackdrop::colourAround(m_icon->geometry()));
-    if (shade == m_shade)
+    const QColor tint =
+        plasma ? *plasma : QColor(shade == Shade::dark ? Theme::trayTintDark : Theme::trayTint);
+    if (shade == m_shade && tint == m_tint)
         return;
     m_shade = shade;
-    m_icon->setIcon(symbolIcon(shade));
+    m_tint = tint;
+    m_icon->setIcon(symbolIcon(tint));
 }
 
 // Once a watcher has been seen the item stays on the bus: a shell that restarts brings its watcher
@@ -144,7 +154,7 @@ void TrayItem::useStatusNotifier()
     if (m_item)
         return;
     // Hosts draw the item on their own panels; the installed symbolic icon is theirs to tint.
-    m_item = new StatusNotifierItem(symbolIcon(), m_menu.get(), this);
+    m_item = new StatusNotifierItem(itemIcon(), m_menu.get(), this);
     setHeadline(m_headline, m_demo);
     connect(m_item, &StatusNotifierItem::activated, this, [this](QPoint point) {
         noteClick(point);
@@ -156,6 +166,21 @@ void TrayItem::useStatusNotifier()
         noteClick(point);
         popUpMenu(point);
     });
+}
+
+QIcon TrayItem::itemIcon() const
+{
+    const std::optional<QColor> plasma = m_colours->plasmaForeground();
+    return plasma ? symbolIcon(*plasma) : symbolIcon(Shade::light);
+}
+
+void TrayItem::followDesktopColours()
+{
+    // Plasma draws a named icon once and keeps it: without word from the item, a new scheme leaves
+    // it in the old scheme's colour until the item comes anew.
+    if (m_item)
+        m_item->setIcon(itemIcon());
+    followTrayColours();
 }
 
 void TrayItem::click()
@@ -197,11 +222,15 @@ bool TrayItem::isAvailable()
 
 QIcon TrayItem::symbolIcon(Shade shade)
 {
+    return symbolIcon(QColor(shade == Shade::dark ? Theme::trayTintDark : Theme::trayTint));
+}
+
+QIcon TrayItem::symbolIcon(const QColor& tint)
+{
     const QString symbol = QStringLiteral("chart.bar.fill");
     QIcon icon;
     if (!Theme::hasSymbol(symbol))
         return icon;
-    const QColor tint(shade == Shade::dark ? Theme::trayTintDark : Theme::trayTint);
     for (int size : symbolSizes)
         icon.addPixmap(QPixmap::fromImage(Theme::symbolImage(symbol, size, tint)));
     return icon;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class DesktopColours;
 class QDBusServiceWatcher;
 class QMenu;
 class QSystemTrayIcon;
@@ -35,6 +36,7 @@ public:
     enum class Shade { light, dark };
     // The symbol in that shade, drawn at each of the usual tray sizes (no scaling between them).
     static QIcon symbolIcon(Shade shade = Shade::light);
+    static QIcon symbolIcon(const QColor& tint);
     static constexpr int symbolSizes[] = {16, 22, 24, 32, 48, 64};
     // The shade that reads on a tray: like the tray's own foreground where it names one, else
     // against its background; light when neither is known.
@@ -77,6 +79,9 @@ private:
     void useSystemTrayIcon();
     void followTrayColours();
     void useStatusNotifier();
+    // The pixmaps our StatusNotifierItem carries: in Plasma's panel colour there, else light.
+    QIcon itemIcon() const;
+    void followDesktopColours();
     void click();
     void noteClick(QPoint point);
     void popUpMenu(QPoint point);
@@ -90,5 +95,7 @@ private:
     std::optional<QPoint> m_lastClick;
     Clock::Stopwatch m_sinceClick;
     Shade m_shade = Shade::light;
+    QColor m_tint;                    // the XEmbed icon's, once the tray's colours were looked at
     TrayWatch* m_trayWatch = nullptr; // while the XEmbed icon shows on X11
+    DesktopColours* m_colours = nullptr;
 };
