@@ -18,5 +18,7 @@ struct Actions {
 // Appends "Refresh now", "Settings…", "History" when there is a function for it, a separator and
 // "Quit Tallywick"; each action calls its function while `context` lives.
 void addTo(QMenu& menu, QObject* context, Actions actions);
+// Sets the texts of the entries addTo() made again, in the language now installed.
+void retranslate(QMenu& menu);
 
 } // namespace AppMenu
