@@ -386,13 +386,16 @@ protected:
             return hero->headingText() + spokenSeparator() + hero->dateLineText();
         const qint64 count = post->headlineCount();
         const int n = Plurals::count(count);
+        QString number;
+        if (post->views)
+            //: Spoken: the hero's big number and its unit; %1 is the number as shown ("12K")
+            number = QCoreApplication::translate("Hero", "%1 views", nullptr, n);
+        else
+            //: Spoken: the hero's big number and its unit; %1 is the number as shown ("12K")
+            number = QCoreApplication::translate("Hero", "%1 likes", nullptr, n);
         QStringList parts = {
             hero->headingText(),
-            //: Spoken: the hero's big number and its unit; %1 is the number as shown ("12K")
-            (post->views ? QCoreApplication::translate("Hero", "%1 views", nullptr, n)
-                         //: Spoken: the hero's big number and its unit; %1 is the number as shown ("12K")
-                         : QCoreApplication::translate("Hero", "%1 likes", nullptr, n))
-                .arg(compact(count)),
+            number.arg(compact(count)),
             LocaleText::postDate(post->timestamp, Clock::now()),
             PostFigures::spokenText(hero->standing()),
         };
@@ -401,29 +404,32 @@ protected:
             //: Spoken: a reel's skip rate, the share of viewers who swiped away within 3 seconds; %1 is "35%"
             parts.append(QCoreApplication::translate("Hero", "skip rate %1 swiped in 3s")
                              .arg(SkipRates::percentText(*post->skipRate)));
-        else if (post->reach)
+        else if (const qint64 reach = post->reach.value_or(0); post->reach) {
+            const int reached = Plurals::count(reach);
             //: Spoken: the accounts the post reached; %1 is the number as shown ("8.1K")
-            parts.append(QCoreApplication::translate("Hero", "reach %1 accounts", nullptr,
-                                                     Plurals::count(*post->reach))
-                             .arg(compact(*post->reach)));
+            const QString text = QCoreApplication::translate("Hero", "reach %1 accounts", nullptr, reached);
+            parts.append(text.arg(compact(reach)));
+        }
+        // lupdate takes a plain variable for the count, not an expression.
+        const int likes = Plurals::count(post->likes);
         //: Spoken count; %1 is the number as shown ("1.2K")
-        parts.append(
-            counted(QCoreApplication::translate("Hero", "%1 like(s)", nullptr, Plurals::count(post->likes)),
-                    post->likes));
-        parts.append(counted(
+        parts.append(counted(QCoreApplication::translate("Hero", "%1 like(s)", nullptr, likes), post->likes));
+        const int comments = Plurals::count(post->comments);
+        //: Spoken count; %1 is the number as shown ("1.2K")
+        const QString commentsText = QCoreApplication::translate("Hero", "%1 comment(s)", nullptr, comments);
+        parts.append(counted(commentsText, post->comments));
+        if (post->saves) {
+            const int saves = Plurals::count(*post->saves);
             //: Spoken count; %1 is the number as shown ("1.2K")
-            QCoreApplication::translate("Hero", "%1 comment(s)", nullptr, Plurals::count(post->comments)),
-            post->comments));
-        if (post->saves)
-            parts.append(counted(
-                //: Spoken count; %1 is the number as shown ("1.2K")
-                QCoreApplication::translate("Hero", "%1 save(s)", nullptr, Plurals::count(*post->saves)),
-                *post->saves));
-        if (post->shares)
-            parts.append(counted(
-                //: Spoken count; %1 is the number as shown ("1.2K")
-                QCoreApplication::translate("Hero", "%1 share(s)", nullptr, Plurals::count(*post->shares)),
-                *post->shares));
+            parts.append(
+                counted(QCoreApplication::translate("Hero", "%1 save(s)", nullptr, saves), *post->saves));
+        }
+        if (post->shares) {
+            const int shares = Plurals::count(*post->shares);
+            //: Spoken count; %1 is the number as shown ("1.2K")
+            const QString sharesText = QCoreApplication::translate("Hero", "%1 share(s)", nullptr, shares);
+            parts.append(counted(sharesText, *post->shares));
+        }
         return parts.join(spokenSeparator());
     }
 };
@@ -491,12 +497,14 @@ protected:
         const Tile* tile = static_cast<const Tile*>(widget());
         const Post& post = tile->post();
         const int n = Plurals::count(post.headlineCount());
-        QStringList parts = {kind(post),
-                             //: Spoken: a tile's number; %1 is the number as shown ("48K")
-                             (post.views ? QCoreApplication::translate("Tile", "%1 views", nullptr, n)
-                                         //: Spoken: a tile's number; %1 is the number as shown ("48K")
-                                         : QCoreApplication::translate("Tile", "%1 likes", nullptr, n))
-                                 .arg(tile->numberText()),
+        QString number;
+        if (post.views)
+            //: Spoken: a tile's number; %1 is the number as shown ("48K")
+            number = QCoreApplication::translate("Tile", "%1 views", nullptr, n);
+        else
+            //: Spoken: a tile's number; %1 is the number as shown ("48K")
+            number = QCoreApplication::translate("Tile", "%1 likes", nullptr, n);
+        QStringList parts = {kind(post), number.arg(tile->numberText()),
                              PostFigures::spokenText(tile->standing())};
         if (post.skipRate)
             parts.append(tile->skipText());
@@ -594,10 +602,10 @@ private:
         case 2:
             return bar.bestText();
         default:
+            if (bar.updatedText().isEmpty())
+                return {};
             //: Spoken: how old the numbers are; %1 is "5m ago"
-            return bar.updatedText().isEmpty()
-                       ? QString()
-                       : QCoreApplication::translate("SummaryBar", "updated %1").arg(bar.updatedText());
+            return QCoreApplication::translate("SummaryBar", "updated %1").arg(bar.updatedText());
         }
     }
 

@@ -132,9 +132,10 @@ QString Hero::headingText() const
     if (m_hovered)
         //: Hero heading while the pointer is on a post
         return tr("this post");
-    return m_tab.tab() == Tab::trials ? tr("latest trial")
-                                      //: Hero heading over the newest post's numbers
-                                      : tr("latest post");
+    if (m_tab.tab() == Tab::trials)
+        return tr("latest trial");
+    //: Hero heading over the newest post's numbers
+    return tr("latest post");
 }
 
 QString Hero::numberText() const
@@ -154,21 +155,20 @@ QString Hero::unitText() const
     if (!m_focus)
         return {};
     const int n = Plurals::count(m_focus->headlineCount());
-    return m_focus->views
-               //: The unit after the hero's big number (its count picks the form); at most about 10
-               //: characters
-               ? tr("views", nullptr, n)
-               //: The unit after the hero's big number (its count picks the form); at most about 10
-               //: characters
-               : tr("likes", nullptr, n);
+    if (m_focus->views)
+        //: The unit after the hero's big number (its count picks the form); at most about 10 characters
+        return tr("views", nullptr, n);
+    //: The unit after the hero's big number (its count picks the form); at most about 10 characters
+    return tr("likes", nullptr, n);
 }
 
 QString Hero::dateLineText() const
 {
+    if (!m_focus && m_tab.tab() == Tab::trials)
+        return tr("no trial reels found");
     if (!m_focus)
-        return m_tab.tab() == Tab::trials ? tr("no trial reels found")
-                                          //: Under the hero's heading when the tab has no posts
-                                          : tr("no posts yet");
+        //: Under the hero's heading when the tab has no posts
+        return tr("no posts yet");
     // The date is in the user's script and the multiple in English: each keeps its direction,
     // the line the panel's.
     const PostFigures::Standing shown = standing();
@@ -193,12 +193,12 @@ PostFigures::Standing Hero::standing() const
 
 QString Hero::rightHeadingText() const
 {
-    return m_focus && m_focus->skipRate
-               //: Heading over a reel's skip rate (the share of viewers who swiped away), at most about 15
-               //: characters
-               ? tr("skip rate")
-               //: Heading over the number of accounts reached, at most about 15 characters
-               : tr("reach");
+    if (m_focus && m_focus->skipRate)
+        //: Heading over a reel's skip rate (the share of viewers who swiped away), at most about 15
+        //: characters
+        return tr("skip rate");
+    //: Heading over the number of accounts reached, at most about 15 characters
+    return tr("reach");
 }
 
 QString Hero::valueText() const

@@ -212,19 +212,20 @@ HistoryView::Layout HistoryView::layout(double width) const
     QString postFigure;
     if (postReady()) {
         const QString now = compact(m_chart->line.last().second);
-        postFigure = m_chart->multiple
-                         //: History page, beside the post's heading: its number now and how many times the
-                         //: usual (median of earlier posts at its age) it is; %2 is "2.1×"
-                         ? tr("%1 now · %2 usual").arg(now, Multiples::times(*m_chart->multiple))
-                         //: History page, beside the post's heading: its number now ("12K")
-                         : tr("%1 now").arg(now);
+        if (m_chart->multiple)
+            //: History page, beside the post's heading: its number now and how many times the usual
+            //: (median of earlier posts at its age) it is; %2 is "2.1×"
+            postFigure = tr("%1 now · %2 usual").arg(now, Multiples::times(*m_chart->multiple));
+        else
+            //: History page, beside the post's heading: its number now ("12K")
+            postFigure = tr("%1 now").arg(now);
     }
-    heading(views()
-                //: History page: the heading of the post's chart of views
-                ? tr("this post · views")
-                //: History page: the heading of the post's chart of likes
-                : tr("this post · likes"),
-            postFigure);
+    if (views())
+        //: History page: the heading of the post's chart of views
+        heading(tr("this post · views"), postFigure);
+    else
+        //: History page: the heading of the post's chart of likes
+        heading(tr("this post · likes"), postFigure);
     y += kTitleSpacing;
     QString top, start, end;
     if (postReady()) {
@@ -244,13 +245,14 @@ HistoryView::Layout HistoryView::layout(double width) const
                 : std::max_element(m_chart->usual.begin(), m_chart->usual.end(),
                                    [](const auto& a, const auto& b) { return a.peers < b.peers; })
                       ->peers;
-        const QString bandText =
-            m_chart->usual.isEmpty()
-                //: Legend of the post's chart when there is no band of earlier posts
-                ? tr("too few earlier posts to compare yet")
-                //: Legend of the band on the post's chart: the middle half (25th to 75th percentile) of the
-                //: earlier posts at each age
-                : tr("usual: middle half of %1 earlier posts at each age", nullptr, peers).arg(peers);
+        QString bandText;
+        if (m_chart->usual.isEmpty())
+            //: Legend of the post's chart when there is no band of earlier posts
+            bandText = tr("too few earlier posts to compare yet");
+        else
+            //: Legend of the band on the post's chart: the middle half (25th to 75th percentile) of the
+            //: earlier posts at each age
+            bandText = tr("usual: middle half of %1 earlier posts at each age", nullptr, peers).arg(peers);
         //: Legend of the post's own line on its chart
         const QString lineText = tr("this post");
         const double line = axisMetrics.height();
@@ -457,10 +459,11 @@ QString HistoryView::summaryText() const
         followers = tr("followers: not enough history yet");
     } else {
         const QString count = compact(m_chart->followers.last().count);
-        followers = m_chart->followersWeek
-                        //: Spoken: the followers' number and its change over the last seven days ("+212")
-                        ? tr("followers %1, %2 this week").arg(count, signedCompact(*m_chart->followersWeek))
-                        : tr("followers %1").arg(count);
+        if (m_chart->followersWeek)
+            //: Spoken: the followers' number and its change over the last seven days ("+212")
+            followers = tr("followers %1, %2 this week").arg(count, signedCompact(*m_chart->followersWeek));
+        else
+            followers = tr("followers %1").arg(count);
     }
     //: Spoken: the post's part, then the followers' part
     return tr("%1; %2").arg(post, followers);

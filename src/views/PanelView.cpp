@@ -265,11 +265,12 @@ void PanelView::showStore(bool animated)
 {
     const bool page = m_showSettings || m_history;
     m_topBar->setShowSettings(page);
-    //: Accessible name of the × button, for the page it closes
-    m_topBar->closeButton()->setAccessibleName(m_history
-                                                   ? tr("Close history")
-                                                   //: Accessible name of the × button, for the page it closes
-                                                   : tr("Close settings"));
+    if (m_history)
+        //: Accessible name of the × button, for the page it closes
+        m_topBar->closeButton()->setAccessibleName(tr("Close history"));
+    else
+        //: Accessible name of the × button, for the page it closes
+        m_topBar->closeButton()->setAccessibleName(tr("Close settings"));
     m_topBar->showStore();
     for (QWidget* row :
          std::initializer_list<QWidget*>{m_hero, m_tabBar, m_grid, m_scrollIndicator, m_summaryBar})

@@ -267,9 +267,11 @@ void SettingsView::showStore()
     const Theme::CapsuleStyle& st = Theme::signInButton;
     if (signingIn)
         parts.append(CapsuleButton::Part::spinnerPart(Theme::smallSpinnerSize));
-    parts.append(CapsuleButton::Part::textPart(signingIn ? tr("Waiting for Instagram…")
-                                                         //: The sign-in button across the settings page
-                                                         : tr("Log in with Instagram"),
+    //: The sign-in button across the settings page
+    const QString signInText = tr("Log in with Instagram");
+    //: The sign-in button while the browser's sign-in runs
+    const QString waitingText = tr("Waiting for Instagram…");
+    parts.append(CapsuleButton::Part::textPart(signingIn ? waitingText : signInText,
                                                Theme::font(st.fontSize, Theme::Weight::semibold),
                                                st.foreground));
     m_signIn->setParts(parts);

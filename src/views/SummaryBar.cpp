@@ -80,22 +80,20 @@ QString SummaryBar::totalText() const
 {
     const int n = Plurals::count(PostFigures::total(m_tab.posts()));
     // The bar's words are short: the bar drops whole figures where they do not fit.
-    return (m_tab.usesViews()
-                //: Summary bar: the tab's views added up; %1 is the number as shown ("1.2M")
-                ? tr("%1 views", nullptr, n)
-                //: Summary bar: the tab's likes added up; %1 is the number as shown ("1.2M")
-                : tr("%1 likes", nullptr, n))
-        .arg(totalNumber());
+    if (m_tab.usesViews())
+        //: Summary bar: the tab's views added up; %1 is the number as shown ("1.2M")
+        return tr("%1 views", nullptr, n).arg(totalNumber());
+    //: Summary bar: the tab's likes added up; %1 is the number as shown ("1.2M")
+    return tr("%1 likes", nullptr, n).arg(totalNumber());
 }
 
 QString SummaryBar::typicalText(bool shortWords) const
 {
-    //: Summary bar, where room is short: "typical" cut short; %1 is the median post's number ("12K")
-    return (shortWords ? tr("%1 typ.")
-                       //: Summary bar: the number of the account's median (typical) post, "12K typical"; a
-                       //: word or two
-                       : tr("%1 typical"))
-        .arg(typicalNumber());
+    if (shortWords)
+        //: Summary bar, where room is short: "typical" cut short; %1 is the median post's number ("12K")
+        return tr("%1 typ.").arg(typicalNumber());
+    //: Summary bar: the number of the account's median (typical) post, "12K typical"; a word or two
+    return tr("%1 typical").arg(typicalNumber());
 }
 
 QString SummaryBar::bestText() const
@@ -114,18 +112,18 @@ QString SummaryBar::updatedText() const
 QString SummaryBar::followerText(bool shortWords) const
 {
     const TrendState& trends = m_store.trends();
-    if (trends.followersWeek)
+    if (trends.followersWeek && shortWords)
         //: Summary bar, where room is short: the follower change this week; %1 is "+212"
-        return (shortWords ? tr("%1/wk")
-                           //: Summary bar: the follower change over the last seven days; %1 is "+212"
-                           : tr("%1 this week"))
-            .arg(signedCompact(*trends.followersWeek));
-    if (trends.followersDay)
+        return tr("%1/wk").arg(signedCompact(*trends.followersWeek));
+    if (trends.followersWeek)
+        //: Summary bar: the follower change over the last seven days; %1 is "+212"
+        return tr("%1 this week").arg(signedCompact(*trends.followersWeek));
+    if (trends.followersDay && shortWords)
         //: Summary bar, where room is short: the follower change today; %1 is "+40"
-        return (shortWords ? tr("%1/day")
-                           //: Summary bar: the follower change today; %1 is "+40"
-                           : tr("%1 today"))
-            .arg(signedCompact(*trends.followersDay));
+        return tr("%1/day").arg(signedCompact(*trends.followersDay));
+    if (trends.followersDay)
+        //: Summary bar: the follower change today; %1 is "+40"
+        return tr("%1 today").arg(signedCompact(*trends.followersDay));
     return {};
 }
 
