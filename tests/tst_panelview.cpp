@@ -24,79 +24,9 @@ using namespace Qt::StringLiterals;
 using TestSupport::near;
 using TestSupport::pixelAt;
 using TestSupport::ShownPanel;
+using TestSupport::TextRecorder;
 
 namespace {
-
-// A paint device that keeps, for every text drawn on it, its pixel size and where it went.
-class TextRecorder : public QPaintDevice {
-public:
-    struct Text {
-        QString text;
-        double pixelSize;
-        QRectF rect; // in the device's coordinates
-    };
-
-    explicit TextRecorder(QSize size)
-        : m_size(size)
-        , m_engine(this)
-    {
-    }
-    QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&m_engine); }
-    const QList<Text>& texts() const { return m_texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        default:
-            return 0;
-        }
-    }
-
-private:
-    struct Engine : QPaintEngine {
-        explicit Engine(TextRecorder* owner)
-            : m_owner(owner)
-        {
-        }
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawTextItem(const QPointF& p, const QTextItem& item) override
-        {
-            const QFont font = item.font();
-            const double pixels = font.pointSizeF() > 0 ? font.pointSizeF() * 96.0 / 72.0 : font.pixelSize();
-            const QRectF local(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-            m_owner->m_texts.append({item.text(), pixels, painter()->deviceTransform().mapRect(local)});
-        }
-        Type type() const override { return User; }
-        TextRecorder* m_owner;
-    };
-
-    QSize m_size;
-    Engine m_engine;
-    QList<Text> m_texts;
-};
 
 struct LayoutRequests : QObject {
     int count = 0;

@@ -8,6 +8,7 @@
 #include "views/ErrorOverlay.h"
 #include "views/Hero.h"
 #include "views/HistoryView.h"
+#include "views/Plurals.h"
 #include "views/PostFigures.h"
 #include "views/PostGrid.h"
 #include "views/Spinner.h"
@@ -18,6 +19,7 @@
 #include "views/TopBar.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMetaObject>
@@ -68,9 +70,18 @@ void later(QObject* object, std::function<void()> action)
     QMetaObject::invokeMethod(object, std::move(action), Qt::QueuedConnection);
 }
 
-QString plural(const QString& count, qint64 value, const QString& one, const QString& many)
+// A count and its noun as a reader says it: `text` is a "%1 like(s)" source text already
+// translated for `value`, %1 the count as shown ("1.2K").
+QString counted(const QString& text, qint64 value)
 {
-    return count + u' ' + (value == 1 ? one : many);
+    return Plurals::english(text, value).arg(compact(value));
+}
+
+// Between the parts of a spoken name.
+QString spokenSeparator()
+{
+    //: Between the parts of a name a screen reader reads out, "latest post, 12K views, …"
+    return QCoreApplication::translate("AccessibleViews", ", ");
 }
 
 // A text a view paints without a widget of its own (the caption, one figure of the summary).
@@ -372,31 +383,54 @@ protected:
         const Hero* hero = static_cast<const Hero*>(widget());
         const std::optional<Post>& post = hero->focusPost();
         if (!post)
-            return hero->headingText() + QStringLiteral(", ") + hero->dateLineText();
+            return hero->headingText() + spokenSeparator() + hero->dateLineText();
+        const qint64 count = post->headlineCount();
+        const int n = Plurals::count(count);
+        QString number;
+        if (post->views)
+            //: Spoken: the hero's big number and its unit; %1 is the number as shown ("12K")
+            number = QCoreApplication::translate("Hero", "%1 views", nullptr, n);
+        else
+            //: Spoken: the hero's big number and its unit; %1 is the number as shown ("12K")
+            number = QCoreApplication::translate("Hero", "%1 likes", nullptr, n);
         QStringList parts = {
             hero->headingText(),
-            compact(post->headlineCount()) + u' ' + hero->unitText(),
+            number.arg(compact(count)),
             LocaleText::postDate(post->timestamp, Clock::now()),
             PostFigures::spokenText(hero->standing()),
         };
         // The right column: skip rate or reach, then the engagement counts.
         if (post->skipRate)
-            parts.append(hero->rightHeadingText() + u' ' + SkipRates::percentText(*post->skipRate) + u' ' +
-                         hero->valueUnitText());
-        else if (post->reach)
-            parts.append(hero->rightHeadingText() + u' ' + compact(*post->reach) + u' ' +
-                         hero->valueUnitText());
-        parts.append(
-            plural(compact(post->likes), post->likes, QStringLiteral("like"), QStringLiteral("likes")));
-        parts.append(plural(compact(post->comments), post->comments, QStringLiteral("comment"),
-                            QStringLiteral("comments")));
-        if (post->saves)
+            //: Spoken: a reel's skip rate, the share of viewers who swiped away within 3 seconds; %1 is "35%"
+            parts.append(QCoreApplication::translate("Hero", "skip rate %1 swiped in 3s")
+                             .arg(SkipRates::percentText(*post->skipRate)));
+        else if (const qint64 reach = post->reach.value_or(0); post->reach) {
+            const int reached = Plurals::count(reach);
+            //: Spoken: the accounts the post reached; %1 is the number as shown ("8.1K")
+            const QString text = QCoreApplication::translate("Hero", "reach %1 accounts", nullptr, reached);
+            parts.append(text.arg(compact(reach)));
+        }
+        // lupdate takes a plain variable for the count, not an expression.
+        const int likes = Plurals::count(post->likes);
+        //: Spoken count; %1 is the number as shown ("1.2K")
+        parts.append(counted(QCoreApplication::translate("Hero", "%1 like(s)", nullptr, likes), post->likes));
+        const int comments = Plurals::count(post->comments);
+        //: Spoken count; %1 is the number as shown ("1.2K")
+        const QString commentsText = QCoreApplication::translate("Hero", "%1 comment(s)", nullptr, comments);
+        parts.append(counted(commentsText, post->comments));
+        if (post->saves) {
+            const int saves = Plurals::count(*post->saves);
+            //: Spoken count; %1 is the number as shown ("1.2K")
             parts.append(
-                plural(compact(*post->saves), *post->saves, QStringLiteral("save"), QStringLiteral("saves")));
-        if (post->shares)
-            parts.append(plural(compact(*post->shares), *post->shares, QStringLiteral("share"),
-                                QStringLiteral("shares")));
-        return parts.join(QStringLiteral(", "));
+                counted(QCoreApplication::translate("Hero", "%1 save(s)", nullptr, saves), *post->saves));
+        }
+        if (post->shares) {
+            const int shares = Plurals::count(*post->shares);
+            //: Spoken count; %1 is the number as shown ("1.2K")
+            const QString sharesText = QCoreApplication::translate("Hero", "%1 share(s)", nullptr, shares);
+            parts.append(counted(sharesText, *post->shares));
+        }
+        return parts.join(spokenSeparator());
     }
 };
 
@@ -462,14 +496,20 @@ protected:
     {
         const Tile* tile = static_cast<const Tile*>(widget());
         const Post& post = tile->post();
-        QStringList parts = {kind(post),
-                             tile->numberText() +
-                                 (post.views ? QStringLiteral(" views") : QStringLiteral(" likes")),
+        const int n = Plurals::count(post.headlineCount());
+        QString number;
+        if (post.views)
+            //: Spoken: a tile's number; %1 is the number as shown ("48K")
+            number = QCoreApplication::translate("Tile", "%1 views", nullptr, n);
+        else
+            //: Spoken: a tile's number; %1 is the number as shown ("48K")
+            number = QCoreApplication::translate("Tile", "%1 likes", nullptr, n);
+        QStringList parts = {kind(post), number.arg(tile->numberText()),
                              PostFigures::spokenText(tile->standing())};
         if (post.skipRate)
             parts.append(tile->skipText());
         parts.append(LocaleText::postDate(post.timestamp, Clock::now()));
-        return parts.join(QStringLiteral(", "));
+        return parts.join(spokenSeparator());
     }
 
     void press() override
@@ -484,15 +524,17 @@ protected:
 private:
     static QString kind(const Post& post)
     {
+        // Spoken first for each tile: what kind of post it is.
         if (post.isTrial)
-            return QStringLiteral("trial reel");
+            return QCoreApplication::translate("Tile", "trial reel");
         if (post.mediaType == QLatin1String("VIDEO"))
-            return QStringLiteral("reel");
+            return QCoreApplication::translate("Tile", "reel");
         if (post.mediaType == QLatin1String("CAROUSEL_ALBUM"))
-            return QStringLiteral("carousel");
+            //: A post of several pictures or videos
+            return QCoreApplication::translate("Tile", "carousel");
         if (post.mediaType == QLatin1String("IMAGE"))
-            return QStringLiteral("photo");
-        return QStringLiteral("post");
+            return QCoreApplication::translate("Tile", "photo");
+        return QCoreApplication::translate("Tile", "post");
     }
 };
 
@@ -541,7 +583,7 @@ protected:
             if (i == 0 && !bar()->followerText().isEmpty())
                 figures.append(bar()->followerText());
         }
-        return figures.join(QStringLiteral(", "));
+        return figures.join(spokenSeparator());
     }
 
 private:
@@ -560,7 +602,10 @@ private:
         case 2:
             return bar.bestText();
         default:
-            return bar.updatedText().isEmpty() ? QString() : QStringLiteral("updated ") + bar.updatedText();
+            if (bar.updatedText().isEmpty())
+                return {};
+            //: Spoken: how old the numbers are; %1 is "5m ago"
+            return QCoreApplication::translate("SummaryBar", "updated %1").arg(bar.updatedText());
         }
     }
 
@@ -617,7 +662,8 @@ public:
     }
 
 protected:
-    QString name() const override { return QStringLiteral("Loading"); }
+    //: Spoken name of the spinner while the numbers refresh
+    QString name() const override { return QCoreApplication::translate("Spinner", "Loading"); }
 };
 
 QAccessibleInterface* viewInterface(const QString& classname, QObject* object)

@@ -18,6 +18,8 @@ struct Actions {
 // Appends "Refresh now", "Settings…", "History" when there is a function for it, a separator and
 // "Quit Tallywick"; each action calls its function while `context` lives.
 void addTo(QMenu& menu, QObject* context, Actions actions);
+// Sets the texts of the entries addTo() made again, in the language now installed.
+void retranslate(QMenu& menu);
 
 // The panel's dark menu look: no icon gutter, the item under the pointer in the accent colour.
 void applyStyle(QMenu& menu);

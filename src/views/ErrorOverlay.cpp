@@ -49,8 +49,21 @@ ErrorOverlay::ErrorOverlay(QWidget* parent)
     const Theme::CapsuleStyle& st = closeStyle();
     m_close->setParts({CapsuleButton::Part::symbolPart(QStringLiteral("xmark"), Theme::symbolBox(st.fontSize),
                                                        st.foreground)});
-    m_close->setAccessibleName(QStringLiteral("Dismiss error"));
+    retranslate();
     connect(m_close, &QAbstractButton::clicked, this, &ErrorOverlay::dismissRequested);
+}
+
+void ErrorOverlay::retranslate()
+{
+    //: Accessible name of the × beside an error message
+    m_close->setAccessibleName(tr("Dismiss error"));
+}
+
+void ErrorOverlay::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
 }
 
 QString ErrorOverlay::brief(const QString& message)

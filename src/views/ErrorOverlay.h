@@ -40,11 +40,13 @@ Q_SIGNALS:
     void dismissRequested();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void retranslate();
     // The text's width beside the × for a bar of `width`.
     double wrapWidth(double width) const;
 

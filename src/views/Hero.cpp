@@ -9,6 +9,7 @@
 #include "views/Animation.h"
 #include "views/CapsuleButton.h"
 #include "views/PainterHighQuality.h"
+#include "views/Plurals.h"
 #include "views/PostFigures.h"
 #include "views/Theme.h"
 
@@ -83,19 +84,39 @@ Hero::Hero(Store& store, const SelectedTab& tab, QWidget* parent)
     , m_number(numberFont(), [this] { update(); })
     , m_openButton(new CapsuleButton(Theme::openButton, this))
 {
-    const Theme::CapsuleStyle& open = Theme::openButton;
-    m_openButton->setParts({
-        CapsuleButton::Part::symbolPart(QStringLiteral("play.rectangle.fill"),
-                                        Theme::symbolBox(open.fontSize), open.foreground),
-        CapsuleButton::Part::textPart(QStringLiteral("Open"),
-                                      Theme::font(open.fontSize, Theme::Weight::semibold), open.foreground),
-    });
+    retranslate();
     m_openButton->setCursor(Qt::PointingHandCursor);
     connect(m_openButton, &QAbstractButton::clicked, this, [this] {
         if (m_focus && m_focus->permalink)
             DesktopServices::openPostLink(*m_focus->permalink);
     });
     m_openButton->hide();
+}
+
+void Hero::retranslate()
+{
+    const Theme::CapsuleStyle& open = Theme::openButton;
+    m_openButton->setParts({
+        CapsuleButton::Part::symbolPart(QStringLiteral("play.rectangle.fill"),
+                                        Theme::symbolBox(open.fontSize), open.foreground),
+        //: The button under the hero's numbers that opens the post on Instagram; short, about 6 characters
+        CapsuleButton::Part::textPart(tr("Open"), Theme::font(open.fontSize, Theme::Weight::semibold),
+                                      open.foreground),
+    });
+}
+
+void Hero::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        // The number's room depends on its unit's width.
+        m_number.setText(numberText(), false, 0);
+    }
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) {
+        placeOpenButton();
+        update();
+    }
 }
 
 void Hero::setFocusPost(const std::optional<Post>& focus, bool hovered, bool animated)
@@ -117,9 +138,14 @@ void Hero::setFocusPost(const std::optional<Post>& focus, bool hovered, bool ani
 
 QString Hero::headingText() const
 {
+    // The headings are small lower-case words over the columns, at most about 20 characters.
     if (m_hovered)
-        return QStringLiteral("this post");
-    return m_tab.tab() == Tab::trials ? QStringLiteral("latest trial") : QStringLiteral("latest post");
+        //: Hero heading while the pointer is on a post
+        return tr("this post");
+    if (m_tab.tab() == Tab::trials)
+        return tr("latest trial");
+    //: Hero heading over the newest post's numbers
+    return tr("latest post");
 }
 
 QString Hero::numberText() const
@@ -138,14 +164,21 @@ QString Hero::unitText() const
 {
     if (!m_focus)
         return {};
-    return m_focus->views ? QStringLiteral("views") : QStringLiteral("likes");
+    const int n = Plurals::count(m_focus->headlineCount());
+    if (m_focus->views)
+        //: The unit after the hero's big number (its count picks the form); at most about 10 characters
+        return tr("views", nullptr, n);
+    //: The unit after the hero's big number (its count picks the form); at most about 10 characters
+    return tr("likes", nullptr, n);
 }
 
 QString Hero::dateLineText() const
 {
+    if (!m_focus && m_tab.tab() == Tab::trials)
+        return tr("no trial reels found");
     if (!m_focus)
-        return m_tab.tab() == Tab::trials ? QStringLiteral("no trial reels found")
-                                          : QStringLiteral("no posts yet");
+        //: Under the hero's heading when the tab has no posts
+        return tr("no posts yet");
     // The date is in the user's script and the multiple in English: each keeps its direction,
     // the line the panel's.
     const PostFigures::Standing shown = standing();
@@ -170,7 +203,12 @@ PostFigures::Standing Hero::standing() const
 
 QString Hero::rightHeadingText() const
 {
-    return m_focus && m_focus->skipRate ? QStringLiteral("skip rate") : QStringLiteral("reach");
+    if (m_focus && m_focus->skipRate)
+        //: Heading over a reel's skip rate (the share of viewers who swiped away), at most about 15
+        //: characters
+        return tr("skip rate");
+    //: Heading over the number of accounts reached, at most about 15 characters
+    return tr("reach");
 }
 
 QString Hero::valueText() const
@@ -191,7 +229,11 @@ QString Hero::valueUnitText() const
 {
     if (!m_focus)
         return {};
-    return m_focus->skipRate ? QStringLiteral("swiped in 3s") : QStringLiteral("accounts");
+    if (m_focus->skipRate)
+        //: After the skip rate: the viewers swiped away within 3 seconds; about 15 characters
+        return tr("swiped in 3s");
+    //: After the reach: the accounts that saw the post (the count picks the form); about 15 characters
+    return tr("accounts", nullptr, Plurals::count(m_focus->reach.value_or(0)));
 }
 
 QColor Hero::statusColour() const

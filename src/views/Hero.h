@@ -57,12 +57,14 @@ Q_SIGNALS:
     void historyRequested();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void retranslate();
     double columnWidth() const;
     double rightColumnLeft() const;
     // Everything but the main number.

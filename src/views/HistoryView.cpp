@@ -7,6 +7,7 @@
 #include "views/PainterHighQuality.h"
 #include "views/Theme.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,7 +50,8 @@ QFont axisFont()
 
 QString notEnough()
 {
-    return QStringLiteral("Not enough history yet");
+    //: In place of a chart of the history page that has too few samples to draw
+    return QCoreApplication::translate("HistoryView", "Not enough history yet");
 }
 
 // The range a chart's vertical axis spans.
@@ -134,10 +136,9 @@ bool HistoryView::followersReady() const
     return m_chart && m_chart->followers.size() >= 2;
 }
 
-QString HistoryView::unit() const
+bool HistoryView::views() const
 {
-    const bool views = m_chart ? m_chart->views : !m_post || m_post->views.has_value();
-    return views ? QStringLiteral("views") : QStringLiteral("likes");
+    return m_chart ? m_chart->views : !m_post || m_post->views.has_value();
 }
 
 HistoryView::Layout HistoryView::layout(double width) const
@@ -149,7 +150,8 @@ HistoryView::Layout HistoryView::layout(double width) const
     const QFontMetricsF titleMetrics(title);
     const QFontMetricsF figureMetrics(figure);
     const QFontMetricsF axisMetrics(axis);
-    const QString waiting = m_chart ? notEnough() : QStringLiteral("Reading the history…");
+    //: In place of the history page's charts while their figures are read
+    const QString waiting = m_chart ? notEnough() : tr("Reading the history…");
     double y = 0;
 
     // A title on the left with its figure on the right, or below it when both do not fit.
@@ -209,17 +211,27 @@ HistoryView::Layout HistoryView::layout(double width) const
     // The post
     QString postFigure;
     if (postReady()) {
-        postFigure = compact(m_chart->line.last().second) + QStringLiteral(" now");
+        const QString now = compact(m_chart->line.last().second);
         if (m_chart->multiple)
-            postFigure +=
-                QStringLiteral(" · ") + Multiples::times(*m_chart->multiple) + QStringLiteral(" usual");
+            //: History page, beside the post's heading: its number now and how many times the usual
+            //: (median of earlier posts at its age) it is; %2 is "2.1×"
+            postFigure = tr("%1 now · %2 usual").arg(now, Multiples::times(*m_chart->multiple));
+        else
+            //: History page, beside the post's heading: its number now ("12K")
+            postFigure = tr("%1 now").arg(now);
     }
-    heading(QStringLiteral("this post · ") + unit(), postFigure);
+    if (views())
+        //: History page: the heading of the post's chart of views
+        heading(tr("this post · views"), postFigure);
+    else
+        //: History page: the heading of the post's chart of likes
+        heading(tr("this post · likes"), postFigure);
     y += kTitleSpacing;
     QString top, start, end;
     if (postReady()) {
         top = compact(qint64(std::round(postRange(*m_chart).high)));
-        start = QStringLiteral("published");
+        //: Under the left end of the post's chart: the time it was published; one short word
+        start = tr("published");
         end = Ages::shortText(m_chart->age());
     }
     layout.postChart = chartBox(kPostChartHeight, postReady(), top, QStringLiteral("0"), start, end);
@@ -227,14 +239,22 @@ HistoryView::Layout HistoryView::layout(double width) const
     // Its legend, flowing onto a second line when it must.
     if (postReady()) {
         y += kAxisSpacing;
-        const QString bandText =
+        const int peers =
             m_chart->usual.isEmpty()
-                ? QStringLiteral("too few earlier posts to compare yet")
-                : QStringLiteral("usual: middle half of %1 earlier posts at each age")
-                      .arg(std::max_element(m_chart->usual.begin(), m_chart->usual.end(),
-                                            [](const auto& a, const auto& b) { return a.peers < b.peers; })
-                               ->peers);
-        const QString lineText = QStringLiteral("this post");
+                ? 0
+                : std::max_element(m_chart->usual.begin(), m_chart->usual.end(),
+                                   [](const auto& a, const auto& b) { return a.peers < b.peers; })
+                      ->peers;
+        QString bandText;
+        if (m_chart->usual.isEmpty())
+            //: Legend of the post's chart when there is no band of earlier posts
+            bandText = tr("too few earlier posts to compare yet");
+        else
+            //: Legend of the band on the post's chart: the middle half (25th to 75th percentile) of the
+            //: earlier posts at each age
+            bandText = tr("usual: middle half of %1 earlier posts at each age", nullptr, peers).arg(peers);
+        //: Legend of the post's own line on its chart
+        const QString lineText = tr("this post");
         const double line = axisMetrics.height();
         double x = 0;
         const auto item = [&](const QString& text, QRectF* swatch) {
@@ -261,10 +281,13 @@ HistoryView::Layout HistoryView::layout(double width) const
     if (followersReady()) {
         followerFigure = compact(m_chart->followers.last().count);
         if (m_chart->followersWeek)
-            followerFigure +=
-                QStringLiteral(" · ") + signedCompact(*m_chart->followersWeek) + QStringLiteral(" this week");
+            //: History page, beside the followers' heading: their number and the change over the last seven
+            //: days ("10.2K · +212 this week")
+            followerFigure =
+                tr("%1 · %2 this week").arg(followerFigure, signedCompact(*m_chart->followersWeek));
     }
-    heading(QStringLiteral("followers"), followerFigure);
+    //: History page: the heading of the followers' chart
+    heading(tr("followers"), followerFigure);
     y += kTitleSpacing;
     QString bottom;
     top.clear();
@@ -275,8 +298,10 @@ HistoryView::Layout HistoryView::layout(double width) const
         top = compact(qint64(std::round(range.high)));
         bottom = compact(qint64(std::round(range.low)));
         const qint64 span = m_chart->followers.last().time - m_chart->followers.first().time;
-        start = Ages::shortText(span) + QStringLiteral(" ago");
-        end = QStringLiteral("now");
+        //: Under the left end of the followers' chart: how long ago its first sample is; %1 is "6d"
+        start = tr("%1 ago").arg(Ages::shortText(span));
+        //: Under the right end of the followers' chart; one short word
+        end = tr("now");
     }
     layout.followerChart = chartBox(kFollowerChartHeight, followersReady(), top, bottom, start, end);
     layout.height = std::ceil(y);
@@ -292,6 +317,16 @@ QSize HistoryView::sizeHint() const
 {
     const int width = int(std::round(Theme::contentWidth));
     return {width, heightForWidth(width)};
+}
+
+void HistoryView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The texts are worded as they are laid out; new words may take other lines.
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) {
+        updateGeometry();
+        update();
+    }
 }
 
 void HistoryView::paintEvent(QPaintEvent*)
@@ -395,29 +430,43 @@ void HistoryView::paintEvent(QPaintEvent*)
 
 QString HistoryView::summaryText() const
 {
+    // Read out by screen readers as the page's name.
     if (!m_chart)
-        return QStringLiteral("History: reading the history");
-    QString post = unit();
-    post[0] = post[0].toUpper();
-    if (postReady()) {
-        post += QStringLiteral(" over ") + Ages::spokenText(m_chart->age()) + QStringLiteral(": ") +
-                compact(m_chart->line.last().second) + QStringLiteral(" now, ");
-        post += m_chart->multiple
-                    ? Multiples::times(*m_chart->multiple) + QStringLiteral(" the usual at this age")
-                    : QStringLiteral("too few earlier posts to compare");
+        return tr("History: reading the history");
+    QString post;
+    if (!postReady()) {
+        post = views() ? tr("Views: not enough history yet") : tr("Likes: not enough history yet");
     } else {
-        post += QStringLiteral(": not enough history yet");
+        const QString age = Ages::spokenText(m_chart->age());
+        const QString now = compact(m_chart->line.last().second);
+        if (m_chart->multiple) {
+            const QString times = Multiples::times(*m_chart->multiple);
+            //: Spoken: %1 is the post's age ("6 days"), %2 its number now, %3 how many times the usual
+            //: ("2.1×")
+            post = views() ? tr("Views over %1: %2 now, %3 the usual at this age").arg(age, now, times)
+                           //: Spoken: %1 is the post's age ("6 days"), %2 its number now, %3 how many times
+                           //: the usual ("2.1×")
+                           : tr("Likes over %1: %2 now, %3 the usual at this age").arg(age, now, times);
+        } else {
+            //: Spoken: %1 is the post's age ("6 days"), %2 its number now
+            post = views() ? tr("Views over %1: %2 now, too few earlier posts to compare").arg(age, now)
+                           //: Spoken: %1 is the post's age ("6 days"), %2 its number now
+                           : tr("Likes over %1: %2 now, too few earlier posts to compare").arg(age, now);
+        }
     }
-    QString followers = QStringLiteral("followers");
-    if (followersReady()) {
-        followers += u' ' + compact(m_chart->followers.last().count);
+    QString followers;
+    if (!followersReady()) {
+        followers = tr("followers: not enough history yet");
+    } else {
+        const QString count = compact(m_chart->followers.last().count);
         if (m_chart->followersWeek)
-            followers +=
-                QStringLiteral(", ") + signedCompact(*m_chart->followersWeek) + QStringLiteral(" this week");
-    } else {
-        followers += QStringLiteral(": not enough history yet");
+            //: Spoken: the followers' number and its change over the last seven days ("+212")
+            followers = tr("followers %1, %2 this week").arg(count, signedCompact(*m_chart->followersWeek));
+        else
+            followers = tr("followers %1").arg(count);
     }
-    return post + QStringLiteral("; ") + followers;
+    //: Spoken: the post's part, then the followers' part
+    return tr("%1; %2").arg(post, followers);
 }
 
 QString HistoryView::descriptionText() const
@@ -425,10 +474,11 @@ QString HistoryView::descriptionText() const
     if (!postReady() || m_chart->usual.isEmpty())
         return {};
     const HistoryChart::Usual& usual = m_chart->usual.last();
-    return QStringLiteral(
-               "The usual is the median of %1 earlier posts at the same age, %2; the middle half of "
-               "them had %3 to %4.")
-        .arg(usual.peers)
-        .arg(compact(qint64(std::round(usual.median))), compact(qint64(std::round(usual.low))),
-             compact(qint64(std::round(usual.high))));
+    //: Spoken description of the post's chart: %1 is the number of earlier posts, %2 their median, %3 to %4
+    //: the middle half
+    return tr("The usual is the median of %1 earlier posts at the same age, %2; the middle half of "
+              "them had %3 to %4.",
+              nullptr, usual.peers)
+        .arg(QString::number(usual.peers), compact(qint64(std::round(usual.median))),
+             compact(qint64(std::round(usual.low))), compact(qint64(std::round(usual.high))));
 }

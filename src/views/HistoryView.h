@@ -60,13 +60,14 @@ Q_SIGNALS:
     void loaded();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QCoro::Task<void> load();
     bool postReady() const;
     bool followersReady() const;
-    QString unit() const;
+    bool views() const; // else likes
 
     Store& m_store;
     std::optional<Post> m_post;

@@ -265,8 +265,12 @@ void PanelView::showStore(bool animated)
 {
     const bool page = m_showSettings || m_history;
     m_topBar->setShowSettings(page);
-    m_topBar->closeButton()->setAccessibleName(m_history ? QStringLiteral("Close history")
-                                                         : QStringLiteral("Close settings"));
+    if (m_history)
+        //: Accessible name of the × button, for the page it closes
+        m_topBar->closeButton()->setAccessibleName(tr("Close history"));
+    else
+        //: Accessible name of the × button, for the page it closes
+        m_topBar->closeButton()->setAccessibleName(tr("Close settings"));
     m_topBar->showStore();
     for (QWidget* row :
          std::initializer_list<QWidget*>{m_hero, m_tabBar, m_grid, m_scrollIndicator, m_summaryBar})
@@ -330,7 +334,12 @@ bool PanelView::event(QEvent* event)
         layOut();
         return true;
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // After the rows: QWidget passes a language change on to the children, which word their
+    // texts anew, and then the panel names its × and measures the rows again.
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange)
+        showStore();
+    return handled;
 }
 
 void PanelView::resizeEvent(QResizeEvent* event)

@@ -6,6 +6,7 @@
 #include "views/Tile.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -27,11 +28,12 @@ constexpr Theme::Length kEmptyFontSize = Theme::scaled(6.5);
 
 QString emptyText(Tab tab)
 {
+    // In the grid's place, wrapped to the panel's width.
     if (tab == Tab::trials)
-        return QStringLiteral(
-            "No trial reels in your recent posts. Trial reels show up here when they haven't "
-            "been shared to your followers yet.");
-    return QStringLiteral("No posts found.");
+        return QCoreApplication::translate(
+            "PostGrid", "No trial reels in your recent posts. Trial reels show up here when they haven't "
+                        "been shared to your followers yet.");
+    return QCoreApplication::translate("PostGrid", "No posts found.");
 }
 
 } // namespace

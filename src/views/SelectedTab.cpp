@@ -6,10 +6,13 @@
 QString SelectedTab::name(Tab tab)
 {
     switch (tab) {
+    // Tab labels, lower case, each followed by its count; at most about 12 characters.
     case Tab::posted:
-        return QStringLiteral("posted");
+        //: The tab of the posts shared to the followers
+        return tr("posted");
     case Tab::trials:
-        return QStringLiteral("trial reels");
+        //: The tab of the trial reels (reels shown to non-followers first)
+        return tr("trial reels");
     }
     Q_UNREACHABLE();
 }

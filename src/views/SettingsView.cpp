@@ -15,6 +15,7 @@
 #include "views/TextSizeChoice.h"
 #include "views/Theme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,12 +57,22 @@ QString stripSpacesAndTabs(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-const QString kSignInNote = QStringLiteral(
-    "Works with Creator and Business accounts. Tallywick can only read your posts and their stats.");
+QString signInNote()
+{
+    //: Under the sign-in button; Creator and Business are Instagram's names of account types
+    return QCoreApplication::translate(
+        "SettingsView",
+        "Works with Creator and Business accounts. Tallywick can only read your posts and their stats.");
+}
+
 // Without a sign-in relay the token is the only way in.
-const QString kTokenGuide = QStringLiteral(
-    "To see your own posts, paste an access token of your Instagram Creator or Business account "
-    "below. Tallywick can only read your posts and their stats.");
+QString tokenGuide()
+{
+    return QCoreApplication::translate(
+        "SettingsView",
+        "To see your own posts, paste an access token of your Instagram Creator or Business account "
+        "below. Tallywick can only read your posts and their stats.");
+}
 
 } // namespace
 
@@ -80,19 +91,19 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     , m_store(store)
     , m_signInRow(new QWidget(this))
     , m_signIn(new CapsuleButton(Theme::signInButton, m_signInRow))
-    , m_cancel(new LinkButton(QStringLiteral("Cancel"), Theme::linkButton, m_signInRow))
-    , m_explanation(textLabel(kSignInNote, kSmallSize, Theme::label, true, this))
-    , m_tokenGuide(new LinkButton(QStringLiteral("How to get an access token"), Theme::linkButton, this))
+    , m_cancel(new LinkButton(QString(), Theme::linkButton, m_signInRow))
+    , m_explanation(textLabel(QString(), kSmallSize, Theme::label, true, this))
+    , m_tokenGuide(new LinkButton(QString(), Theme::linkButton, this))
     , m_signedInRow(new QWidget(this))
     , m_signedInLabel(textLabel(QString(), kSignedInSize, Theme::white, false, m_signedInRow))
-    , m_logInAgain(new PushButton(QStringLiteral("Log in again"), Theme::pushButton, m_signedInRow))
-    , m_cancelAgain(new LinkButton(QStringLiteral("Cancel"), Theme::linkButton, m_signedInRow))
-    , m_signOut(new PushButton(QStringLiteral("Sign out"), Theme::pushButton, m_signedInRow))
+    , m_logInAgain(new PushButton(QString(), Theme::pushButton, m_signedInRow))
+    , m_cancelAgain(new LinkButton(QString(), Theme::linkButton, m_signedInRow))
+    , m_signOut(new PushButton(QString(), Theme::pushButton, m_signedInRow))
     , m_error(textLabel(QString(), kSmallSize, Theme::errorText, true, this))
-    , m_tokenOption(new LinkButton(QStringLiteral("Use an access token instead"), Theme::linkButton, this))
+    , m_tokenOption(new LinkButton(QString(), Theme::linkButton, this))
     , m_tokenField(new QLineEdit(this))
-    , m_saveToken(new PushButton(QStringLiteral("Save token"), Theme::pushButton, this))
-    , m_openAtLogin(new Switch(QStringLiteral("Open at login"), Theme::toggle, this))
+    , m_saveToken(new PushButton(QString(), Theme::pushButton, this))
+    , m_openAtLogin(new Switch(QString(), Theme::toggle, this))
     , m_textSize(new TextSizeChoice(this))
     , m_language(new LanguageChoice(this))
 {
@@ -102,7 +113,8 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(int(std::round(kSpacing)));
-    page->addWidget(textLabel(QStringLiteral("instagram"), kTitleSize, Theme::label, false, this));
+    m_title = textLabel(QString(), kTitleSize, Theme::label, false, this);
+    page->addWidget(m_title);
 
     // Signed out: the sign-in button across the page, a way out of a stalled sign-in, the note.
     auto* signInRow = new QHBoxLayout(m_signInRow);
@@ -131,8 +143,6 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
 
     // The pasted token, masked
     m_tokenField->setEchoMode(QLineEdit::Password);
-    m_tokenField->setPlaceholderText(QStringLiteral("Paste a token"));
-    m_tokenField->setAccessibleName(QStringLiteral("Access token"));
     m_tokenField->setFont(Theme::font(Theme::controlFontSize));
     m_tokenField->setPalette(Theme::darkPalette());
     m_tokenField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
@@ -156,14 +166,11 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     page->addWidget(m_textSize);
     page->addWidget(m_language);
     addHistoryControls(page);
-    page->addWidget(
-        textLabel(QStringLiteral("Refreshes every 15 minutes. Hover a post to see its numbers up top; "
-                                 "click to open it."),
-                  kSmallSize, Theme::label, true, this));
-    auto* about = textLabel(QStringLiteral("Tallywick ") + QLatin1String(Version::text), kSmallSize,
-                            Theme::dim, false, this);
-    about->setObjectName(QStringLiteral("about"));
-    page->addWidget(about);
+    m_hint = textLabel(QString(), kSmallSize, Theme::label, true, this);
+    page->addWidget(m_hint);
+    m_about = textLabel(QString(), kSmallSize, Theme::dim, false, this);
+    m_about->setObjectName(QStringLiteral("about"));
+    page->addWidget(m_about);
 
     // Actions
     connect(m_signIn, &QAbstractButton::clicked, this, [this] { signIn(/*closeWhenSignedIn=*/true); });
@@ -195,8 +202,40 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
         connect(&m_store, signal, this, &SettingsView::showStore);
 
     m_saveToken->setEnabled(false);
+    retranslateStatic();
     setShowToken(SignIn::service().isEmpty());
     showStore();
+}
+
+void SettingsView::retranslateStatic()
+{
+    //: The settings page's first heading, lower case like the panel's; the service's name
+    m_title->setText(tr("instagram"));
+    m_cancel->setText(tr("Cancel"));
+    m_tokenGuide->setText(tr("How to get an access token"));
+    m_cancelAgain->setText(tr("Cancel"));
+    m_signOut->setText(tr("Sign out"));
+    m_saveToken->setText(tr("Save token"));
+    m_openAtLogin->setText(tr("Open at login"));
+    //: Placeholder of the field an access token is pasted into
+    m_tokenField->setPlaceholderText(tr("Paste a token"));
+    m_tokenField->setAccessibleName(tr("Access token"));
+    m_notify->setText(tr("Notify me when a post takes off"));
+    m_clearHistory->setText(m_historyCleared ? tr("History cleared") : tr("Clear history"));
+    m_hint->setText(
+        tr("Refreshes every 15 minutes. Hover a post to see its numbers up top; click to open it."));
+    //: The last line of the settings page; %1 is the version, "1.4.0"
+    m_about->setText(tr("Tallywick %1").arg(QLatin1String(Version::text)));
+}
+
+void SettingsView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateStatic();
+        setShowToken(m_showToken, /*focus=*/false);
+        showStore();
+    }
 }
 
 QList<QWidget*> SettingsView::focusOrder() const
@@ -242,24 +281,30 @@ void SettingsView::showStore()
     const Theme::CapsuleStyle& st = Theme::signInButton;
     if (signingIn)
         parts.append(CapsuleButton::Part::spinnerPart(Theme::smallSpinnerSize));
-    parts.append(CapsuleButton::Part::textPart(
-        signingIn ? QStringLiteral("Waiting for Instagram…") : QStringLiteral("Log in with Instagram"),
-        Theme::font(st.fontSize, Theme::Weight::semibold), st.foreground));
+    //: The sign-in button across the settings page
+    const QString signInText = tr("Log in with Instagram");
+    //: The sign-in button while the browser's sign-in runs
+    const QString waitingText = tr("Waiting for Instagram…");
+    parts.append(CapsuleButton::Part::textPart(signingIn ? waitingText : signInText,
+                                               Theme::font(st.fontSize, Theme::Weight::semibold),
+                                               st.foreground));
     m_signIn->setParts(parts);
     m_signIn->setEnabled(!signingIn);
     m_cancel->setVisible(signingIn);
     // Signed out without a relay, the sign-in button would only say that it is not set up.
     const bool relay = !SignIn::service().isEmpty();
     m_signInRow->setVisible(m_store.isDemo() && relay);
-    m_explanation->setText(relay ? kSignInNote : kTokenGuide);
+    m_explanation->setText(relay ? signInNote() : tokenGuide());
     m_explanation->setVisible(m_store.isDemo());
     // There the field is the only way in, signed in or not, so it stays.
     m_tokenGuide->setVisible(!relay);
     m_tokenOption->setVisible(relay);
 
     // Signed in
-    m_signedInLabel->setText(QStringLiteral("Signed in as @") + m_store.username());
-    m_logInAgain->setText(signingIn ? QStringLiteral("Waiting…") : QStringLiteral("Log in again"));
+    //: %1 is the Instagram account's name, shown after an @
+    m_signedInLabel->setText(tr("Signed in as @%1").arg(m_store.username()));
+    //: The "Log in again" button while the browser's sign-in runs; short, it keeps the button's place
+    m_logInAgain->setText(signingIn ? tr("Waiting…") : tr("Log in again"));
     m_logInAgain->setEnabled(!signingIn);
     m_logInAgain->setVisible(relay);
     m_logInAgain->updateGeometry();
@@ -272,15 +317,14 @@ void SettingsView::showStore()
     updateGeometry();
 }
 
-void SettingsView::setShowToken(bool show)
+void SettingsView::setShowToken(bool show, bool focus)
 {
     m_showToken = show;
-    m_tokenOption->setText(show ? QStringLiteral("Hide token option")
-                                : QStringLiteral("Use an access token instead"));
+    m_tokenOption->setText(show ? tr("Hide token option") : tr("Use an access token instead"));
     m_tokenOption->updateGeometry();
     m_tokenField->setVisible(show);
     m_saveToken->setVisible(show);
-    if (show)
+    if (show && focus)
         m_tokenField->setFocus();
     updateGeometry();
 }
@@ -318,13 +362,13 @@ QCoro::Task<void> SettingsView::saveToken()
 
 void SettingsView::addHistoryControls(QVBoxLayout* page)
 {
-    m_notify = new Switch(QStringLiteral("Notify me when a post takes off"), Theme::toggle, this);
+    m_notify = new Switch(QString(), Theme::toggle, this);
     m_notify->setCheckedSilently(Settings::notifyBreakouts());
     connect(m_notify, &QAbstractButton::toggled, this, [](bool on) { Settings::setNotifyBreakouts(on); });
     page->addWidget(m_notify, 0, Qt::AlignLeft);
 
     // The numbers kept on this machine: gone at once, nothing to confirm, the posts on show stay.
-    m_clearHistory = new LinkButton(QStringLiteral("Clear history"), Theme::linkButton, this);
+    m_clearHistory = new LinkButton(QString(), Theme::linkButton, this);
     connect(m_clearHistory, &QAbstractButton::clicked, this, [this] { clearHistory(); });
     page->addWidget(m_clearHistory, 0, Qt::AlignLeft);
 }
@@ -333,8 +377,10 @@ QCoro::Task<void> SettingsView::clearHistory()
 {
     QPointer<SettingsView> self(this);
     const bool cleared = co_await m_store.clearHistory();
-    if (self && cleared)
-        m_clearHistory->setText(QStringLiteral("History cleared"));
+    if (self && cleared) {
+        m_historyCleared = true;
+        m_clearHistory->setText(tr("History cleared"));
+    }
 }
 
 void SettingsView::setOpenAtLogin(bool on)

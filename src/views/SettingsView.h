@@ -60,11 +60,14 @@ Q_SIGNALS:
     void textSizeChanged();
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showStore();
-    void setShowToken(bool show);
+    // Sets the texts that do not follow the store, in the language installed.
+    void retranslateStatic();
+    void setShowToken(bool show, bool focus = true);
     QCoro::Task<void> signIn(bool closeWhenSignedIn);
     QCoro::Task<void> signOut();
     QCoro::Task<void> saveToken();
@@ -95,4 +98,8 @@ private:
     LanguageChoice* m_language;
     Switch* m_notify = nullptr;
     LinkButton* m_clearHistory = nullptr;
+    bool m_historyCleared = false;
+    QLabel* m_title = nullptr;
+    QLabel* m_hint = nullptr;
+    QLabel* m_about = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "text/LocaleText.h"
 #include "text/Numbers.h"
 #include "views/PainterHighQuality.h"
+#include "views/Plurals.h"
 #include "views/PostFigures.h"
 #include "views/Theme.h"
 
@@ -75,24 +76,30 @@ QString SummaryBar::bestNumber() const
     return compact(best);
 }
 
-QString SummaryBar::unitText() const
-{
-    return m_tab.usesViews() ? QStringLiteral(" views") : QStringLiteral(" likes");
-}
-
 QString SummaryBar::totalText() const
 {
-    return totalNumber() + unitText();
+    const int n = Plurals::count(PostFigures::total(m_tab.posts()));
+    // The bar's words are short: the bar drops whole figures where they do not fit.
+    if (m_tab.usesViews())
+        //: Summary bar: the tab's views added up; %1 is the number as shown ("1.2M")
+        return tr("%1 views", nullptr, n).arg(totalNumber());
+    //: Summary bar: the tab's likes added up; %1 is the number as shown ("1.2M")
+    return tr("%1 likes", nullptr, n).arg(totalNumber());
 }
 
-QString SummaryBar::typicalText() const
+QString SummaryBar::typicalText(bool shortWords) const
 {
-    return typicalNumber() + QStringLiteral(" typical");
+    if (shortWords)
+        //: Summary bar, where room is short: "typical" cut short; %1 is the median post's number ("12K")
+        return tr("%1 typ.").arg(typicalNumber());
+    //: Summary bar: the number of the account's median (typical) post, "12K typical"; a word or two
+    return tr("%1 typical").arg(typicalNumber());
 }
 
 QString SummaryBar::bestText() const
 {
-    return bestNumber() + QStringLiteral(" best");
+    //: Summary bar: the number of the tab's best post, "48K best"; one short word
+    return tr("%1 best").arg(bestNumber());
 }
 
 QString SummaryBar::updatedText() const
@@ -102,44 +109,42 @@ QString SummaryBar::updatedText() const
     return LocaleText::relative(*m_store.lastUpdated(), Clock::now());
 }
 
-std::optional<std::pair<QString, QString>> SummaryBar::followerParts(bool shortWords) const
+QString SummaryBar::followerText(bool shortWords) const
 {
     const TrendState& trends = m_store.trends();
+    if (trends.followersWeek && shortWords)
+        //: Summary bar, where room is short: the follower change this week; %1 is "+212"
+        return tr("%1/wk").arg(signedCompact(*trends.followersWeek));
     if (trends.followersWeek)
-        return std::pair(signedCompact(*trends.followersWeek),
-                         shortWords ? QStringLiteral("/wk") : QStringLiteral(" this week"));
+        //: Summary bar: the follower change over the last seven days; %1 is "+212"
+        return tr("%1 this week").arg(signedCompact(*trends.followersWeek));
+    if (trends.followersDay && shortWords)
+        //: Summary bar, where room is short: the follower change today; %1 is "+40"
+        return tr("%1/day").arg(signedCompact(*trends.followersDay));
     if (trends.followersDay)
-        return std::pair(signedCompact(*trends.followersDay),
-                         shortWords ? QStringLiteral("/day") : QStringLiteral(" today"));
-    return std::nullopt;
-}
-
-QString SummaryBar::followerText() const
-{
-    const auto parts = followerParts();
-    return parts ? parts->first + parts->second : QString();
+        //: Summary bar: the follower change today; %1 is "+40"
+        return tr("%1 today").arg(signedCompact(*trends.followersDay));
+    return {};
 }
 
 QList<SummaryBar::PlacedText> SummaryBar::placedTexts() const
 {
     const QFontMetricsF metrics(barFont());
     const double symbolSize = Theme::symbolBox(kFontSize);
-    // Each text as a number and the words after it, with shorter words where there are any; the
-    // age is all words.
+    // Each text with its shorter words where there are any.
     struct Part {
         Figure figure;
-        QString number;
         QString words;
         QString shorter;
-        QString text() const { return number + words; }
+        QString text() const { return words; }
     };
-    QList<Part> parts = {{Figure::total, totalNumber(), unitText(), {}}};
-    if (const auto change = followerParts())
-        parts.append({Figure::followers, change->first, change->second, followerParts(true)->second});
-    parts.append({Figure::typical, typicalNumber(), QStringLiteral(" typical"), QStringLiteral(" typ.")});
-    parts.append({Figure::best, bestNumber(), QStringLiteral(" best"), {}});
+    QList<Part> parts = {{Figure::total, totalText(), {}}};
+    if (const QString change = followerText(); !change.isEmpty())
+        parts.append({Figure::followers, change, followerText(true)});
+    parts.append({Figure::typical, typicalText(), typicalText(true)});
+    parts.append({Figure::best, bestText(), {}});
     if (m_store.lastUpdated())
-        parts.append({Figure::age, QString(), updatedText(), {}});
+        parts.append({Figure::age, updatedText(), {}});
 
     const auto needed = [&] {
         double sum = 0;
@@ -192,6 +197,14 @@ QList<SummaryBar::PlacedText> SummaryBar::placedTexts() const
         edge -= textWidth + kGroupSpacing + (hasSymbol(figure) ? kSymbolSpacing + symbolSize : 0);
     }
     return placed;
+}
+
+void SummaryBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Its texts are worded as they are painted.
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange)
+        update();
 }
 
 void SummaryBar::paintEvent(QPaintEvent*)

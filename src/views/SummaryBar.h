@@ -22,11 +22,13 @@ public:
     // The texts as drawn now, for tests: "1.2M views", "12K typical", "48K best", "5m ago" (the
     // last empty without an update time).
     QString totalText() const;
-    QString typicalText() const;
+    // With `shortWords` as where room is short: "24K typ.".
+    QString typicalText(bool shortWords = false) const;
     QString bestText() const;
     QString updatedText() const;
     // The follower change from the history: "+212 this week", else "+40 today"; empty without one.
-    QString followerText() const;
+    // With `shortWords`: "+212/wk", "+40/day".
+    QString followerText(bool shortWords = false) const;
 
     // The figures of the bar, in the order they are drawn.
     enum class Figure { total, followers, typical, best, age };
@@ -45,15 +47,13 @@ public:
     QList<PlacedText> placedTexts() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString totalNumber() const;
     QString typicalNumber() const;
     QString bestNumber() const;
-    QString unitText() const; // " views" or " likes"
-    // The change and its words, long ("+212", " this week") or short ("+212", "/wk").
-    std::optional<std::pair<QString, QString>> followerParts(bool shortWords = false) const;
 
     Store& m_store;
     const SelectedTab& m_tab;

@@ -105,6 +105,14 @@ bool TabBar::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+void TabBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The tabs' words are their buttons' parts.
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange)
+        restyle();
+}
+
 void TabBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

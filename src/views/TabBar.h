@@ -29,6 +29,7 @@ Q_SIGNALS:
     void tabClicked(Tab tab);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -17,7 +17,7 @@ constexpr std::array kSizes = {Theme::TextSize::standard, Theme::TextSize::large
 
 TextSizeChoice::TextSizeChoice(QWidget* parent)
     : QWidget(parent)
-    , m_label(new QLabel(QStringLiteral("Text size"), this))
+    , m_label(new QLabel(this))
     , m_chosen(Theme::textSize())
 {
     m_label->setFont(Theme::font(Theme::controlFontSize));
@@ -32,14 +32,29 @@ TextSizeChoice::TextSizeChoice(QWidget* parent)
     row->addSpacing(int(std::round(Theme::controlSpacing)));
     for (Theme::TextSize size : kSizes) {
         auto* button = new CapsuleButton(Theme::tabs.button, this);
-        button->setAccessibleName(name(size));
         connect(button, &QAbstractButton::clicked, this, [this, size] { choose(size); });
         button->installEventFilter(this);
         row->addWidget(button, 0, Qt::AlignVCenter);
         m_buttons.append(button);
     }
     row->addStretch(1);
+    retranslate();
+}
+
+void TextSizeChoice::retranslate()
+{
+    //: Settings row label, followed by the three sizes
+    m_label->setText(tr("Text size"));
+    for (size_t i = 0; i < kSizes.size(); ++i)
+        m_buttons[qsizetype(i)]->setAccessibleName(name(kSizes[i]));
     restyle();
+}
+
+void TextSizeChoice::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
 }
 
 QString TextSizeChoice::name(Theme::TextSize size)
@@ -48,11 +63,14 @@ QString TextSizeChoice::name(Theme::TextSize size)
     case Theme::TextSize::standard:
         break;
     case Theme::TextSize::large:
-        return QStringLiteral("Large");
+        //: A text size, on a small button after "Default"; one short word
+        return tr("Large");
     case Theme::TextSize::larger:
-        return QStringLiteral("Larger");
+        //: A text size, on a small button after "Large"; one short word
+        return tr("Larger");
     }
-    return QStringLiteral("Default");
+    //: The standard text size, on a small button; one short word
+    return tr("Default");
 }
 
 CapsuleButton* TextSizeChoice::button(Theme::TextSize size) const

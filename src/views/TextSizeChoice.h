@@ -26,9 +26,11 @@ Q_SIGNALS:
     void picked(Theme::TextSize size);
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void retranslate();
     void choose(Theme::TextSize size);
     void restyle();
 

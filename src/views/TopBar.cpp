@@ -77,12 +77,31 @@ TopBar::TopBar(Store& store, QWidget* parent)
 
     connect(m_menuButton, &QAbstractButton::clicked, this, &TopBar::openMenu);
     connect(m_closeButton, &QAbstractButton::clicked, this, &TopBar::closeRequested);
-    m_menuButton->setAccessibleName(QStringLiteral("More"));
-    // A popup has no title bar to name it, so a reader would announce a nameless menu.
-    m_menu->setAccessibleName(QStringLiteral("Tallywick menu"));
-    m_closeButton->setAccessibleName(QStringLiteral("Close settings"));
+    retranslate();
+    // The panel names it for the page it closes.
+    //: Accessible name of the × button while the settings page is open
+    m_closeButton->setAccessibleName(tr("Close settings"));
     m_closeButton->hide();
     showStore();
+}
+
+void TopBar::retranslate()
+{
+    //: Accessible name of the ··· button that opens the menu
+    m_menuButton->setAccessibleName(tr("More"));
+    // A popup has no title bar to name it, so a reader would announce a nameless menu.
+    m_menu->setAccessibleName(tr("Tallywick menu"));
+    AppMenu::retranslate(*m_menu);
+}
+
+void TopBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    // The caption's width places the spinner.
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange)
+        showStore();
 }
 
 void TopBar::setShowSettings(bool showSettings)
@@ -106,13 +125,19 @@ void TopBar::openMenu()
 
 QString TopBar::captionText() const
 {
+    // The captions are lower case, a quiet line above the numbers; they are cut to the room
+    // left of the ··· button, about 45 characters.
     if (m_store.isSigningIn())
-        return QStringLiteral("waiting for Instagram…");
+        //: Top bar caption while the browser's sign-in runs
+        return tr("waiting for Instagram…");
     if (m_store.isDemo())
-        return QStringLiteral("demo data · log in with instagram");
+        //: Top bar caption over the demo numbers; a click on it opens the sign-in. " · " parts the two
+        //: halves, read as a pause
+        return tr("demo data · log in with instagram");
     // Signed in, and no refresh has brought the account's name yet (offline, or still on its way).
     if (m_store.username().isEmpty())
-        return QStringLiteral("signed in, waiting for Instagram");
+        //: Top bar caption: signed in, the account's name has not arrived yet
+        return tr("signed in, waiting for Instagram");
     return u'@' + m_store.username();
 }
 

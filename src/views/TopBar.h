@@ -38,12 +38,14 @@ Q_SIGNALS:
     void closeRequested();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void retranslate();
     void placeChildren();
     double captionRoom() const;
     QString shownCaption() const; // elided to the room it has

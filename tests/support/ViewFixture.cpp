@@ -14,10 +14,13 @@
 #include "views/TopBar.h"
 
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTest>
 #include <QTimeZone>
 #include <QWidget>
 
+#include <climits>
 #include <cmath>
 
 namespace TestSupport {
@@ -93,6 +96,66 @@ void ShownPanel::hover(int tile)
 void ShownPanel::hoverOutside()
 {
     QTest::mouseMove(&view, centreOf(view.topBar(), &view));
+}
+
+struct TextRecorder::Engine : QPaintEngine {
+    explicit Engine(TextRecorder* owner)
+        : m_owner(owner)
+    {
+    }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        const QFont font = item.font();
+        const double pixels = font.pointSizeF() > 0 ? font.pointSizeF() * 96.0 / 72.0 : font.pixelSize();
+        const QRectF local(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        m_owner->m_texts.append({item.text(), pixels, painter()->deviceTransform().mapRect(local)});
+    }
+    Type type() const override { return User; }
+    TextRecorder* m_owner;
+};
+
+TextRecorder::TextRecorder(QSize size)
+    : m_size(size)
+    , m_engine(std::make_unique<Engine>(this))
+{
+}
+
+TextRecorder::~TextRecorder() = default;
+
+QPaintEngine* TextRecorder::paintEngine() const
+{
+    return m_engine.get();
+}
+
+int TextRecorder::metric(PaintDeviceMetric metric) const
+{
+    switch (metric) {
+    case PdmWidth:
+        return m_size.width();
+    case PdmHeight:
+        return m_size.height();
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return 96;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(QPaintDevice::devicePixelRatioFScale());
+    case PdmDepth:
+        return 32;
+    case PdmNumColors:
+        return INT_MAX;
+    default:
+        return 0;
+    }
 }
 
 void ViewSuite::initTestCase()

@@ -6,11 +6,15 @@
 
 #include <QList>
 #include <QObject>
+#include <QPaintDevice>
 #include <QPoint>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <memory>
 
 class QImage;
 class QWidget;
@@ -50,6 +54,31 @@ struct ShownPanel {
 
     PanelView view;
     const QSize natural; // before any limit
+};
+
+// A paint device that keeps, for every text drawn on it, its pixel size and where it went.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        double pixelSize;
+        QRectF rect; // in the device's coordinates
+    };
+
+    explicit TextRecorder(QSize size);
+    ~TextRecorder() override;
+    QPaintEngine* paintEngine() const override;
+    const QList<Text>& texts() const { return m_texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override;
+
+private:
+    struct Engine;
+
+    QSize m_size;
+    std::unique_ptr<Engine> m_engine;
+    QList<Text> m_texts;
 };
 
 // The base of the view suites: a throwaway home, animations that end at once, a relay (so the
