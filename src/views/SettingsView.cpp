@@ -31,13 +31,15 @@ constexpr Theme::Length kSmallSize = Theme::scaled(6);
 constexpr Theme::Length kSignedInSize = Theme::scaled(7);
 constexpr double kFieldRadius = 5;
 
-QLabel* textLabel(const QString& text, double size, const QColor& colour, bool wraps, QWidget* parent)
+QLabel* textLabel(const QString& text, double size, Theme::Colour colour, bool wraps, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setFont(Theme::font(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    Theme::followContrast(label, [label, colour] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    });
     label->setWordWrap(wraps);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -94,7 +96,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     , m_openAtLogin(new Switch(QStringLiteral("Open at login"), Theme::toggle, this))
     , m_textSize(new TextSizeChoice(this))
 {
-    setPalette(Theme::darkPalette());
+    Theme::followContrast(this, [this] { setPalette(Theme::darkPalette()); });
 
     // The page, top to bottom
     auto* page = new QVBoxLayout(this);
@@ -132,11 +134,13 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     m_tokenField->setPlaceholderText(QStringLiteral("Paste a token"));
     m_tokenField->setAccessibleName(QStringLiteral("Access token"));
     m_tokenField->setFont(Theme::font(Theme::controlFontSize));
-    m_tokenField->setPalette(Theme::darkPalette());
-    m_tokenField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
-                                               "border-radius: %4px; padding: 2px 5px; }")
-                                    .arg(QColor(Theme::controlFace).name(), QColor(Theme::controlText).name(),
-                                         QColor(Theme::fieldBorder).name(), QString::number(kFieldRadius)));
+    Theme::followContrast(m_tokenField, [field = m_tokenField] {
+        field->setPalette(Theme::darkPalette());
+        field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
+                                            "border-radius: %4px; padding: 2px 5px; }")
+                                 .arg(QColor(Theme::controlFace).name(), QColor(Theme::controlText).name(),
+                                      QColor(Theme::fieldBorder).name(), QString::number(kFieldRadius)));
+    });
     FocusRing::setShape(m_tokenField, kFieldRadius);
     m_tokenField->installEventFilter(this);
     page->addWidget(m_tokenField);
@@ -146,9 +150,11 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     auto* divider = new QWidget(this);
     divider->setFixedHeight(1);
     divider->setAutoFillBackground(true);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::Window, Theme::divider);
-    divider->setPalette(dividerPalette);
+    Theme::followContrast(divider, [divider] {
+        QPalette dividerPalette = divider->palette();
+        dividerPalette.setColor(QPalette::Window, Theme::divider);
+        divider->setPalette(dividerPalette);
+    });
     page->addWidget(divider);
     page->addWidget(m_openAtLogin, 0, Qt::AlignLeft);
     page->addWidget(m_textSize);

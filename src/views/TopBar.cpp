@@ -68,16 +68,18 @@ TopBar::TopBar(Store& store, QWidget* parent)
     , m_closeButton(symbolButton(QStringLiteral("xmark"), closeButtonStyle(), this))
     , m_menu(new QMenu(this))
 {
-    m_menu->setPalette(Theme::darkPalette());
     m_menu->setFont(Theme::font(Theme::controlFontSize));
     // The platform's dark menu: no icon gutter, the item under the pointer in the accent colour.
-    m_menu->setStyleSheet(
-        QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 4px; }"
-                       "QMenu::item { color: %3; padding: 3px 18px 3px 12px; border-radius: 4px; }"
-                       "QMenu::item:selected { background: %4; color: white; }"
-                       "QMenu::separator { height: 1px; background: %2; margin: 4px 8px; }")
-            .arg(QColor(Theme::menuFace).name(), QColor(Theme::menuBorder).name(),
-                 QColor(Theme::controlText).name(), QColor(Theme::blueMenuHighlight).name()));
+    Theme::followContrast(m_menu, [menu = m_menu] {
+        menu->setPalette(Theme::darkPalette());
+        menu->setStyleSheet(
+            QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 4px; }"
+                           "QMenu::item { color: %3; padding: 3px 18px 3px 12px; border-radius: 4px; }"
+                           "QMenu::item:selected { background: %4; color: white; }"
+                           "QMenu::separator { height: 1px; background: %2; margin: 4px 8px; }")
+                .arg(QColor(Theme::menuFace).name(), QColor(Theme::menuBorder).name(),
+                     QColor(Theme::controlText).name(), QColor(Theme::blueMenuHighlight).name()));
+    });
     AppMenu::addTo(*m_menu, this,
                    {.refresh = [this] { m_store.refresh(); },
                     .settings = [this] { Q_EMIT settingsRequested(); },
