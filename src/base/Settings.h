@@ -27,5 +27,9 @@ void setTextSize(TextSize size);
 // Whether a post taking off is announced on the desktop ("notifyBreakouts"); on unless turned off.
 bool notifyBreakouts();
 void setNotifyBreakouts(bool on);
+// Whether the panel draws in its high-contrast palette whatever the desktop asks
+// ("increaseContrast"); off unless turned on.
+bool increaseContrast();
+void setIncreaseContrast(bool on);
 
 } // namespace Settings

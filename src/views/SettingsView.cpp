@@ -158,6 +158,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     page->addWidget(divider);
     page->addWidget(m_openAtLogin, 0, Qt::AlignLeft);
     page->addWidget(m_textSize);
+    addContrastControl(page);
     addHistoryControls(page);
     page->addWidget(
         textLabel(QStringLiteral("Refreshes every 15 minutes. Hover a post to see its numbers up top; "
@@ -204,8 +205,19 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
 
 QList<QWidget*> SettingsView::focusOrder() const
 {
-    return {m_signIn,      m_cancel,     m_tokenGuide, m_logInAgain,  m_cancelAgain,           m_signOut,
-            m_tokenOption, m_tokenField, m_saveToken,  m_openAtLogin, m_textSize->focusStop(), m_notify,
+    return {m_signIn,
+            m_cancel,
+            m_tokenGuide,
+            m_logInAgain,
+            m_cancelAgain,
+            m_signOut,
+            m_tokenOption,
+            m_tokenField,
+            m_saveToken,
+            m_openAtLogin,
+            m_textSize->focusStop(),
+            m_increaseContrast,
+            m_notify,
             m_clearHistory};
 }
 
@@ -319,6 +331,22 @@ void SettingsView::addHistoryControls(QVBoxLayout* page)
     m_clearHistory = new LinkButton(QStringLiteral("Clear history"), Theme::linkButton, this);
     connect(m_clearHistory, &QAbstractButton::clicked, this, [this] { clearHistory(); });
     page->addWidget(m_clearHistory, 0, Qt::AlignLeft);
+}
+
+void SettingsView::addContrastControl(QVBoxLayout* page)
+{
+    // The user's own choice; the desktop's preference turns high contrast on without it.
+    m_increaseContrast = new Switch(tr("Increase contrast"), Theme::toggle, this);
+    m_increaseContrast->setCheckedSilently(Theme::increaseContrast());
+    connect(m_increaseContrast, &QAbstractButton::toggled, this, [](bool on) {
+        Settings::setIncreaseContrast(on);
+        Theme::setIncreaseContrast(on);
+    });
+    Theme::followContrast(m_increaseContrast, [toggle = m_increaseContrast] {
+        toggle->setAccessibleDescription(
+            Theme::desktopContrast() ? tr("On anyway while the desktop asks for high contrast") : QString());
+    });
+    page->addWidget(m_increaseContrast, 0, Qt::AlignLeft);
 }
 
 QCoro::Task<void> SettingsView::clearHistory()

@@ -51,6 +51,7 @@ public:
     QList<QWidget*> focusOrder() const;
     Switch* notifySwitch() const { return m_notify; }
     LinkButton* clearHistoryButton() const { return m_clearHistory; }
+    Switch* increaseContrastSwitch() const { return m_increaseContrast; }
 
 Q_SIGNALS:
     void done();
@@ -70,6 +71,8 @@ private:
     void setOpenAtLogin(bool on);
     // The breakout switch and "Clear history", below the login switch.
     void addHistoryControls(QVBoxLayout* page);
+    // "Increase contrast", below the text size.
+    void addContrastControl(QVBoxLayout* page);
 
     Store& m_store;
     bool m_showToken = false;
@@ -92,4 +95,5 @@ private:
     TextSizeChoice* m_textSize;
     Switch* m_notify = nullptr;
     LinkButton* m_clearHistory = nullptr;
+    Switch* m_increaseContrast = nullptr;
 };

@@ -1,4 +1,5 @@
-// panelshot OUTPUT-FOLDER [DPR [TEXT-SIZE]]: pictures of the panel content on black, one PNG per state. Run
+// panelshot OUTPUT-FOLDER [DPR [TEXT-SIZE [high-contrast]]]: pictures of the panel content on black, one PNG
+// per state (TEXT-SIZE "default", "large" or "larger"). Run
 // it in a throwaway home (the error state stores a token):
 //   tests/support/run-isolated.sh build/bin/panelshot /tmp/shots
 // With PANELSHOT_GEOMETRY set it also prints where every child widget of the panel sits.
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
         Theme::setTextSize(Theme::TextSize::large);
     else if (textSize == u"larger")
         Theme::setTextSize(Theme::TextSize::larger);
+    if (argc > 4 && QString::fromLocal8Bit(argv[4]) == u"high-contrast")
+        Theme::setIncreaseContrast(true);
     QDir().mkpath(folder);
     Animations::setInstant(true);
 
