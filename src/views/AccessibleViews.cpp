@@ -339,8 +339,27 @@ public:
         return state;
     }
 
+    QString text(QAccessible::Text t) const override
+    {
+        // "Open" alone does not say what opens, nor where.
+        if (t == QAccessible::Description && isValid() && hero() && button() == hero()->openButton() &&
+            button()->accessibleDescription().isEmpty())
+            return QStringLiteral("Opens the post on Instagram");
+        return PressableView::text(t);
+    }
+
 protected:
-    QString name() const override { return button()->labelText(); }
+    QString name() const override
+    {
+        // A tab's count alone ("posted 8") reads as part of the name: say what it counts.
+        const QList<CapsuleButton::Part>& parts = button()->parts();
+        bool number = false;
+        const qint64 count = parts.size() == 2 ? parts[1].text.toLongLong(&number) : 0;
+        if (tabBar() && number)
+            return parts[0].text + QStringLiteral(", ") +
+                   plural(parts[1].text, count, QStringLiteral("post"), QStringLiteral("posts"));
+        return button()->labelText();
+    }
     void press() override
     {
         later(button(), [button = QPointer(button())] { button->click(); });
@@ -348,6 +367,7 @@ protected:
 
 private:
     CapsuleButton* button() const { return static_cast<CapsuleButton*>(widget()); }
+    const Hero* hero() const { return qobject_cast<const Hero*>(button()->parentWidget()); }
     const TabBar* tabBar() const { return qobject_cast<const TabBar*>(button()->parentWidget()); }
     // Its sizes are one choice of three, as a radio group reads.
     bool sizeChoice() const { return qobject_cast<const TextSizeChoice*>(button()->parentWidget()); }
