@@ -43,6 +43,8 @@ if [ "$purpose" = test ]; then
     libxcb-shape0-dev xvfb openbox trayer xdotool x11-apps x11-utils
     # The accessibility test reads the panel over AT-SPI, as a screen reader does.
     at-spi2-core python3-pyatspi
+    # The contrast test compiles GNOME's accessibility schema of its own and reads it through GSettings.
+    libglib2.0-dev libglib2.0-bin
     # The sign-in relay's end-to-end test drives a real browser; its service test and benchmark put
     # nginx in front of two relays (run by the test itself, never as the system's service).
     chromium chromium-driver nginx

@@ -356,9 +356,9 @@ private Q_SLOTS:
         QTest::newRow("tabs") << "tabs" << QAccessible::PageTabList << "" << QStringList() << QStringList()
                               << QStringList();
         QTest::newRow("selected tab")
-            << "tab posted" << QAccessible::PageTab << "posted 8" << QStringList{"selectable", "selected"}
-            << QStringList{"invisible"} << QStringList{press};
-        QTest::newRow("other tab") << "tab trials" << QAccessible::PageTab << "trial reels 4"
+            << "tab posted" << QAccessible::PageTab << "posted, 8 posts"
+            << QStringList{"selectable", "selected"} << QStringList{"invisible"} << QStringList{press};
+        QTest::newRow("other tab") << "tab trials" << QAccessible::PageTab << "trial reels, 4 posts"
                                    << QStringList{"selectable"} << QStringList{"selected"}
                                    << QStringList{press};
         QTest::newRow("grid") << "grid" << QAccessible::Grouping << "" << QStringList()
@@ -405,6 +405,16 @@ private Q_SLOTS:
         const QStringList offered = actionable ? actionable->actionNames() : QStringList();
         for (const QString& action : actions)
             QVERIFY2(offered.contains(action), qPrintable(action + " missing from " + offered.join(u',')));
+    }
+
+    void openSaysWhatItOpens()
+    {
+        // Orca reads "Open push button" and then this: without it, nothing says what opens, or where.
+        DemoPanel panel;
+        QAccessibleInterface* iface = panel.node(QStringLiteral("open"));
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Opens the post on Instagram"));
+        QCOMPARE(panel.node(QStringLiteral("tab posted"))->text(QAccessible::Description), QString());
     }
 
     void appWindowIsNamed()
@@ -576,10 +586,10 @@ private Q_SLOTS:
                                    << "reel, 156K views, 6\\.6 times typical, 53% skip, " + date
                                    << QStringList{"showing"} << QStringList() << QStringList{"Press"};
         QTest::newRow("selected tab") << "page tab"
-                                      << "posted 8" << QStringList{"selectable", "selected", "showing"}
+                                      << "posted, 8 posts" << QStringList{"selectable", "selected", "showing"}
                                       << QStringList() << QStringList{"Press"};
         QTest::newRow("other tab") << "page tab"
-                                   << "trial reels 4" << QStringList{"selectable", "showing"}
+                                   << "trial reels, 4 posts" << QStringList{"selectable", "showing"}
                                    << QStringList{"selected"} << QStringList{"Press"};
         QTest::newRow("summary") << "status bar"
                                  << "361K views, 24K typical, 156K best, updated .+" << QStringList{"showing"}
@@ -615,7 +625,7 @@ private Q_SLOTS:
         if (!reader)
             return;
         const QList<QJsonObject> heard =
-            reader->press(QStringLiteral("trial reels 4"),
+            reader->press(QStringLiteral("trial reels, 4 posts"),
                           {"object:state-changed:selected", "object:property-change:accessible-name"});
         const auto heardOne = [&](const QString& type, const QString& role, const QString& name, int detail) {
             return std::any_of(heard.cbegin(), heard.cend(), [&](const QJsonObject& event) {
@@ -623,16 +633,17 @@ private Q_SLOTS:
                        event[u"name"].toString().startsWith(name) && event[u"detail"].toInt() == detail;
             });
         };
-        QVERIFY(heardOne("object:state-changed:selected", "page tab", "trial reels 4", 1));
+        QVERIFY(heardOne("object:state-changed:selected", "page tab", "trial reels, 4 posts", 1));
         QVERIFY(heardOne("object:property-change:accessible-name", "panel", "latest trial, 48K views, ", 0));
 
         const QList<QJsonObject> nodes = reader->dump();
-        QVERIFY(AtSpiSession::strings(*AtSpiSession::node(nodes, "page tab", "trial reels 4"), "states")
-                    .contains("selected"));
-        QVERIFY(!AtSpiSession::strings(*AtSpiSession::node(nodes, "page tab", "posted 8"), "states")
+        QVERIFY(
+            AtSpiSession::strings(*AtSpiSession::node(nodes, "page tab", "trial reels, 4 posts"), "states")
+                .contains("selected"));
+        QVERIFY(!AtSpiSession::strings(*AtSpiSession::node(nodes, "page tab", "posted, 8 posts"), "states")
                      .contains("selected"));
 
-        reader->press(QStringLiteral("posted 8"), {"object:state-changed:selected"});
+        reader->press(QStringLiteral("posted, 8 posts"), {"object:state-changed:selected"});
     }
 
     void atSpiFindsTheOpenMenu()

@@ -151,14 +151,12 @@ private Q_SLOTS:
         // The focus is on × where ··· was.
         QCOMPARE(KeyedPanel::focused(), view.topBar()->closeButton());
 
-        const QList<QWidget*> order = {settings->signInButton(),
-                                       settings->tokenOptionButton(),
-                                       settings->openAtLoginSwitch(),
-                                       settings->textSizeChoice()->focusStop(),
-                                       settings->languageChoice()->button(),
-                                       settings->notifySwitch(),
-                                       settings->clearHistoryButton(),
-                                       view.topBar()->closeButton()};
+        const QList<QWidget*> order = {
+            settings->signInButton(),           settings->tokenOptionButton(),
+            settings->openAtLoginSwitch(),      settings->textSizeChoice()->focusStop(),
+            settings->increaseContrastSwitch(), settings->languageChoice()->button(),
+            settings->notifySwitch(),           settings->clearHistoryButton(),
+            view.topBar()->closeButton()};
         for (QWidget* stop : order) {
             KeyedPanel::press(Qt::Key_Tab);
             QCOMPARE(KeyedPanel::focused(), stop);

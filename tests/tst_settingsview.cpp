@@ -450,6 +450,61 @@ private Q_SLOTS:
         settings().remove("textSize");
     }
 
+    void increaseContrastIsStoredAndReadBack_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("none") << QVariant() << false;
+        QTest::newRow("true") << QVariant("true") << true;
+        QTest::newRow("false") << QVariant("false") << false;
+        QTest::newRow("other case") << QVariant("True") << false;
+        QTest::newRow("a number") << QVariant(1) << false;
+    }
+
+    void increaseContrastIsStoredAndReadBack()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, read);
+        if (stored.isValid())
+            settings().setValue("increaseContrast", stored);
+        else
+            settings().remove("increaseContrast");
+        QCOMPARE(Settings::increaseContrast(), read);
+    }
+
+    void increaseContrast()
+    {
+        Store store(false);
+        SettingsView page(store);
+        Switch* toggle = page.increaseContrastSwitch();
+        QVERIFY(!toggle->isChecked());
+        // Tab reaches it right after the text size.
+        const QList<QWidget*> order = page.focusOrder();
+        QCOMPARE(order.indexOf(toggle), order.indexOf(page.textSizeChoice()->focusStop()) + 1);
+        QCOMPARE(toggle->accessibleDescription(), QString());
+
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(toggle->isChecked());
+        QVERIFY(Theme::highContrast());
+        QVERIFY(Settings::increaseContrast());
+        // Read again on the next showing.
+        {
+            SettingsView again(store);
+            QVERIFY(again.increaseContrastSwitch()->isChecked());
+        }
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!Theme::highContrast());
+        QVERIFY(!Settings::increaseContrast());
+
+        // The desktop's preference turns it on without the user's switch, and the switch says so.
+        Theme::setDesktopContrast(true);
+        QVERIFY(Theme::highContrast());
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(!toggle->accessibleDescription().isEmpty());
+        Theme::setDesktopContrast(false);
+        QCOMPARE(toggle->accessibleDescription(), QString());
+    }
+
     void aRefusedRegistrationLeavesTheSwitchOff()
     {
         // A file where the autostart folder should be: the entry cannot be written.

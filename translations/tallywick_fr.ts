@@ -2,6 +2,46 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>AccessibleViews</name>
+    <message>
+        <source>, </source>
+        <extracomment>Between the parts of a name a screen reader reads out, &quot;latest post, 12K views, …&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the post on Instagram</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %n post(s)</source>
+        <extracomment>A tab as a screen reader says it: %1 is the tab&apos;s name (&quot;posted&quot;), %n how many posts it holds.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>AppMenu</name>
+    <message>
+        <source>Refresh now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <extracomment>The menu entry that opens the shown post&apos;s history of views and followers</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Tallywick</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Breakouts</name>
     <message numerus="yes">
         <source>Your post is at %1 your usual at %2 — %3 views</source>
@@ -92,6 +132,14 @@
     </message>
 </context>
 <context>
+    <name>ErrorOverlay</name>
+    <message>
+        <source>Dismiss error</source>
+        <extracomment>Accessible name of the × beside an error message</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FailureText</name>
     <message>
         <source>Your Instagram sign-in has expired. Log in again from Settings.</source>
@@ -113,6 +161,271 @@
     <message>
         <source>Instagram no longer accepts your sign-in. Log in again from Settings.</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Hero</name>
+    <message numerus="yes">
+        <source>%1 views</source>
+        <extracomment>Spoken: the hero&apos;s big number and its unit; %1 is the number as shown (&quot;12K&quot;)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 likes</source>
+        <extracomment>Spoken: the hero&apos;s big number and its unit; %1 is the number as shown (&quot;12K&quot;)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>skip rate %1 swiped in 3s</source>
+        <extracomment>Spoken: a reel&apos;s skip rate, the share of viewers who swiped away within 3 seconds; %1 is &quot;35%&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>reach %1 accounts</source>
+        <extracomment>Spoken: the accounts the post reached; %1 is the number as shown (&quot;8.1K&quot;)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 like(s)</source>
+        <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 comment(s)</source>
+        <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 save(s)</source>
+        <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 share(s)</source>
+        <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <extracomment>The button under the hero&apos;s numbers that opens the post on Instagram; short, about 6 characters</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this post</source>
+        <extracomment>Hero heading while the pointer is on a post</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>latest trial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>latest post</source>
+        <extracomment>Hero heading over the newest post&apos;s numbers</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>views</source>
+        <extracomment>The unit after the hero&apos;s big number (its count picks the form); at most about 10 characters</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>likes</source>
+        <extracomment>The unit after the hero&apos;s big number (its count picks the form); at most about 10 characters</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no trial reels found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no posts yet</source>
+        <extracomment>Under the hero&apos;s heading when the tab has no posts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>skip rate</source>
+        <extracomment>Heading over a reel&apos;s skip rate (the share of viewers who swiped away), at most about 15 characters</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reach</source>
+        <extracomment>Heading over the number of accounts reached, at most about 15 characters</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swiped in 3s</source>
+        <extracomment>After the skip rate: the viewers swiped away within 3 seconds; about 15 characters</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>accounts</source>
+        <extracomment>After the reach: the accounts that saw the post (the count picks the form); about 15 characters</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>HistoryView</name>
+    <message>
+        <source>Not enough history yet</source>
+        <extracomment>In place of a chart of the history page that has too few samples to draw</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the history…</source>
+        <extracomment>In place of the history page&apos;s charts while their figures are read</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 now · %2 usual</source>
+        <extracomment>History page, beside the post&apos;s heading: its number now and how many times the usual (median of earlier posts at its age) it is; %2 is &quot;2.1×&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 now</source>
+        <extracomment>History page, beside the post&apos;s heading: its number now (&quot;12K&quot;)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this post · views</source>
+        <extracomment>History page: the heading of the post&apos;s chart of views</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this post · likes</source>
+        <extracomment>History page: the heading of the post&apos;s chart of likes</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>published</source>
+        <extracomment>Under the left end of the post&apos;s chart: the time it was published; one short word</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too few earlier posts to compare yet</source>
+        <extracomment>Legend of the post&apos;s chart when there is no band of earlier posts</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>usual: middle half of %1 earlier posts at each age</source>
+        <extracomment>Legend of the band on the post&apos;s chart: the middle half (25th to 75th percentile) of the earlier posts at each age</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>this post</source>
+        <extracomment>Legend of the post&apos;s own line on its chart</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · %2 this week</source>
+        <extracomment>History page, beside the followers&apos; heading: their number and the change over the last seven days (&quot;10.2K · +212 this week&quot;)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>followers</source>
+        <extracomment>History page: the heading of the followers&apos; chart</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ago</source>
+        <extracomment>Under the left end of the followers&apos; chart: how long ago its first sample is; %1 is &quot;6d&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>now</source>
+        <extracomment>Under the right end of the followers&apos; chart; one short word</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History: reading the history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Views: not enough history yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Likes: not enough history yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Views over %1: %2 now, %3 the usual at this age</source>
+        <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now, %3 how many times the usual (&quot;2.1×&quot;)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Likes over %1: %2 now, %3 the usual at this age</source>
+        <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now, %3 how many times the usual (&quot;2.1×&quot;)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Views over %1: %2 now, too few earlier posts to compare</source>
+        <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Likes over %1: %2 now, too few earlier posts to compare</source>
+        <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>followers: not enough history yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>followers %1, %2 this week</source>
+        <extracomment>Spoken: the followers&apos; number and its change over the last seven days (&quot;+212&quot;)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>followers %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <extracomment>Spoken: the post&apos;s part, then the followers&apos; part</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The usual is the median of %1 earlier posts at the same age, %2; the middle half of them had %3 to %4.</source>
+        <extracomment>Spoken description of the post&apos;s chart: %1 is the number of earlier posts, %2 their median, %3 to %4 the middle half</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -217,6 +530,30 @@
     </message>
 </context>
 <context>
+    <name>PanelView</name>
+    <message>
+        <source>Close history</source>
+        <extracomment>Accessible name of the × button, for the page it closes</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close settings</source>
+        <extracomment>Accessible name of the × button, for the page it closes</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PostGrid</name>
+    <message>
+        <source>No trial reels in your recent posts. Trial reels show up here when they haven&apos;t been shared to your followers yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No posts found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QGuiApplication</name>
     <message>
         <source>QT_LAYOUT_DIRECTION</source>
@@ -294,6 +631,126 @@
     </message>
 </context>
 <context>
+    <name>SelectedTab</name>
+    <message>
+        <source>posted</source>
+        <extracomment>The tab of the posts shared to the followers</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>trial reels</source>
+        <extracomment>The tab of the trial reels (reels shown to non-followers first)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Works with Creator and Business accounts. Tallywick can only read your posts and their stats.</source>
+        <extracomment>Under the sign-in button; Creator and Business are Instagram&apos;s names of account types</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To see your own posts, paste an access token of your Instagram Creator or Business account below. Tallywick can only read your posts and their stats.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>instagram</source>
+        <extracomment>The settings page&apos;s first heading, lower case like the panel&apos;s; the service&apos;s name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How to get an access token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open at login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste a token</source>
+        <extracomment>Placeholder of the field an access token is pasted into</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notify me when a post takes off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Increase contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On anyway while the desktop asks for high contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History cleared</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refreshes every 15 minutes. Hover a post to see its numbers up top; click to open it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tallywick %1</source>
+        <extracomment>The last line of the settings page; %1 is the version, &quot;1.4.0&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log in with Instagram</source>
+        <extracomment>The sign-in button across the settings page</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for Instagram…</source>
+        <extracomment>The sign-in button while the browser&apos;s sign-in runs</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signed in as @%1</source>
+        <extracomment>%1 is the Instagram account&apos;s name, shown after an @</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting…</source>
+        <extracomment>The &quot;Log in again&quot; button while the browser&apos;s sign-in runs; short, it keeps the button&apos;s place</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log in again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide token option</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use an access token instead</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SignIn</name>
     <message>
         <source>Sign-in isn&apos;t set up in this build. Paste an access token instead.</source>
@@ -317,6 +774,14 @@
     <message>
         <source>%1 skip</source>
         <extracomment>On a reel&apos;s tile: the share of viewers who swiped it away in its first seconds. %1 is a percentage (&quot;35%&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <source>Loading</source>
+        <extracomment>Spoken name of the spinner while the numbers refresh</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -361,6 +826,160 @@
     </message>
     <message>
         <source>The input has more than one line; give only the token.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SummaryBar</name>
+    <message>
+        <source>updated %1</source>
+        <extracomment>Spoken: how old the numbers are; %1 is &quot;5m ago&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 views</source>
+        <extracomment>Summary bar: the tab&apos;s views added up; %1 is the number as shown (&quot;1.2M&quot;)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 likes</source>
+        <extracomment>Summary bar: the tab&apos;s likes added up; %1 is the number as shown (&quot;1.2M&quot;)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 typ.</source>
+        <extracomment>Summary bar, where room is short: &quot;typical&quot; cut short; %1 is the median post&apos;s number (&quot;12K&quot;)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 typical</source>
+        <extracomment>Summary bar: the number of the account&apos;s median (typical) post, &quot;12K typical&quot;; a word or two</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 best</source>
+        <extracomment>Summary bar: the number of the tab&apos;s best post, &quot;48K best&quot;; one short word</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1/wk</source>
+        <extracomment>Summary bar, where room is short: the follower change this week; %1 is &quot;+212&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 this week</source>
+        <extracomment>Summary bar: the follower change over the last seven days; %1 is &quot;+212&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1/day</source>
+        <extracomment>Summary bar, where room is short: the follower change today; %1 is &quot;+40&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 today</source>
+        <extracomment>Summary bar: the follower change today; %1 is &quot;+40&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TextSizeChoice</name>
+    <message>
+        <source>Text size</source>
+        <extracomment>Settings row label, followed by the three sizes</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <extracomment>A text size, on a small button after &quot;Default&quot;; one short word</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Larger</source>
+        <extracomment>A text size, on a small button after &quot;Large&quot;; one short word</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <extracomment>The standard text size, on a small button; one short word</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Tile</name>
+    <message numerus="yes">
+        <source>%1 views</source>
+        <extracomment>Spoken: a tile&apos;s number; %1 is the number as shown (&quot;48K&quot;)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 likes</source>
+        <extracomment>Spoken: a tile&apos;s number; %1 is the number as shown (&quot;48K&quot;)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>trial reel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>carousel</source>
+        <extracomment>A post of several pictures or videos</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>post</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TopBar</name>
+    <message>
+        <source>Close settings</source>
+        <extracomment>Accessible name of the × button while the settings page is open</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More</source>
+        <extracomment>Accessible name of the ··· button that opens the menu</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tallywick menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>waiting for Instagram…</source>
+        <extracomment>Top bar caption while the browser&apos;s sign-in runs</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>demo data · log in with instagram</source>
+        <extracomment>Top bar caption over the demo numbers; a click on it opens the sign-in. &quot; · &quot; parts the two halves, read as a pause</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>signed in, waiting for Instagram</source>
+        <extracomment>Top bar caption: signed in, the account&apos;s name has not arrived yet</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

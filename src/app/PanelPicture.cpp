@@ -1,5 +1,6 @@
 #include "app/PanelPicture.h"
 
+#include "base/Settings.h"
 #include "graph/Demo.h"
 #include "panel/NotchContainer.h"
 #include "panel/PanelState.h"
@@ -8,6 +9,7 @@
 #include "views/HistoryView.h"
 #include "views/PanelView.h"
 #include "views/Render.h"
+#include "views/Theme.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -133,6 +135,8 @@ QImage render(const LaunchMode& mode)
 
 int run(const LaunchMode& mode)
 {
+    // The stored choice, not the desktop's: the same settings draw the same picture anywhere.
+    Theme::setIncreaseContrast(Settings::increaseContrast());
     const QImage image = render(mode);
     QByteArray png;
     QBuffer buffer(&png);

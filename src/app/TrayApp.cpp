@@ -2,6 +2,7 @@
 
 #include "base/Memory.h"
 #include "base/Settings.h"
+#include "desktop/DesktopContrast.h"
 #include "desktop/DesktopServices.h"
 #include "panel/PanelController.h"
 #include "store/Store.h"
@@ -16,6 +17,11 @@ TrayApp::TrayApp(QObject* parent)
           std::make_unique<PanelController>(*m_store, [tray = m_trayItem.get()] { return tray->geometry(); }))
 {
     Theme::setTextSize(Settings::textSize());
+    Theme::setIncreaseContrast(Settings::increaseContrast());
+    auto* desktopContrast = new DesktopContrast(this);
+    Theme::setDesktopContrast(desktopContrast->isHigh());
+    connect(desktopContrast, &DesktopContrast::changed, this,
+            [desktopContrast] { Theme::setDesktopContrast(desktopContrast->isHigh()); });
     PanelController* panel = m_panel.get();
     connect(m_trayItem.get(), &TrayItem::clicked, panel, &PanelController::toggle);
     connect(m_trayItem.get(), &TrayItem::openRequested, panel, &PanelController::showUnlessOpen);

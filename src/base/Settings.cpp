@@ -129,4 +129,18 @@ void setLanguage(const QString& language)
         openForWriting().setValue(QStringLiteral("language"), language);
 }
 
+bool increaseContrast()
+{
+    const QVariant value = open().value(QStringLiteral("increaseContrast"));
+    // Only a stored true turns it on (the file keeps it as text); anything else leaves the default.
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    return value.toString() == QLatin1String("true");
+}
+
+void setIncreaseContrast(bool on)
+{
+    openForWriting().setValue(QStringLiteral("increaseContrast"), on);
+}
+
 } // namespace Settings

@@ -27,6 +27,10 @@ void setTextSize(TextSize size);
 // Whether a post taking off is announced on the desktop ("notifyBreakouts"); on unless turned off.
 bool notifyBreakouts();
 void setNotifyBreakouts(bool on);
+// Whether the panel draws in its high-contrast palette whatever the desktop asks
+// ("increaseContrast"); off unless turned on.
+bool increaseContrast();
+void setIncreaseContrast(bool on);
 
 // The language the panel speaks ("language": a locale name such as "de" or "pt_BR"); empty follows
 // the system. Only a short name of letters and one underscore counts.

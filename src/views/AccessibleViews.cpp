@@ -350,8 +350,30 @@ public:
         return state;
     }
 
+    QString text(QAccessible::Text t) const override
+    {
+        // "Open" alone does not say what opens, nor where.
+        if (t == QAccessible::Description && isValid() && hero() && button() == hero()->openButton() &&
+            button()->accessibleDescription().isEmpty())
+            return QCoreApplication::translate("AccessibleViews", "Opens the post on Instagram");
+        return PressableView::text(t);
+    }
+
 protected:
-    QString name() const override { return button()->labelText(); }
+    QString name() const override
+    {
+        // A tab's count alone ("posted 8") reads as part of the name: say what it counts.
+        const QList<CapsuleButton::Part>& parts = button()->parts();
+        bool number = false;
+        const qint64 count = parts.size() == 2 ? parts[1].text.toLongLong(&number) : 0;
+        if (tabBar() && number) {
+            const int n = Plurals::count(count);
+            //: A tab as a screen reader says it: %1 is the tab's name ("posted"), %n how many posts it holds.
+            const QString spoken = QCoreApplication::translate("AccessibleViews", "%1, %n post(s)", nullptr, n);
+            return Plurals::english(spoken, count).arg(parts[0].text);
+        }
+        return button()->labelText();
+    }
     void press() override
     {
         later(button(), [button = QPointer(button())] { button->click(); });
@@ -359,6 +381,7 @@ protected:
 
 private:
     CapsuleButton* button() const { return static_cast<CapsuleButton*>(widget()); }
+    const Hero* hero() const { return qobject_cast<const Hero*>(button()->parentWidget()); }
     const TabBar* tabBar() const { return qobject_cast<const TabBar*>(button()->parentWidget()); }
     // Its sizes are one choice of three, as a radio group reads.
     bool sizeChoice() const { return qobject_cast<const TextSizeChoice*>(button()->parentWidget()); }

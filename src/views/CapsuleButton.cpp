@@ -12,19 +12,19 @@
 #include <algorithm>
 #include <cmath>
 
-CapsuleButton::Part CapsuleButton::Part::textPart(QString text, QFont font, QColor colour)
+CapsuleButton::Part CapsuleButton::Part::textPart(QString text, QFont font, Theme::Colour colour)
 {
     return {Kind::text, std::move(text), std::move(font), colour, 0};
 }
 
-CapsuleButton::Part CapsuleButton::Part::symbolPart(QString name, double size, QColor colour)
+CapsuleButton::Part CapsuleButton::Part::symbolPart(QString name, double size, Theme::Colour colour)
 {
     return {Kind::symbol, std::move(name), QFont(), colour, size};
 }
 
 CapsuleButton::Part CapsuleButton::Part::spinnerPart(double diameter)
 {
-    return {Kind::spinner, QString(), QFont(), QColor(), diameter};
+    return {Kind::spinner, QString(), QFont(), Theme::clear, diameter};
 }
 
 CapsuleButton::CapsuleButton(const Theme::CapsuleStyle& style, QWidget* parent)
@@ -81,7 +81,7 @@ QString CapsuleButton::labelText() const
     return texts.join(u' ');
 }
 
-void CapsuleButton::setBackground(const QColor& colour)
+void CapsuleButton::setBackground(const Theme::Colour& colour)
 {
     if (m_background == colour)
         return;
@@ -176,10 +176,10 @@ void CapsuleButton::paintEvent(QPaintEvent*)
         painter.setOpacity(m_st.pressedOpacity);
 
     // Background
-    if (m_background.alpha() > 0) {
+    if (const QColor face = m_background; face.alpha() > 0) {
         const QPainterPath shape =
             m_st.radius < 0 ? Theme::capsule(bounds) : Theme::continuousRect(bounds, m_st.radius);
-        painter.fillPath(shape, m_background);
+        painter.fillPath(shape, face);
     }
 
     // Label: a row centred both ways, each part centred on the row's middle line.

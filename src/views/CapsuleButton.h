@@ -22,13 +22,14 @@ public:
     struct Part {
         enum class Kind { text, symbol, spinner };
         Kind kind = Kind::text;
-        QString text;  // the text, or the symbol's name
-        QFont font;    // texts; a symbol's size comes from symbolSize
-        QColor colour; // texts and symbols
+        QString text; // the text, or the symbol's name
+        QFont font;   // texts; a symbol's size comes from symbolSize
+        // Texts and symbols; read at each paint, so that a change of contrast reaches it.
+        Theme::Colour colour = Theme::clear;
         double symbolSize = 0;
 
-        static Part textPart(QString text, QFont font, QColor colour);
-        static Part symbolPart(QString name, double size, QColor colour);
+        static Part textPart(QString text, QFont font, Theme::Colour colour);
+        static Part symbolPart(QString name, double size, Theme::Colour colour);
         static Part spinnerPart(double diameter);
     };
 
@@ -40,7 +41,7 @@ public:
     QString labelText() const;
 
     // The face, the style's until set (a tab's glides with the selection).
-    void setBackground(const QColor& colour);
+    void setBackground(const Theme::Colour& colour);
     QColor background() const { return m_background; }
 
     // The label with its padding, before rounding to whole pixels.
@@ -61,7 +62,7 @@ private:
 
     const Theme::CapsuleStyle& m_st;
     QList<Part> m_parts;
-    QColor m_background;
+    Theme::Colour m_background;
     Spinner* m_spinner = nullptr;
     std::vector<QSizeF> m_sizes;        // of each part, measured when it changes
     std::vector<Theme::Label> m_labels; // one a part, shaped once for its text and font

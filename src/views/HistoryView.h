@@ -3,6 +3,7 @@
 #include "graph/Post.h"
 #include "history/HistoryChart.h"
 #include "store/Store.h"
+#include "views/Theme.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,7 +29,7 @@ public:
         QString text;
         QRectF rect;
         QFont font;
-        QColor colour;
+        Theme::Colour colour = Theme::white;
     };
     // Everything the page paints at a width, from the top.
     struct Layout {

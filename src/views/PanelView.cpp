@@ -41,7 +41,7 @@ PanelView::PanelView(Store& store, QWidget* parent)
     , m_focusRing(new FocusRing(Theme::focusRing, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setPalette(Theme::darkPalette());
+    Theme::followContrast(this, [this] { setPalette(Theme::darkPalette()); });
     setFont(Theme::font(Theme::controlFontSize));
 
     connect(m_topBar, &TopBar::settingsRequested, this, [this] { setShowSettings(true); });

@@ -33,13 +33,15 @@ constexpr Theme::Length kSmallSize = Theme::scaled(6);
 constexpr Theme::Length kSignedInSize = Theme::scaled(7);
 constexpr double kFieldRadius = 5;
 
-QLabel* textLabel(const QString& text, double size, const QColor& colour, bool wraps, QWidget* parent)
+QLabel* textLabel(const QString& text, double size, Theme::Colour colour, bool wraps, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setFont(Theme::font(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    Theme::followContrast(label, [label, colour] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+    });
     label->setWordWrap(wraps);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -107,7 +109,7 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     , m_textSize(new TextSizeChoice(this))
     , m_language(new LanguageChoice(this))
 {
-    setPalette(Theme::darkPalette());
+    Theme::followContrast(this, [this] { setPalette(Theme::darkPalette()); });
 
     // The page, top to bottom
     auto* page = new QVBoxLayout(this);
@@ -144,11 +146,13 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     // The pasted token, masked
     m_tokenField->setEchoMode(QLineEdit::Password);
     m_tokenField->setFont(Theme::font(Theme::controlFontSize));
-    m_tokenField->setPalette(Theme::darkPalette());
-    m_tokenField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
-                                               "border-radius: %4px; padding: 2px 5px; }")
-                                    .arg(QColor(Theme::controlFace).name(), QColor(Theme::controlText).name(),
-                                         QColor(Theme::fieldBorder).name(), QString::number(kFieldRadius)));
+    Theme::followContrast(m_tokenField, [field = m_tokenField] {
+        field->setPalette(Theme::darkPalette());
+        field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
+                                            "border-radius: %4px; padding: 2px 5px; }")
+                                 .arg(QColor(Theme::controlFace).name(), QColor(Theme::controlText).name(),
+                                      QColor(Theme::fieldBorder).name(), QString::number(kFieldRadius)));
+    });
     FocusRing::setShape(m_tokenField, kFieldRadius);
     m_tokenField->installEventFilter(this);
     page->addWidget(m_tokenField);
@@ -158,12 +162,15 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     auto* divider = new QWidget(this);
     divider->setFixedHeight(1);
     divider->setAutoFillBackground(true);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::Window, Theme::divider);
-    divider->setPalette(dividerPalette);
+    Theme::followContrast(divider, [divider] {
+        QPalette dividerPalette = divider->palette();
+        dividerPalette.setColor(QPalette::Window, Theme::divider);
+        divider->setPalette(dividerPalette);
+    });
     page->addWidget(divider);
     page->addWidget(m_openAtLogin, 0, Qt::AlignLeft);
     page->addWidget(m_textSize);
+    addContrastControl(page);
     page->addWidget(m_language);
     addHistoryControls(page);
     m_hint = textLabel(QString(), kSmallSize, Theme::label, true, this);
@@ -221,6 +228,9 @@ void SettingsView::retranslateStatic()
     m_tokenField->setPlaceholderText(tr("Paste a token"));
     m_tokenField->setAccessibleName(tr("Access token"));
     m_notify->setText(tr("Notify me when a post takes off"));
+    m_increaseContrast->setText(tr("Increase contrast"));
+    m_increaseContrast->setAccessibleDescription(
+        Theme::desktopContrast() ? tr("On anyway while the desktop asks for high contrast") : QString());
     m_clearHistory->setText(m_historyCleared ? tr("History cleared") : tr("Clear history"));
     m_hint->setText(
         tr("Refreshes every 15 minutes. Hover a post to see its numbers up top; click to open it."));
@@ -251,6 +261,7 @@ QList<QWidget*> SettingsView::focusOrder() const
             m_saveToken,
             m_openAtLogin,
             m_textSize->focusStop(),
+            m_increaseContrast,
             m_language->button(),
             m_notify,
             m_clearHistory};
@@ -371,6 +382,22 @@ void SettingsView::addHistoryControls(QVBoxLayout* page)
     m_clearHistory = new LinkButton(QString(), Theme::linkButton, this);
     connect(m_clearHistory, &QAbstractButton::clicked, this, [this] { clearHistory(); });
     page->addWidget(m_clearHistory, 0, Qt::AlignLeft);
+}
+
+void SettingsView::addContrastControl(QVBoxLayout* page)
+{
+    // The user's own choice; the desktop's preference turns high contrast on without it.
+    m_increaseContrast = new Switch(tr("Increase contrast"), Theme::toggle, this);
+    m_increaseContrast->setCheckedSilently(Theme::increaseContrast());
+    connect(m_increaseContrast, &QAbstractButton::toggled, this, [](bool on) {
+        Settings::setIncreaseContrast(on);
+        Theme::setIncreaseContrast(on);
+    });
+    Theme::followContrast(m_increaseContrast, [toggle = m_increaseContrast] {
+        toggle->setAccessibleDescription(
+            Theme::desktopContrast() ? tr("On anyway while the desktop asks for high contrast") : QString());
+    });
+    page->addWidget(m_increaseContrast, 0, Qt::AlignLeft);
 }
 
 QCoro::Task<void> SettingsView::clearHistory()

@@ -53,6 +53,7 @@ public:
     QList<QWidget*> focusOrder() const;
     Switch* notifySwitch() const { return m_notify; }
     LinkButton* clearHistoryButton() const { return m_clearHistory; }
+    Switch* increaseContrastSwitch() const { return m_increaseContrast; }
 
 Q_SIGNALS:
     void done();
@@ -75,6 +76,8 @@ private:
     void setOpenAtLogin(bool on);
     // The breakout switch and "Clear history", below the login switch.
     void addHistoryControls(QVBoxLayout* page);
+    // "Increase contrast", below the text size.
+    void addContrastControl(QVBoxLayout* page);
 
     Store& m_store;
     bool m_showToken = false;
@@ -102,4 +105,5 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_hint = nullptr;
     QLabel* m_about = nullptr;
+    Switch* m_increaseContrast = nullptr;
 };

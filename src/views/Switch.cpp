@@ -79,7 +79,7 @@ void Switch::paintEvent(QPaintEvent*)
     const double on = m_knob.value(isChecked() ? 1 : 0);
     const QRectF track(width() - m_st.trackWidth, middle - m_st.trackHeight / 2, m_st.trackWidth,
                        m_st.trackHeight);
-    painter.fillPath(Theme::capsule(track), Theme::mix(m_st.trackOff, m_st.trackOn, on));
+    painter.fillPath(Theme::capsule(track), QColor(Theme::mix(m_st.trackOff, m_st.trackOn, on)));
 
     // Knob
     const double inset = m_st.knobInset;

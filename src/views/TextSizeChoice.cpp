@@ -21,9 +21,11 @@ TextSizeChoice::TextSizeChoice(QWidget* parent)
     , m_chosen(Theme::textSize())
 {
     m_label->setFont(Theme::font(Theme::controlFontSize));
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, Theme::white);
-    m_label->setPalette(palette);
+    Theme::followContrast(m_label, [label = m_label] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Theme::white);
+        label->setPalette(palette);
+    });
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -114,8 +116,8 @@ void TextSizeChoice::restyle()
         const QFont font =
             Theme::font(st.button.fontSize, isChosen ? Theme::Weight::semibold : Theme::Weight::regular);
         CapsuleButton* button = m_buttons[qsizetype(i)];
-        button->setParts({CapsuleButton::Part::textPart(
-            name(kSizes[i]), font, isChosen ? QColor(st.textSelected) : QColor(st.text))});
+        button->setParts(
+            {CapsuleButton::Part::textPart(name(kSizes[i]), font, isChosen ? st.textSelected : st.text)});
         button->setBackground(isChosen ? st.faceSelected : st.faceIdle);
         button->setCheckable(true);
         button->setChecked(isChosen);

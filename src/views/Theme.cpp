@@ -2,18 +2,22 @@
 
 #include "views/BundledFonts.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgRenderer>
 #include <QTextLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 static void initViewResources()
 {
@@ -102,8 +106,79 @@ namespace Theme {
 namespace {
 
 TextSize g_textSize = TextSize::standard;
+bool g_increaseContrast = false;
+bool g_desktopContrast = false;
+
+struct ContrastFollower {
+    QPointer<QObject> context;
+    std::function<void()> apply;
+};
+
+std::vector<ContrastFollower>& contrastFollowers()
+{
+    static std::vector<ContrastFollower> followers;
+    return followers;
+}
+
+void forgetGoneFollowers()
+{
+    std::erase_if(contrastFollowers(), [](const ContrastFollower& follower) { return !follower.context; });
+}
+
+void contrastChanged(bool wasHigh)
+{
+    if (highContrast() == wasHigh)
+        return;
+    forgetGoneFollowers();
+    // A follower may build widgets that follow too: those already applied the new contrast.
+    const std::vector<ContrastFollower> followers = contrastFollowers();
+    for (const ContrastFollower& follower : followers) {
+        if (follower.context)
+            follower.apply();
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->update();
+    }
+}
 
 } // namespace
+
+bool highContrast()
+{
+    return g_increaseContrast || g_desktopContrast;
+}
+
+bool increaseContrast()
+{
+    return g_increaseContrast;
+}
+
+void setIncreaseContrast(bool on)
+{
+    const bool wasHigh = highContrast();
+    g_increaseContrast = on;
+    contrastChanged(wasHigh);
+}
+
+bool desktopContrast()
+{
+    return g_desktopContrast;
+}
+
+void setDesktopContrast(bool high)
+{
+    const bool wasHigh = highContrast();
+    g_desktopContrast = high;
+    contrastChanged(wasHigh);
+}
+
+void followContrast(QObject* context, std::function<void()> apply)
+{
+    apply();
+    forgetGoneFollowers();
+    contrastFollowers().push_back({context, std::move(apply)});
+}
 
 double textScale()
 {
@@ -179,6 +254,16 @@ QColor mix(const QColor& from, const QColor& to, double t)
     const auto lerp = [t](float a, float b) { return float(a + (b - a) * t); };
     return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
                             lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
+}
+
+Colour mix(const Colour& from, const Colour& to, double t)
+{
+    // Through the QColor mix, so that the usual palette's blends stay exactly what they were.
+    const auto rgba = [](const QColor& colour) {
+        return Rgba{colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
+    };
+    return {rgba(mix(from.standard().toQColor(), to.standard().toQColor(), t)),
+            rgba(mix(from.high().toQColor(), to.high().toQColor(), t))};
 }
 
 void paintSymbol(QPainter& painter, const QString& name, QPointF centre, double size, const QColor& colour)
@@ -325,7 +410,7 @@ QPalette darkPalette()
     palette.setColor(QPalette::Base, controlFace);
     palette.setColor(QPalette::AlternateBase, menuFace);
     palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::PlaceholderText, label);
+    palette.setColor(QPalette::PlaceholderText, placeholderText);
     palette.setColor(QPalette::Button, controlFace);
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::BrightText, white);

@@ -10,8 +10,10 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class QObject;
 class QPainter;
 class QTextLayout;
 
@@ -19,22 +21,82 @@ class QTextLayout;
 // Lengths are logical pixels; every panel length and font size is a base value times panelScale().
 namespace Theme {
 
-// An opaque sRGB colour given on a 0 to 1 scale, usable in constant expressions.
-struct Colour {
+// One sRGB colour given on a 0 to 1 scale, usable in constant expressions.
+struct Rgba {
     double red = 0;
     double green = 0;
     double blue = 0;
     double alpha = 1;
 
-    constexpr Colour withAlpha(double a) const { return {red, green, blue, a}; }
+    constexpr Rgba withAlpha(double a) const { return {red, green, blue, a}; }
     QColor toQColor() const { return QColor::fromRgbF(float(red), float(green), float(blue), float(alpha)); }
+    constexpr bool operator==(const Rgba&) const = default;
+};
+
+// Whether the panel draws in its high-contrast palette: while the user's "Increase contrast" is
+// on, or the desktop asks programs for more contrast.
+bool highContrast();
+bool increaseContrast();
+void setIncreaseContrast(bool on);
+bool desktopContrast();
+void setDesktopContrast(bool high);
+// Calls `apply` now and again after each change of contrast while `context` lives: for colours
+// that Qt keeps (palettes, style sheets), which reading a Colour at paint time does not reach.
+// Every widget repaints after a change.
+void followContrast(QObject* context, std::function<void()> apply);
+
+// A colour of the panel's palette: its usual value, and the one it takes in high contrast, where
+// every text reaches 4.5:1 against its ground and every focus ring 3:1. Read as a QColor, it is
+// the one in force: like a Length, reading it late lets a change reach every view at its next paint.
+class Colour {
+public:
+    constexpr Colour(double red, double green, double blue, double alpha = 1)
+        : m_standard{red, green, blue, alpha}
+        , m_high(m_standard)
+    {
+    }
+    constexpr Colour(Rgba standard, Rgba high)
+        : m_standard(standard)
+        , m_high(high)
+    {
+    }
+
+    constexpr Colour withAlpha(double a) const { return {m_standard.withAlpha(a), m_high.withAlpha(a)}; }
+    // This colour, with the high-contrast value of `other`.
+    constexpr Colour inHighContrast(Colour other) const { return {m_standard, other.m_high}; }
+    constexpr Rgba standard() const { return m_standard; }
+    constexpr Rgba high() const { return m_high; }
+    Rgba current() const { return highContrast() ? m_high : m_standard; }
+    QColor toQColor() const { return current().toQColor(); }
     operator QColor() const { return toQColor(); }
+    constexpr bool operator==(const Colour&) const = default;
+
+private:
+    Rgba m_standard;
+    Rgba m_high;
 };
 
 constexpr Colour grey(double white, double alpha = 1)
 {
     return {white, white, white, alpha};
 }
+
+// An opacity that a control fades to, with its value in high contrast, read late like a Colour.
+struct Opacity {
+    double standard;
+    double high;
+    constexpr Opacity(double both)
+        : standard(both)
+        , high(both)
+    {
+    }
+    constexpr Opacity(double standard, double high)
+        : standard(standard)
+        , high(high)
+    {
+    }
+    operator double() const { return highContrast() ? high : standard; }
+};
 
 // The user's choice of text size: the whole panel grows with it, in proportion.
 using TextSize = Settings::TextSize;
@@ -72,25 +134,31 @@ constexpr Length scaled(double base)
 }
 
 // The panel's palette, one line a colour. `dim` is the lighter grey of the two, whatever the names
-// suggest; derived colours are named after the colour they come from.
-constexpr Colour white = grey(1);                   // default foreground of every text and symbol
-constexpr Colour black = grey(0);                   // the ground the panel's shades darken towards
-constexpr Colour clear = grey(0, 0);                // nothing painted
-constexpr Colour label = grey(0.55);                // captions, headings, unselected tab text, menu symbols
-constexpr Colour dim = grey(0.62);                  // units, dates, engagement numbers, the summary bar
-constexpr Colour blue = {0.3, 0.6, 1.0};            // the platform accent in dark appearance
-constexpr Colour green = {0.2, 0.8, 0.35};          // the platform green in dark appearance
-constexpr Colour red = {1.0, 0.271, 0.227};         // the platform red in dark appearance
-constexpr Colour tile = grey(0.1);                  // the face of a tile without a picture
-constexpr Colour tabSelected = grey(0.16);          // capsule behind the selected tab
-constexpr Colour tabCountIdle = grey(0.4);          // post count of an unselected tab
-constexpr Colour totalBar = grey(0.85);             // small capsule before the summary total
-constexpr Colour divider = grey(0.2);               // line between the account and the app settings
-constexpr Colour controlFace = grey(0.22);          // dark face of standard buttons, fields, switch track
-constexpr Colour controlFacePressed = grey(0.3);    // the same face while pressed
-constexpr Colour controlText = grey(0.92);          // text on standard controls
-constexpr Colour controlDisabledText = grey(0.45);  // text on disabled controls
-constexpr Colour fieldBorder = grey(0.32);          // the edge of a text field
+// suggest; derived colours are named after the colour they come from. `inHighContrast` gives a
+// colour its stand-in where the usual one stays under 4.5:1 (text) or 3:1 (focus ring); the
+// ratios are against the panel's black unless a comment names another ground.
+constexpr Colour white = grey(1);           // default foreground of every text and symbol
+constexpr Colour black = grey(0);           // the ground the panel's shades darken towards
+constexpr Colour clear = grey(0, 0);        // nothing painted
+constexpr Colour label = grey(0.55);        // captions, headings, unselected tab text, menu symbols
+constexpr Colour dim = grey(0.62);          // units, dates, engagement numbers, the summary bar
+constexpr Colour blue = {0.3, 0.6, 1.0};    // the platform accent in dark appearance
+constexpr Colour green = {0.2, 0.8, 0.35};  // the platform green in dark appearance
+constexpr Colour red = {1.0, 0.271, 0.227}; // the platform red in dark appearance
+constexpr Colour tile = grey(0.1);          // the face of a tile without a picture
+constexpr Colour tabSelected = grey(0.16);  // capsule behind the selected tab
+constexpr Colour tabCountIdle =
+    grey(0.4).inHighContrast(dim);               // post count of an unselected tab: 3.7:1, 7.9:1
+constexpr Colour totalBar = grey(0.85);          // small capsule before the summary total
+constexpr Colour divider = grey(0.2);            // line between the account and the app settings
+constexpr Colour controlFace = grey(0.22);       // dark face of standard buttons, fields, switch track
+constexpr Colour controlFacePressed = grey(0.3); // the same face while pressed
+constexpr Colour controlText = grey(0.92);       // text on standard controls
+// Text on disabled controls: 2.5:1 on controlFace, 5.2:1 in high contrast.
+constexpr Colour controlDisabledText = grey(0.45).inHighContrast(grey(0.68));
+constexpr Colour fieldBorder = grey(0.32); // the edge of a text field
+// A text field's hint: 3.5:1 on controlFace, 5.6:1 in high contrast.
+constexpr Colour placeholderText = label.inHighContrast(grey(0.7));
 constexpr Colour menuFace = grey(0.14);             // the dark menu
 constexpr Colour menuBorder = grey(0.28);           // the menu's edge and separators
 constexpr Colour bevelLight = grey(0.35);           // Qt's 3D shades for standard controls, lightest
@@ -104,14 +172,21 @@ constexpr Colour trayTintDark = grey(0x24 / 255.0); // the tray symbol on light 
 constexpr Colour statusAbove = green;  // clearly above typical
 constexpr Colour statusTypical = blue; // near typical, or nothing to compare with
 constexpr Colour statusBelow = red;    // clearly below typical
-constexpr Colour errorText = red;      // error messages
-constexpr Colour actionFace = green;   // the "Open" and sign-in buttons
+constexpr Colour errorText = red;      // error messages: 6.2:1
+// The "Open" and sign-in buttons: white on it is 2.1:1, on the darker green 5.8:1 (and that
+// green 3.6:1 against the black round it).
+constexpr Colour actionFace = green.inHighContrast({0.08, 0.46, 0.18});
 
-constexpr Colour blueMenuHighlight = blue.withAlpha(0.9);     // the menu item under the pointer
-constexpr Colour blackBadge = black.withAlpha(0.6);           // the badge capsule over a picture
-constexpr Colour blackShadeTop = black.withAlpha(0);          // the shade under tile texts, at its top
-constexpr Colour blackShadeBottom = black.withAlpha(0.75);    // the same shade at the tile's bottom
-constexpr Colour whiteSkipText = white.withAlpha(0.75);       // a tile's skip rate, quieter than its number
+// The menu item under the pointer: its text is 2.8:1 on it, 6.4:1 on the deeper blue.
+constexpr Colour blueMenuHighlight = blue.withAlpha(0.9).inHighContrast({0.1, 0.3, 0.7});
+constexpr Colour blackBadge = black.withAlpha(0.6);        // the badge capsule over a picture
+constexpr Colour blackShadeTop = black.withAlpha(0);       // the shade under tile texts, at its top
+constexpr Colour blackShadeBottom = black.withAlpha(0.75); // the same shade at the tile's bottom
+// A tile's skip rate, quieter than its number; as loud in high contrast.
+constexpr Colour whiteSkipText = white.withAlpha(0.75).inHighContrast(white);
+// Under a tile's corner texts in high contrast, as under its badge: white on it is 5.7:1 even
+// over a white picture. Nothing in the usual palette.
+constexpr Colour tileTextBacking = clear.inHighContrast(blackBadge);
 constexpr Colour whiteFocusRing = white.withAlpha(0.8);       // the ring round the hovered tile
 constexpr Colour tabSelectedClear = tabSelected.withAlpha(0); // an unselected tab's capsule
 constexpr Colour whiteScrollThumb = white.withAlpha(0.4);     // where a scrolled grid is, beside it
@@ -139,10 +214,13 @@ constexpr Length smallSpinnerSize{10}; // the smallest progress indicator
 // The panel's short transitions: the tab switch, the hero's fade and roll, a switch's knob.
 constexpr int transitionMs = 150;
 
-// How much a plain (text or capsule) button fades while pressed or disabled.
-constexpr double capsulePressedOpacity = 0.7;
-constexpr double capsuleDisabledOpacity = 0.5;
-constexpr double linkDimmedOpacity = 0.6;
+// How much a plain (text or capsule) button fades while pressed or disabled; less in high
+// contrast, where white on the faded darker green stays at 5.2:1 and a faded link at 5.8:1.
+constexpr Opacity capsulePressedOpacity{0.7, 0.85};
+constexpr Opacity capsuleDisabledOpacity{0.5, 0.85};
+constexpr Opacity linkDimmedOpacity{0.6, 0.7};
+// A text alone that acts as a button: 6.3:1, 11.5:1 in high contrast.
+constexpr Colour linkText = label.inHighContrast(grey(0.75));
 
 // A CapsuleButton: a centred row of texts, symbols and a spinner on a rounded face.
 struct CapsuleStyle {
@@ -153,8 +231,8 @@ struct CapsuleStyle {
     Colour face = clear; // until the owner sets another
     Length fontSize{0};  // the label's text
     Colour foreground = white;
-    double pressedOpacity = capsulePressedOpacity;
-    double disabledOpacity = capsuleDisabledOpacity;
+    Opacity pressedOpacity = capsulePressedOpacity;
+    Opacity disabledOpacity = capsuleDisabledOpacity;
 };
 
 // The tab buttons; the selection glides between the two looks.
@@ -185,7 +263,7 @@ struct PushStyle {
 struct LinkStyle {
     Length fontSize;
     Colour text;
-    double dimmedOpacity = linkDimmedOpacity; // pressed or disabled
+    Opacity dimmedOpacity = linkDimmedOpacity; // pressed or disabled
 };
 
 // The platform's regular on/off switch with its label on the leading side.
@@ -207,8 +285,12 @@ struct SwitchStyle {
 // Not scaled: the same 2 px ring at any panel scale.
 struct FocusRingStyle {
     double width = 2;
-    double gap = 1;       // between the control's face and the ring
-    Colour colour = blue; // 7.3:1 against black
+    double gap = 1; // between the control's face and the ring
+    // 7.3:1 against black; the paler blue of high contrast 10.8:1.
+    Colour colour = blue.inHighContrast({0.5, 0.75, 1.0});
+    // A tile's ring lies on its picture: in high contrast a black line inside the blue one, so
+    // that one of the two stands out 3:1 from any picture. Nothing in the usual palette.
+    Colour inner = clear.inHighContrast(black);
 };
 
 // The spoked progress indicator; lengths are fractions of its diameter.
@@ -245,7 +327,7 @@ constexpr CapsuleStyle signInButton = {.spacing = scaled(4),
                                        .face = actionFace,
                                        .fontSize = scaled(7.5)};
 constexpr PushStyle pushButton = {};
-constexpr LinkStyle linkButton = {.fontSize = scaled(6), .text = label};
+constexpr LinkStyle linkButton = {.fontSize = scaled(6), .text = linkText};
 constexpr SwitchStyle toggle = {};
 constexpr SpinnerStyle spinner = {};
 constexpr FocusRingStyle focusRing = {};
@@ -273,8 +355,9 @@ bool hasSymbol(const QString& name);
 // unknown name. Bitmaps are kept, one per name, size and colour.
 QImage symbolImage(const QString& name, int devicePixels, const QColor& colour);
 
-// The colour `t` of the way from `from` to `to`, alpha included.
+// The colour `t` of the way from `from` to `to`, alpha included; of two Colours, in both palettes.
 QColor mix(const QColor& from, const QColor& to, double t);
+Colour mix(const Colour& from, const Colour& to, double t);
 
 // One line of text shaped once and painted just as QPainter::drawText paints it at a baseline;
 // shaped again when the text, the font (a new text size brings one) or the device's resolution

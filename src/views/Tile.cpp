@@ -30,6 +30,22 @@ constexpr Theme::Length kBadgeSpacing = Theme::scaled(1.5);
 constexpr Theme::Length kBadgePaddingH = Theme::scaled(3);
 constexpr Theme::Length kBadgePaddingV = Theme::scaled(1.5);
 constexpr Theme::Length kBadgeMargin = Theme::scaled(2.5);
+// Round a corner text where Theme::tileTextBacking shows (high contrast).
+constexpr Theme::Length kBackingPaddingH = Theme::scaled(2);
+constexpr Theme::Length kBackingPaddingV = Theme::scaled(0.5);
+
+// A capsule under the text at `baseline`, where the palette has one.
+void paintBacking(QPainter& painter, QPointF baseline, double advance, const QFontMetricsF& metrics)
+{
+    const QColor backing = Theme::tileTextBacking;
+    if (backing.alpha() == 0)
+        return;
+    const QRectF text(baseline.x(), baseline.y() - metrics.ascent(), advance,
+                      metrics.ascent() + metrics.descent());
+    painter.fillPath(Theme::capsule(text.adjusted(-kBackingPaddingH, -kBackingPaddingV, kBackingPaddingH,
+                                                  kBackingPaddingV)),
+                     backing);
+}
 
 QFont badgeFont()
 {
@@ -246,22 +262,23 @@ void Tile::paintEvent(QPaintEvent*)
     // Lower left: the main number
     const QFont numberFont = Theme::font(kNumberSize, Theme::Weight::semibold);
     const QFontMetricsF numberMetrics(numberFont);
+    const QPointF numberBaseline(kCornerPadding, bounds.bottom() - kCornerPadding - numberMetrics.descent());
+    paintBacking(painter, numberBaseline, m_numberLabel.advance(painter, numberText(), numberFont),
+                 numberMetrics);
     painter.setPen(QColor(Theme::white));
-    m_numberLabel.paint(painter,
-                        QPointF(kCornerPadding, bounds.bottom() - kCornerPadding - numberMetrics.descent()),
-                        numberText(), numberFont);
+    m_numberLabel.paint(painter, numberBaseline, numberText(), numberFont);
 
     // Lower right: the skip rate of a reel
     if (m_post.skipRate) {
         const QFont skipFont = Theme::font(kSkipSize, Theme::Weight::medium);
         const QFontMetricsF skipMetrics(skipFont);
         const QString text = skipText();
+        const double advance = m_skipLabel.advance(painter, text, skipFont);
+        const QPointF baseline(bounds.right() - kCornerPadding - advance,
+                               bounds.bottom() - kCornerPadding - skipMetrics.descent());
+        paintBacking(painter, baseline, advance, skipMetrics);
         painter.setPen(QColor(Theme::whiteSkipText));
-        m_skipLabel.paint(
-            painter,
-            QPointF(bounds.right() - kCornerPadding - m_skipLabel.advance(painter, text, skipFont),
-                    bounds.bottom() - kCornerPadding - skipMetrics.descent()),
-            text, skipFont);
+        m_skipLabel.paint(painter, baseline, text, skipFont);
     }
 
     // Upper right: the badge
@@ -277,6 +294,14 @@ void Tile::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(
             Theme::continuousRect(bounds.adjusted(inset, inset, -inset, -inset), kRadius - inset));
+        // In high contrast a dark line inside: the picture may be as pale as the ring.
+        if (const QColor inner = Theme::focusRing.inner; keyed && inner.alpha() > 0) {
+            const double innerInset = inset + kRingWidth;
+            pen.setColor(inner);
+            painter.setPen(pen);
+            painter.drawPath(Theme::continuousRect(
+                bounds.adjusted(innerInset, innerInset, -innerInset, -innerInset), kRadius - innerInset));
+        }
     }
 }
 

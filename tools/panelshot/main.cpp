@@ -1,5 +1,6 @@
-// panelshot OUTPUT-FOLDER [DPR [TEXT-SIZE [LANGUAGE]]]: pictures of the panel content on black, one PNG per
-// state. Run it in a throwaway home (the error state stores a token):
+// panelshot OUTPUT-FOLDER [DPR [TEXT-SIZE [LANGUAGE] [high-contrast]]]: pictures of the panel content on
+// black, one PNG per state (TEXT-SIZE "default", "large" or "larger"; LANGUAGE "de", "ar", "en_XA"...). Run
+// it in a throwaway home (the error state stores a token):
 //   tests/support/run-isolated.sh build/bin/panelshot /tmp/shots
 // With PANELSHOT_GEOMETRY set it also prints where every child widget of the panel sits.
 #include "base/Translations.h"
@@ -73,8 +74,16 @@ int main(int argc, char** argv)
         Theme::setTextSize(Theme::TextSize::large);
     else if (textSize == u"larger")
         Theme::setTextSize(Theme::TextSize::larger);
-    // A language to speak ("de", "ar"); the system's when none is named.
-    Translations::apply(argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString());
+    // A language to speak ("de", "ar"), the system's when none is named, and the high-contrast look.
+    QString language;
+    for (int i = 4; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == u"high-contrast")
+            Theme::setIncreaseContrast(true);
+        else
+            language = argument;
+    }
+    Translations::apply(language);
     QDir().mkpath(folder);
     Animations::setInstant(true);
 
