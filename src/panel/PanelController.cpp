@@ -53,9 +53,12 @@ PanelController::PanelController(Store& store, TrayGeometry trayGeometry, QObjec
         Sway::floatWhenMapped(QStringLiteral("Tallywick"));
         m_areaSource = [](QScreen*) -> std::optional<ScreenArea> {
             if (const auto area = Sway::focusedArea())
-                return ScreenArea{area->output, area->workspace};
+                return ScreenArea{area->output, area->workspace, area->barEdge};
             return std::nullopt;
         };
+        // sway's tray hosts (waybar, swaybar) are Wayland clients: the point a click reports is
+        // inside their own surface, nowhere on the screen.
+        m_trayGeometry = nullptr;
     }
     m_hideAfterClose.setInterval(hideDelayMs);
 }
@@ -174,7 +177,9 @@ void PanelController::show()
     const std::optional<ScreenArea> area = m_areaSource && screen ? m_areaSource(screen) : std::nullopt;
     m_screenFrame = area ? area->frame : screen ? screen->geometry() : QRect();
     m_availableFrame = area ? area->available : screen ? screen->availableGeometry() : QRect();
-    m_edge = edgeFor(m_trayGeometry ? m_trayGeometry() : QRect(), m_screenFrame, m_availableFrame);
+    m_edge = area && area->trayEdge
+                 ? *area->trayEdge
+                 : edgeFor(m_trayGeometry ? m_trayGeometry() : QRect(), m_screenFrame, m_availableFrame);
     m_inset = screen ? inset(m_edge, m_screenFrame, m_availableFrame) : 28;
     m_state.setExpanded(false);
     m_closedByClickOutside.invalidate();
