@@ -14,7 +14,6 @@
 #include "views/TextSizeChoice.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -206,9 +205,12 @@ void PanelController::watchClicksElsewhere()
     // says little; where the X server shows every press, a press outside is what closes.
     auto presses = std::make_unique<ScreenPresses>();
     if (presses->isWatching()) {
-        connect(presses.get(), &ScreenPresses::pressed, this, &PanelController::pressedSomewhere);
+        connect(presses.get(), &ScreenPresses::pressedOutside, this, &PanelController::pressedOutside);
+        const bool seesEveryPress = !presses->isXwayland();
         m_presses = std::move(presses);
-        return;
+        // Xwayland sees no press on the desktop or on a Wayland bar; the activation goes there.
+        if (seesEveryPress)
+            return;
     }
     m_clickMonitor = connect(m_window.get(), &NotchPanel::deactivated, this, [this] {
         const std::optional<qint64> sinceLink = DesktopServices::sinceUrlOpened();
@@ -218,7 +220,7 @@ void PanelController::watchClicksElsewhere()
     });
 }
 
-void PanelController::pressedSomewhere()
+void PanelController::pressedOutside(QPoint pointer)
 {
     if (!isOpen())
         return;
@@ -226,13 +228,9 @@ void PanelController::pressedSomewhere()
     if (const std::optional<qint64> since = m_shown.elapsed();
         since && *since < QGuiApplication::styleHints()->mouseDoubleClickInterval())
         return;
-    const QPoint point = QCursor::pos();
-    // Our own windows (the panel, its menu, the tray icon) take their clicks themselves; the
-    // status item's click toggles the panel by itself.
-    if (QGuiApplication::topLevelAt(point))
-        return;
+    // The status item's click toggles the panel by itself.
     const QRect tray = m_trayGeometry ? m_trayGeometry() : QRect();
-    if (tray.isValid() && tray.contains(point))
+    if (tray.isValid() && tray.contains(pointer))
         return;
     closeByClickOutside();
 }

@@ -85,7 +85,7 @@ private:
     void setContent(PanelView* view);
     void rebuildOpenSettings();
     void watchClicksElsewhere();
-    void pressedSomewhere();
+    void pressedOutside(QPoint pointer);
     void closeByClickOutside();
 
     Store& m_store;
