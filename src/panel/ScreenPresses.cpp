@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QInputEvent>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QWindow>
 
@@ -111,10 +112,15 @@ bool ScreenPresses::start()
     if (!extension || !extension->present)
         return false;
     m_opcode = extension->major_opcode;
-    // Xwayland names itself with an extension of its own.
+    // Xwayland names its outputs XWAYLAND0 and so on (Qt's screens carry RandR's names), and
+    // from version 23 on has an extension of that name too.
+    const QList<QScreen*> outputs = QGuiApplication::screens();
+    m_xwayland = std::any_of(outputs.cbegin(), outputs.cend(), [](const QScreen* screen) {
+        return screen->name().startsWith(QLatin1String("XWAYLAND"));
+    });
     xcb_query_extension_cookie_t xwayland = xcb_query_extension(m_connection, 8, "XWAYLAND");
     if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(m_connection, xwayland, nullptr)) {
-        m_xwayland = reply->present;
+        m_xwayland = m_xwayland || reply->present;
         free(reply);
     }
 
