@@ -1,6 +1,7 @@
 #include "panel/ScreenPresses.h"
 
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QInputEvent>
 #include <QScreen>
@@ -170,7 +171,7 @@ void ScreenPresses::readEvents()
             if (generic->extension == m_opcode && generic->event_type == kRawButtonPress &&
                 (button < 4 || button > 7) &&
                 std::find(m_ownTimes.cbegin(), m_ownTimes.cend(), time) == m_ownTimes.cend()) {
-                m_waiting.push_back({time, QCursor::pos()});
+                m_waiting.push_back({time, QCursor::pos(), QDeadlineTimer(ownPressWaitMs)});
                 if (!m_decision.isActive())
                     m_decision.start();
             }
@@ -202,8 +203,14 @@ bool ScreenPresses::eventFilter(QObject* watched, QEvent* event)
 
 void ScreenPresses::decide()
 {
+    // Each press waits its whole while, however soon after another it came.
     std::vector<Press> outside;
-    outside.swap(m_waiting);
+    const auto due = std::stable_partition(m_waiting.begin(), m_waiting.end(),
+                                           [](const Press& press) { return press.wait.hasExpired(); });
+    outside.assign(m_waiting.begin(), due);
+    m_waiting.erase(m_waiting.begin(), due);
+    if (!m_waiting.empty())
+        m_decision.start(int(m_waiting.front().wait.remainingTime()));
     for (const Press& press : outside)
         Q_EMIT pressedOutside(press.pointer);
 }

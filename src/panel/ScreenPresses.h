@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
@@ -46,6 +47,7 @@ private:
     struct Press {
         uint32_t time;
         QPoint pointer;
+        QDeadlineTimer wait;
     };
     xcb_connection_t* m_connection = nullptr;
     QSocketNotifier* m_notifier = nullptr;
