@@ -10,6 +10,7 @@
 #include "store/Store.h"
 #include "support/DrivenClock.h"
 #include "support/Events.h"
+#include "support/FakeSway.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
 #include "tray/TrayItem.h"
@@ -35,8 +36,6 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPointer>
@@ -46,12 +45,7 @@
 #include <QTest>
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <future>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -105,83 +99,8 @@ QAction* menuAction(TrayApp& app, const QString& text)
     return found == actions.cend() ? nullptr : *found;
 }
 
-// A sway that answers its IPC from a thread of its own (the client waits for the answer), with
-// canned workspaces and outputs, and success for every command it writes down.
-class FakeSway {
-public:
-    FakeSway(QByteArray workspaces, QByteArray outputs)
-        : m_path(QDir::temp().filePath(
-              QStringLiteral("fake-sway-%1.sock").arg(QCoreApplication::applicationPid())))
-        , m_workspaces(std::move(workspaces))
-        , m_outputs(std::move(outputs))
-    {
-        QLocalServer::removeServer(m_path);
-        std::promise<void> listening;
-        auto ready = listening.get_future();
-        m_thread = std::thread([this, &listening] { serve(listening); });
-        ready.wait();
-        qputenv("SWAYSOCK", m_path.toLocal8Bit());
-    }
-    ~FakeSway()
-    {
-        qunsetenv("SWAYSOCK");
-        m_stop = true;
-        m_thread.join();
-    }
-    QStringList commands() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_commands;
-    }
-
-private:
-    void serve(std::promise<void>& listening)
-    {
-        QLocalServer server;
-        server.listen(m_path);
-        listening.set_value();
-        while (!m_stop) {
-            if (!server.waitForNewConnection(20))
-                continue;
-            std::unique_ptr<QLocalSocket> client(server.nextPendingConnection());
-            QByteArray request;
-            while (request.size() < 14 && client->waitForReadyRead(1000))
-                request += client->readAll();
-            quint32 header[2] = {};
-            std::memcpy(header, request.constData() + 6, sizeof header);
-            while (request.size() < 14 + qsizetype(header[0]) && client->waitForReadyRead(1000))
-                request += client->readAll();
-            QByteArray body;
-            if (header[1] == 0) {
-                std::lock_guard lock(m_mutex);
-                m_commands.append(QString::fromUtf8(request.mid(14)));
-                body = R"([{"success": true}])";
-            } else {
-                body = header[1] == 1 ? m_workspaces : m_outputs;
-            }
-            const quint32 reply[2] = {quint32(body.size()), header[1]};
-            client->write("i3-ipc");
-            client->write(reinterpret_cast<const char*>(reply), sizeof reply);
-            client->write(body);
-            client->waitForBytesWritten(1000);
-            client->disconnectFromServer();
-        }
-    }
-
-    QString m_path;
-    QByteArray m_workspaces;
-    QByteArray m_outputs;
-    std::atomic<bool> m_stop = false;
-    mutable std::mutex m_mutex;
-    QStringList m_commands;
-    std::thread m_thread;
-};
-
-// sway 1.7 on a 1920 x 1080 output at scale 2 with its bar at the top, as it answers.
-const QByteArray kSwayWorkspaces = R"([{"id": 4, "name": "1", "focused": true, "visible": true,
-    "output": "HEADLESS-1", "rect": {"x": 0, "y": 23, "width": 960, "height": 517}}])";
-const QByteArray kSwayOutputs = R"([{"id": 3, "name": "HEADLESS-1", "active": true, "scale": 2.0,
-    "rect": {"x": 0, "y": 0, "width": 960, "height": 540}}])";
+using TestSupport::kSwayOutputs;
+using TestSupport::kSwayWorkspaces;
 
 } // namespace
 
@@ -381,7 +300,9 @@ private Q_SLOTS:
         Store store(/*autoload=*/false);
         store.setPosts(TestSupport::manyPosts(16));
         PanelController controller(store, [tray] { return tray; });
-        controller.setAreaSource([=](QScreen*) { return PanelController::ScreenArea{screen, available}; });
+        controller.setAreaSource([=](QScreen*) {
+            return PanelController::ScreenArea{screen, available, std::nullopt};
+        });
         controller.show();
         const auto open = [&] {
             return controller.window()->isVisible() && controller.state().expanded() &&
@@ -587,7 +508,8 @@ private Q_SLOTS:
     // maps, and moved to the frame it would take on X11: the top centre, under the bar.
     void swayFloatsAndPlacesThePanel()
     {
-        FakeSway sway(kSwayWorkspaces, kSwayOutputs);
+        const TestSupport::FakeSway sway(
+            {{Sway::GetWorkspaces, {kSwayWorkspaces}}, {Sway::GetOutputs, {kSwayOutputs}}});
         Store store(/*autoload=*/false);
         store.setPosts(TestSupport::manyPosts(16));
         PanelController controller(store, [] { return QRect(); });
@@ -616,6 +538,56 @@ private Q_SLOTS:
                                  .arg(frame.y());
         QTRY_VERIFY(sway.commands().contains(move));
         QCOMPARE(frame.topLeft(), QPoint(286, -4));
+    }
+
+    // waybar at the bottom passes a click's point inside its own surface, near its top left
+    // corner: the panel goes by where sway says the bar is, and rises from the bottom.
+    void underSwayTheBarNotTheClickPointSaysTheEdge_data()
+    {
+        QTest::addColumn<QByteArray>("workspaces");
+        QTest::addColumn<QByteArray>("bar");
+        QTest::addColumn<NotchShape::Edge>("edge");
+        QTest::addColumn<QRect>("workspace");
+        const QByteArray waybarAtBottom = R"([{"focused": true, "output": "HEADLESS-1",
+                 "rect": {"x": 0, "y": 0, "width": 960, "height": 514}}])";
+        const QByteArray noRoomTaken = R"([{"focused": true, "output": "HEADLESS-1",
+                 "rect": {"x": 0, "y": 0, "width": 960, "height": 540}}])";
+        QTest::newRow("waybar at the bottom")
+            << waybarAtBottom << QByteArray() << NotchShape::Edge::bottom << QRect(0, 0, 960, 514);
+        QTest::newRow("swaybar at the bottom, shown on a key")
+            << noRoomTaken << QByteArray(R"({"id": "bar-0", "mode": "hide", "position": "bottom"})")
+            << NotchShape::Edge::bottom << QRect(0, 0, 960, 540);
+        QTest::newRow("a bar at the top")
+            << kSwayWorkspaces << QByteArray() << NotchShape::Edge::top << QRect(0, 23, 960, 517);
+    }
+
+    void underSwayTheBarNotTheClickPointSaysTheEdge()
+    {
+        QFETCH(QByteArray, workspaces);
+        QFETCH(QByteArray, bar);
+        QFETCH(NotchShape::Edge, edge);
+        QFETCH(QRect, workspace);
+        QHash<QByteArray, QByteArray> bars;
+        if (!bar.isEmpty())
+            bars.insert("bar-0", bar);
+        const TestSupport::FakeSway sway(
+            {{Sway::GetWorkspaces, {workspaces}}, {Sway::GetOutputs, {kSwayOutputs}}}, bars);
+        Store store(/*autoload=*/false);
+        store.setPosts(TestSupport::manyPosts(4));
+        // What TrayItem makes of waybar's Activate(9, 15).
+        PanelController controller(store, [] { return QRect(-3, 3, 24, 24); });
+        controller.show();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.window()->isVisible() && controller.state().expanded() &&
+                                     !controller.window()->content()->isAnimating(),
+                                 kWaitMs);
+        NotchContainer* container = controller.window()->content();
+        QCOMPARE(container->edge(), edge);
+        const QRect frame =
+            PanelController::panelFrame(container->sizeHint(), QRect(0, 0, 960, 540), workspace, edge);
+        if (edge == NotchShape::Edge::bottom)
+            QCOMPARE(frame.bottom(), workspace.bottom());
+        const QString move = QStringLiteral("move absolute position %1 %2").arg(frame.x()).arg(frame.y());
+        QTRY_VERIFY2(!sway.commands().filter(move).isEmpty(), qPrintable(sway.commands().join(u'\n')));
     }
 
     void escapeRunsCancelOnce()

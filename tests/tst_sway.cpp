@@ -2,120 +2,26 @@
 // every exchange ends within its time on the GUI thread.
 #include "panel/Sway.h"
 
+#include "support/FakeSway.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QJsonDocument>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
-#include <cstring>
-#include <future>
-#include <memory>
-#include <thread>
-
-using TestSupport::ScopedEnvironment;
+using TestSupport::FakeSway;
+using Answer = TestSupport::SwayAnswer;
 
 namespace {
 
-// sway 1.7 on one output with its bar at the top, as it answers.
-const QByteArray kWorkspaces = R"([{"id": 4, "name": "1", "focused": true, "visible": true,
-    "output": "HEADLESS-1", "rect": {"x": 0, "y": 23, "width": 960, "height": 517}}])";
-const QByteArray kOutputs = R"([{"id": 3, "name": "HEADLESS-1", "active": true, "scale": 2.0,
-    "rect": {"x": 0, "y": 0, "width": 960, "height": 540}}])";
+const QByteArray& kWorkspaces = TestSupport::kSwayWorkspaces;
+const QByteArray& kOutputs = TestSupport::kSwayOutputs;
 
-// How the fake answers one kind of request.
-struct Answer {
-    QByteArray body;
-    qint64 announced = -1; // the length in the header; -1: the body's
-    int byteEveryMs = 0;   // 0: all at once; else the header and body one byte at a time
-    bool silent = false;   // reads the request and never answers
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(Answer)
-
-namespace {
-
-// A sway on a socket in a folder of its own, answering from a thread of its own (the client
-// blocks the thread it asks from). It stops sending once the client hangs up.
-class FakeSway {
-public:
-    FakeSway(Answer workspaces, Answer outputs)
-        : m_workspaces(std::move(workspaces))
-        , m_outputs(std::move(outputs))
-        , m_path(m_folder.filePath(QStringLiteral("sway-ipc.sock")))
-        , m_socket("SWAYSOCK", m_path.toLocal8Bit())
-    {
-        std::promise<void> listening;
-        auto ready = listening.get_future();
-        m_thread = std::thread([this, &listening] { serve(listening); });
-        ready.wait();
-    }
-    ~FakeSway()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    FakeSway(const FakeSway&) = delete;
-    FakeSway& operator=(const FakeSway&) = delete;
-
-private:
-    void serve(std::promise<void>& listening)
-    {
-        QLocalServer server;
-        server.listen(m_path);
-        listening.set_value();
-        while (!m_stop) {
-            if (!server.waitForNewConnection(20))
-                continue;
-            const std::unique_ptr<QLocalSocket> client(server.nextPendingConnection());
-            QByteArray request;
-            while (request.size() < Sway::kHeaderSize && client->waitForReadyRead(1000))
-                request += client->readAll();
-            if (request.size() < Sway::kHeaderSize)
-                continue;
-            quint32 header[2] = {};
-            std::memcpy(header, request.constData() + 6, sizeof header);
-            answer(*client, header[1] == Sway::GetWorkspaces ? m_workspaces : m_outputs, header[1]);
-        }
-    }
-
-    void answer(QLocalSocket& client, const Answer& answer, quint32 type)
-    {
-        if (answer.silent) {
-            while (!m_stop && client.state() == QLocalSocket::ConnectedState)
-                client.waitForDisconnected(20);
-            return;
-        }
-        const quint32 head[2] = {quint32(answer.announced < 0 ? answer.body.size() : answer.announced), type};
-        QByteArray reply("i3-ipc");
-        reply.append(reinterpret_cast<const char*>(head), sizeof head);
-        reply.append(answer.body);
-        const qsizetype step = answer.byteEveryMs > 0 ? 1 : reply.size();
-        for (qsizetype at = 0; at < reply.size() && !m_stop; at += step) {
-            if (client.state() != QLocalSocket::ConnectedState || client.write(reply.mid(at, step)) < 0)
-                return;
-            client.waitForBytesWritten(1000);
-            if (answer.byteEveryMs > 0 && client.waitForDisconnected(answer.byteEveryMs))
-                return;
-        }
-        client.waitForDisconnected(1000);
-    }
-
-    Answer m_workspaces;
-    Answer m_outputs;
-    QTemporaryDir m_folder;
-    QString m_path;
-    ScopedEnvironment m_socket;
-    std::atomic<bool> m_stop = false;
-    std::thread m_thread;
-};
+FakeSway::Answers areaAnswers(Answer workspaces, Answer outputs)
+{
+    return {{Sway::GetWorkspaces, std::move(workspaces)}, {Sway::GetOutputs, std::move(outputs)}};
+}
 
 // Far longer than one exchange may take, far shorter than a trickle of a whole reply.
 constexpr qint64 kFewSecondsMs = 3000;
@@ -130,11 +36,67 @@ private Q_SLOTS:
 
     void swayThatAnswersIsHeard()
     {
-        const FakeSway sway({kWorkspaces}, {kOutputs});
+        const FakeSway sway(areaAnswers({kWorkspaces}, {kOutputs}));
         const std::optional<Sway::Area> area = Sway::focusedArea();
         QVERIFY(area);
         QCOMPARE(area->output, QRect(0, 0, 960, 540));
         QCOMPARE(area->workspace, QRect(0, 23, 960, 517));
+    }
+
+    // Where the bar holding the tray is: the room it takes where it takes room at one edge,
+    // else where sway's own bars are configured. Bars' replies are the peer's to get wrong.
+    void barEdge_data()
+    {
+        QTest::addColumn<QByteArray>("workspaces");
+        QTest::addColumn<QByteArrayList>("bars");
+        QTest::addColumn<int>("edge"); // -1: not known
+
+        const auto workspace = [](int y, int height) {
+            return QStringLiteral(R"([{"focused": true, "output": "HEADLESS-1",
+                "rect": {"x": 0, "y": %1, "width": 960, "height": %2}}])")
+                .arg(y)
+                .arg(height)
+                .toUtf8();
+        };
+        const auto bar = [](const char* mode, const char* position) {
+            return QStringLiteral(R"({"id": "bar", "mode": "%1", "position": "%2"})")
+                .arg(QLatin1String(mode), QLatin1String(position))
+                .toUtf8();
+        };
+        const int top = int(NotchShape::Edge::top);
+        const int bottom = int(NotchShape::Edge::bottom);
+        const QByteArray none = workspace(0, 540);
+        const QByteArray both = workspace(23, 491);
+        // A bar's room says it all; its configuration is not asked for.
+        QTest::newRow("room at the bottom (waybar)") << workspace(0, 514) << QByteArrayList{} << bottom;
+        QTest::newRow("room at the top")
+            << workspace(23, 517) << QByteArrayList{bar("dock", "bottom")} << top;
+        QTest::newRow("no room, swaybar shown on a key at the bottom")
+            << none << QByteArrayList{bar("hide", "bottom")} << bottom;
+        QTest::newRow("no room, no bar") << none << QByteArrayList{} << -1;
+        QTest::newRow("no room, the only bar invisible")
+            << none << QByteArrayList{bar("invisible", "bottom")} << -1;
+        QTest::newRow("room at both edges, swaybars at both")
+            << both << QByteArrayList{bar("dock", "top"), bar("dock", "bottom")} << -1;
+        QTest::newRow("room at both edges, one swaybar")
+            << both << QByteArrayList{bar("dock", "bottom")} << bottom;
+        QTest::newRow("a side no panel grows from") << none << QByteArrayList{bar("hide", "left")} << -1;
+        QTest::newRow("a bar that is no object") << none << QByteArrayList{"[\"bottom\"]"} << -1;
+        QTest::newRow("more bars than anyone runs") << none << QByteArrayList(9, bar("hide", "bottom")) << -1;
+    }
+
+    void barEdge()
+    {
+        QFETCH(QByteArray, workspaces);
+        QFETCH(QByteArrayList, bars);
+        QFETCH(int, edge);
+        QHash<QByteArray, QByteArray> configs;
+        for (qsizetype i = 0; i < bars.size(); ++i)
+            configs.insert("bar-" + QByteArray::number(i), bars[i]);
+        const FakeSway sway(areaAnswers({workspaces}, {kOutputs}), configs);
+        const std::optional<Sway::Area> area = Sway::focusedArea();
+        QVERIFY(area);
+        QCOMPARE(area->barEdge ? int(*area->barEdge) : -1, edge);
     }
 
     // Whatever sway does with its time, the GUI thread has its answer, or none, within seconds.
@@ -156,7 +118,7 @@ private Q_SLOTS:
     {
         QFETCH(Answer, workspaces);
         QFETCH(Answer, outputs);
-        const FakeSway sway(workspaces, outputs);
+        const FakeSway sway(areaAnswers(workspaces, outputs));
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(Sway::focusedArea(), std::nullopt);
@@ -180,7 +142,7 @@ private Q_SLOTS:
     {
         QFETCH(Answer, outputs);
         QFETCH(bool, heard);
-        const FakeSway sway({kWorkspaces}, outputs);
+        const FakeSway sway(areaAnswers({kWorkspaces}, outputs));
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(Sway::focusedArea().has_value(), heard);
@@ -203,7 +165,7 @@ private Q_SLOTS:
     {
         QFETCH(Answer, command);
         QFETCH(Sway::Placement, placement);
-        const FakeSway sway({kWorkspaces}, command); // a command is answered as the outputs are
+        const FakeSway sway({{Sway::RunCommand, command}});
         // A panel not placed yet is tried again, which is no news for stderr unless asked for.
         static QStringList printed;
         printed.clear();

@@ -366,6 +366,37 @@ private Q_SLOTS:
         closeBrowser();
     }
 
+    // A press on a tile is the panel's, wherever the pointer is by the time the app hears of
+    // it: here it leaves for the desktop at once, as Xwayland's pointer lags behind on arrival.
+    void aPressIsTheWindowsItLandedIn()
+    {
+        QFile::remove(m_bin.filePath(QStringLiteral("opened")));
+        const auto leaveClosed = qScopeGuard([&] { closeEverything(); });
+        clickTrayIcon();
+        const Window open = waitForOpenPanel();
+        const QString x = QString::number((open.frame.topLeft() + kContentOffset + m_firstTile.center()).x());
+        const QString y = QString::number((open.frame.topLeft() + kContentOffset + m_firstTile.center()).y());
+        // Whether the app reads the pointer before or after it moves is a race: a few tries.
+        for (int attempt = 1; attempt <= 8; ++attempt) {
+            xdotool({"mousemove", x, y, "mousedown", "1", "mousemove", "100", "400", "mouseup", "1"});
+            // A close that does not come has no event to wait on: a bounded wait, twice what a
+            // press waits for its window (120 ms) and the close takes (320 ms).
+            QTest::qWait(2 * (120 + 320));
+            QVERIFY2(panel(),
+                     qPrintable(QStringLiteral("a press on a tile closed the panel (try %1)").arg(attempt)));
+        }
+        // The content takes no clicks until the panel has settled, which a starved machine can
+        // report early: click again while no link went out.
+        for (int attempt = 0; attempt < 5 && opened().isEmpty(); ++attempt) {
+            xdotool({"mousemove", x, y, "click", "1", "mousemove", "100", "400"});
+            waitFor([&] { return !opened().isEmpty(); }, kWaitMs / 5);
+            QVERIFY2(panel(), "a click on a tile closed the panel");
+        }
+        QCOMPARE(opened(), QStringList{"https://www.instagram.com/"});
+        xdotool({"click", "1"});
+        QVERIFY2(waitFor([&] { return !panel(); }), "a press on the desktop left the panel open");
+    }
+
     // A double click on the tray icon is one click: the panel opens and stays open.
     void doubleClickOnTheTrayOpens()
     {

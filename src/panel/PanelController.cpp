@@ -14,7 +14,6 @@
 #include "views/TextSizeChoice.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -53,9 +52,12 @@ PanelController::PanelController(Store& store, TrayGeometry trayGeometry, QObjec
         Sway::floatWhenMapped(QStringLiteral("Tallywick"));
         m_areaSource = [](QScreen*) -> std::optional<ScreenArea> {
             if (const auto area = Sway::focusedArea())
-                return ScreenArea{area->output, area->workspace};
+                return ScreenArea{area->output, area->workspace, area->barEdge};
             return std::nullopt;
         };
+        // sway's tray hosts (waybar, swaybar) are Wayland clients: the point a click reports is
+        // inside their own surface, nowhere on the screen.
+        m_trayGeometry = nullptr;
     }
     m_hideAfterClose.setInterval(hideDelayMs);
 }
@@ -174,7 +176,9 @@ void PanelController::show()
     const std::optional<ScreenArea> area = m_areaSource && screen ? m_areaSource(screen) : std::nullopt;
     m_screenFrame = area ? area->frame : screen ? screen->geometry() : QRect();
     m_availableFrame = area ? area->available : screen ? screen->availableGeometry() : QRect();
-    m_edge = edgeFor(m_trayGeometry ? m_trayGeometry() : QRect(), m_screenFrame, m_availableFrame);
+    m_edge = area && area->trayEdge
+                 ? *area->trayEdge
+                 : edgeFor(m_trayGeometry ? m_trayGeometry() : QRect(), m_screenFrame, m_availableFrame);
     m_inset = screen ? inset(m_edge, m_screenFrame, m_availableFrame) : 28;
     m_state.setExpanded(false);
     m_closedByClickOutside.invalidate();
@@ -201,9 +205,12 @@ void PanelController::watchClicksElsewhere()
     // says little; where the X server shows every press, a press outside is what closes.
     auto presses = std::make_unique<ScreenPresses>();
     if (presses->isWatching()) {
-        connect(presses.get(), &ScreenPresses::pressed, this, &PanelController::pressedSomewhere);
+        connect(presses.get(), &ScreenPresses::pressedOutside, this, &PanelController::pressedOutside);
+        const bool seesEveryPress = !presses->isXwayland();
         m_presses = std::move(presses);
-        return;
+        // Xwayland sees no press on the desktop or on a Wayland bar; the activation goes there.
+        if (seesEveryPress)
+            return;
     }
     m_clickMonitor = connect(m_window.get(), &NotchPanel::deactivated, this, [this] {
         const std::optional<qint64> sinceLink = DesktopServices::sinceUrlOpened();
@@ -213,7 +220,7 @@ void PanelController::watchClicksElsewhere()
     });
 }
 
-void PanelController::pressedSomewhere()
+void PanelController::pressedOutside(QPoint pointer)
 {
     if (!isOpen())
         return;
@@ -221,13 +228,9 @@ void PanelController::pressedSomewhere()
     if (const std::optional<qint64> since = m_shown.elapsed();
         since && *since < QGuiApplication::styleHints()->mouseDoubleClickInterval())
         return;
-    const QPoint point = QCursor::pos();
-    // Our own windows (the panel, its menu, the tray icon) take their clicks themselves; the
-    // status item's click toggles the panel by itself.
-    if (QGuiApplication::topLevelAt(point))
-        return;
+    // The status item's click toggles the panel by itself.
     const QRect tray = m_trayGeometry ? m_trayGeometry() : QRect();
-    if (tray.isValid() && tray.contains(point))
+    if (tray.isValid() && tray.contains(pointer))
         return;
     closeByClickOutside();
 }

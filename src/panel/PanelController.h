@@ -36,10 +36,12 @@ public:
 
     // Where the tray shows its icon, invalid when the tray does not say.
     using TrayGeometry = std::function<QRect()>;
-    // A screen's frame and the part of it no bar or dock reserves.
+    // A screen's frame and the part of it no bar or dock reserves, and the edge of the bar that
+    // holds the tray where the compositor knows it.
     struct ScreenArea {
         QRect frame;
         QRect available;
+        std::optional<NotchShape::Edge> trayEdge;
     };
     // Where a screen is when the compositor knows better than Qt; nothing to take Qt's word.
     using AreaSource = std::function<std::optional<ScreenArea>(QScreen*)>;
@@ -83,7 +85,7 @@ private:
     void setContent(PanelView* view);
     void rebuildOpenSettings();
     void watchClicksElsewhere();
-    void pressedSomewhere();
+    void pressedOutside(QPoint pointer);
     void closeByClickOutside();
 
     Store& m_store;

@@ -1,11 +1,17 @@
 #include "panel/ScreenPresses.h"
 
+#include <QCursor>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QInputEvent>
+#include <QScreen>
 #include <QSocketNotifier>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <sys/uio.h>
@@ -23,6 +29,13 @@ constexpr uint16_t kMajor = 2;
 constexpr uint16_t kMinor = 2;
 
 xcb_extension_t xinputExtension = {"XInputExtension", 0};
+
+// The few presses of our own windows worth keeping: a raw press waits a moment at most.
+constexpr std::size_t kOwnTimesKept = 8;
+
+// xcb_input_raw_button_press_event_t, up to the button.
+constexpr std::size_t kRawTimeOffset = 12;
+constexpr std::size_t kRawButtonOffset = 16;
 
 struct QueryVersionRequest {
     uint8_t majorOpcode;
@@ -73,11 +86,18 @@ ScreenPresses::ScreenPresses(QObject* parent)
         if (m_connection)
             xcb_disconnect(m_connection);
         m_connection = nullptr;
+        return;
     }
+    m_decision.setSingleShot(true);
+    m_decision.setInterval(ownPressWaitMs);
+    connect(&m_decision, &QTimer::timeout, this, &ScreenPresses::decide);
+    qApp->installEventFilter(this);
 }
 
 ScreenPresses::~ScreenPresses()
 {
+    if (qApp)
+        qApp->removeEventFilter(this);
     delete m_notifier;
     if (m_connection)
         xcb_disconnect(m_connection);
@@ -93,6 +113,17 @@ bool ScreenPresses::start()
     if (!extension || !extension->present)
         return false;
     m_opcode = extension->major_opcode;
+    // Xwayland names its outputs XWAYLAND0 and so on (Qt's screens carry RandR's names), and
+    // from version 23 on has an extension of that name too.
+    const QList<QScreen*> outputs = QGuiApplication::screens();
+    m_xwayland = std::any_of(outputs.cbegin(), outputs.cend(), [](const QScreen* screen) {
+        return screen->name().startsWith(QLatin1String("XWAYLAND"));
+    });
+    xcb_query_extension_cookie_t xwayland = xcb_query_extension(m_connection, 8, "XWAYLAND");
+    if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(m_connection, xwayland, nullptr)) {
+        m_xwayland = m_xwayland || reply->present;
+        free(reply);
+    }
 
     QueryVersionRequest query{0, 0, 0, kMajor, kMinor};
     const unsigned int sequence = send(m_connection, kQueryVersion, &query, sizeof query, false);
@@ -129,24 +160,57 @@ bool ScreenPresses::start()
 
 void ScreenPresses::readEvents()
 {
-    bool pressedNow = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            uint32_t time = 0;
             uint32_t button = 0;
-            std::memcpy(&button, reinterpret_cast<const uint8_t*>(event) + 16, sizeof button);
+            std::memcpy(&time, reinterpret_cast<const uint8_t*>(event) + kRawTimeOffset, sizeof time);
+            std::memcpy(&button, reinterpret_cast<const uint8_t*>(event) + kRawButtonOffset, sizeof button);
             // Buttons 4 to 7 are wheel steps.
             if (generic->extension == m_opcode && generic->event_type == kRawButtonPress &&
-                (button < 4 || button > 7))
-                pressedNow = true;
+                (button < 4 || button > 7) &&
+                std::find(m_ownTimes.cbegin(), m_ownTimes.cend(), time) == m_ownTimes.cend()) {
+                m_waiting.push_back({time, QCursor::pos(), QDeadlineTimer(ownPressWaitMs)});
+                if (!m_decision.isActive())
+                    m_decision.start();
+            }
         }
         free(event);
     }
     if (xcb_connection_has_error(m_connection)) {
         // The display went away: nothing more to see.
         m_notifier->setEnabled(false);
-        return;
     }
-    if (pressedNow)
-        Q_EMIT pressed();
+}
+
+bool ScreenPresses::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every press reaches a window first, then its widget: counted once, at the window.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::TabletPress || type == QEvent::TouchBegin) &&
+        watched->isWindowType()) {
+        // X's times are 32-bit milliseconds; Qt passes them on as they are.
+        const auto time = uint32_t(static_cast<QInputEvent*>(event)->timestamp());
+        std::erase_if(m_waiting, [time](const Press& press) { return press.time == time; });
+        m_ownTimes.push_back(time);
+        if (m_ownTimes.size() > kOwnTimesKept)
+            m_ownTimes.erase(m_ownTimes.begin());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ScreenPresses::decide()
+{
+    // Each press waits its whole while, however soon after another it came.
+    std::vector<Press> outside;
+    const auto due = std::stable_partition(m_waiting.begin(), m_waiting.end(),
+                                           [](const Press& press) { return press.wait.hasExpired(); });
+    outside.assign(m_waiting.begin(), due);
+    m_waiting.erase(m_waiting.begin(), due);
+    if (!m_waiting.empty())
+        m_decision.start(int(m_waiting.front().wait.remainingTime()));
+    for (const Press& press : outside)
+        Q_EMIT pressedOutside(press.pointer);
 }

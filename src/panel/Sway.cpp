@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -163,23 +164,77 @@ std::optional<Area> areaFrom(const QJsonDocument& workspaces, const QJsonDocumen
             const std::optional<QRect> frame = rectOf(candidate.value(QLatin1String("rect")));
             if (!frame || !frame->contains(*area))
                 return std::nullopt;
-            return Area{*frame, *area};
+            return Area{*frame, *area, std::nullopt};
         }
         return std::nullopt;
     }
     return std::nullopt;
 }
 
+std::optional<NotchShape::Edge> reservedEdge(const Area& area)
+{
+    const bool atTop = area.workspace.top() > area.output.top();
+    const bool atBottom = area.workspace.bottom() < area.output.bottom();
+    if (atTop == atBottom)
+        return std::nullopt;
+    return atTop ? NotchShape::Edge::top : NotchShape::Edge::bottom;
+}
+
+std::optional<NotchShape::Edge> configuredEdge(const QList<QJsonDocument>& bars)
+{
+    std::optional<NotchShape::Edge> edge;
+    for (const QJsonDocument& bar : bars) {
+        if (!bar.isObject())
+            return std::nullopt;
+        const QJsonObject config = bar.object();
+        if (config.value(QLatin1String("mode")).toString() == u"invisible")
+            continue;
+        const QString position = config.value(QLatin1String("position")).toString();
+        NotchShape::Edge here;
+        if (position == u"top")
+            here = NotchShape::Edge::top;
+        else if (position == u"bottom")
+            here = NotchShape::Edge::bottom;
+        else
+            return std::nullopt;
+        if (edge && *edge != here)
+            return std::nullopt;
+        edge = here;
+    }
+    return edge;
+}
+
 std::optional<Area> focusedArea()
 {
-    // Both answers within one exchange's time: the panel waits for the pair.
+    // All answers within one exchange's time: the panel waits for them.
     const QDeadlineTimer deadline(kExchangeTime);
     const std::optional<QJsonDocument> workspaces = request(GetWorkspaces, {}, deadline);
     const std::optional<QJsonDocument> outputs =
         workspaces ? request(GetOutputs, {}, deadline) : std::nullopt;
     if (!outputs)
         return std::nullopt;
-    return areaFrom(*workspaces, *outputs);
+    std::optional<Area> area = areaFrom(*workspaces, *outputs);
+    if (!area)
+        return std::nullopt;
+    area->barEdge = reservedEdge(*area);
+    if (area->barEdge)
+        return area;
+    // sway's own bars say where they are; other bars (waybar) only show in the room they take.
+    const std::optional<QJsonDocument> ids = request(GetBarConfig, {}, deadline);
+    if (!ids || !ids->isArray())
+        return area;
+    QList<QJsonDocument> bars;
+    constexpr qsizetype kMostBars = 8; // each one costs a round trip on the GUI thread
+    for (const QJsonValue& id : ids->array()) {
+        if (!id.isString() || bars.size() == kMostBars)
+            return area;
+        const std::optional<QJsonDocument> bar = request(GetBarConfig, id.toString().toUtf8(), deadline);
+        if (!bar)
+            return area;
+        bars.append(*bar);
+    }
+    area->barEdge = configuredEdge(bars);
+    return area;
 }
 
 static QString criteria(const QString& title)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "panel/NotchShape.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonDocument>
+#include <QList>
 #include <QRect>
 
 #include <optional>
@@ -14,10 +17,12 @@ namespace Sway {
 // Whether this session runs under sway (SWAYSOCK is set).
 bool running();
 
-// The focused workspace's output and the part of it the bars leave, in layout coordinates.
+// The focused workspace's output and the part of it the bars leave, in layout coordinates, and the
+// edge its bar (with the tray) sits on where sway's answers tell.
 struct Area {
     QRect output;
     QRect workspace;
+    std::optional<NotchShape::Edge> barEdge;
 };
 std::optional<Area> focusedArea();
 
@@ -31,7 +36,7 @@ enum class Placement { placed, notYet, noAnswer };
 Placement place(const QString& title, const QRect& frame);
 
 // The requests this program sends; a reply carries the type of its request.
-enum Message : quint32 { RunCommand = 0, GetWorkspaces = 1, GetOutputs = 3 };
+enum Message : quint32 { RunCommand = 0, GetWorkspaces = 1, GetOutputs = 3, GetBarConfig = 6 };
 
 // Every message starts with "i3-ipc", then the payload's length and the message type as 32-bit
 // integers in the host's byte order.
@@ -46,7 +51,15 @@ std::optional<QJsonDocument> replyDocument(const QByteArray& payload);
 bool commandDone(const QJsonDocument& reply);
 
 // The workspace area out of GET_WORKSPACES and GET_OUTPUTS replies; nothing when they are not
-// what sway sends.
+// what sway sends. The bar's edge is left out: see barEdge.
 std::optional<Area> areaFrom(const QJsonDocument& workspaces, const QJsonDocument& outputs);
+
+// The edge of the output a bar takes room at, when it takes room at one edge only (waybar, and
+// swaybar docked, reserve their height there).
+std::optional<NotchShape::Edge> reservedEdge(const Area& area);
+// The edge sway's own bars show at, out of GET_BAR_CONFIG replies for each bar: for a bar that
+// reserves no room (swaybar hidden until a key) or bars at both edges. Nothing when no bar shows,
+// when they disagree, or when a reply is not what sway sends.
+std::optional<NotchShape::Edge> configuredEdge(const QList<QJsonDocument>& bars);
 
 } // namespace Sway
