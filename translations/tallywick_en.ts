@@ -6,9 +6,9 @@
     <message numerus="yes">
         <source>%1, %n post(s)</source>
         <extracomment>A tab as a screen reader says it: %1 is the tab&apos;s name (&quot;posted&quot;), %n how many posts it holds.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1, %n post</numerusform>
+            <numerusform>%1, %n posts</numerusform>
         </translation>
     </message>
 </context>
@@ -92,81 +92,81 @@
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Spoken: the hero&apos;s big number and its unit; %1 is the number as shown (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 view</numerusform>
+            <numerusform>%1 views</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Spoken: the hero&apos;s big number and its unit; %1 is the number as shown (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 like</numerusform>
+            <numerusform>%1 likes</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>reach %1 accounts</source>
         <extracomment>Spoken: the accounts the post reached; %1 is the number as shown (&quot;8.1K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>reach %1 account</numerusform>
+            <numerusform>reach %1 accounts</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 like(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 like</numerusform>
+            <numerusform>%1 likes</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 comment(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 comment</numerusform>
+            <numerusform>%1 comments</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 save(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 save</numerusform>
+            <numerusform>%1 saves</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 share(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 share</numerusform>
+            <numerusform>%1 shares</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>views</source>
         <extracomment>The unit after the hero&apos;s big number (its count picks the form); at most about 10 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>view</numerusform>
+            <numerusform>views</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>likes</source>
         <extracomment>The unit after the hero&apos;s big number (its count picks the form); at most about 10 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>like</numerusform>
+            <numerusform>likes</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>accounts</source>
         <extracomment>After the reach: the accounts that saw the post (the count picks the form); about 15 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>account</numerusform>
+            <numerusform>accounts</numerusform>
         </translation>
     </message>
 </context>
@@ -175,17 +175,17 @@
     <message numerus="yes">
         <source>usual: middle half of %1 earlier posts at each age</source>
         <extracomment>Legend of the band on the post&apos;s chart: the middle half (25th to 75th percentile) of the earlier posts at each age</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>usual: middle half of %1 earlier post at each age</numerusform>
+            <numerusform>usual: middle half of %1 earlier posts at each age</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>The usual is the median of %1 earlier posts at the same age, %2; the middle half of them had %3 to %4.</source>
         <extracomment>Spoken description of the post&apos;s chart: %1 is the number of earlier posts, %2 their median, %3 to %4 the middle half</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>The usual is the median of %1 earlier post at the same age, %2; the middle half of them had %3 to %4.</numerusform>
+            <numerusform>The usual is the median of %1 earlier posts at the same age, %2; the middle half of them had %3 to %4.</numerusform>
         </translation>
     </message>
 </context>
@@ -194,17 +194,17 @@
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Summary bar: the tab&apos;s views added up; %1 is the number as shown (&quot;1.2M&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 view</numerusform>
+            <numerusform>%1 views</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Summary bar: the tab&apos;s likes added up; %1 is the number as shown (&quot;1.2M&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 like</numerusform>
+            <numerusform>%1 likes</numerusform>
         </translation>
     </message>
 </context>
@@ -213,17 +213,17 @@
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Spoken: a tile&apos;s number; %1 is the number as shown (&quot;48K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 view</numerusform>
+            <numerusform>%1 views</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Spoken: a tile&apos;s number; %1 is the number as shown (&quot;48K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 like</numerusform>
+            <numerusform>%1 likes</numerusform>
         </translation>
     </message>
 </context>
