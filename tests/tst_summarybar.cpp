@@ -66,7 +66,7 @@ private Q_SLOTS:
             << QList<Post>{viewPost("a", least), viewPost("b", least)} << "-9223372036854.8M likes"
             << "-9223372036854.8M typical"
             << "-9223372036854.8M best";
-        QTest::newRow("both ends") << QList<Post>{viewPost("a", most), viewPost("b", least)} << "-1 likes"
+        QTest::newRow("both ends") << QList<Post>{viewPost("a", most), viewPost("b", least)} << "-1 like"
                                    << "0 typical"
                                    << "9223372036855M best";
     }

@@ -6,13 +6,13 @@ namespace Plurals {
 
 int count(qint64 n)
 {
-    if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+    // Plural rules read the size of a count, and tr() takes a negative n for "no count at all".
+    if (n < 0)
+        n = n == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -n;
+    if (n <= std::numeric_limits<int>::max())
         return int(n);
     constexpr qint64 kMillion = 1000000;
-    qint64 last = n % kMillion;
-    if (last < 0)
-        last = -last;
-    return int((kMillion + last) * (n < 0 ? -1 : 1));
+    return int(kMillion + n % kMillion);
 }
 
 QString english(QString text, qint64 n)
