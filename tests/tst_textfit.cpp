@@ -10,9 +10,12 @@
 #include "views/LinkButton.h"
 #include "views/PanelView.h"
 #include "views/SettingsView.h"
+#include "views/Switch.h"
+#include "views/TextSizeChoice.h"
 #include "views/Theme.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -28,7 +31,21 @@ using TestSupport::TextRecorder;
 
 namespace {
 
-enum class Page { posts, hovered, trials, settings, settingsToken, settingsSignedIn, history, error, empty };
+enum class Page {
+    posts,
+    hovered,
+    trials,
+    settings,
+    settingsToken,
+    settingsSignedIn,
+    settingsLongName,
+    history,
+    error,
+    empty
+};
+
+// As long as an Instagram name may be.
+const QString kLongestName = u"the.longest.name.instagram.has"_s;
 
 // Every text the installed catalogues hand out, as the views asked for it: what a view meant to
 // draw before it measured the room. Asks the others in turn and answers nothing itself.
@@ -148,6 +165,7 @@ private Q_SLOTS:
             {Page::settings, "settings"},
             {Page::settingsToken, "settings with the token field"},
             {Page::settingsSignedIn, "settings signed in"},
+            {Page::settingsLongName, "settings signed in with a long name"},
             {Page::history, "history"},
             {Page::error, "an error"},
             {Page::empty, "an empty tab"},
@@ -183,10 +201,10 @@ private Q_SLOTS:
         });
 
         Store store(false);
-        if (page == Page::error || page == Page::settingsSignedIn) {
+        if (page == Page::error || page == Page::settingsSignedIn || page == Page::settingsLongName) {
             store.setPosts(Demo::posts());
             TestSupport::signInUnreachable(store);
-            store.setUsername(u"coastal.runner"_s);
+            store.setUsername(page == Page::settingsLongName ? kLongestName : u"coastal.runner"_s);
         }
         store.setPosts(page == Page::empty ? SelectedTab::postsOf(Demo::posts(), Tab::posted)
                                            : Demo::posts());
@@ -208,6 +226,7 @@ private Q_SLOTS:
             break;
         case Page::settings:
         case Page::settingsSignedIn:
+        case Page::settingsLongName:
             view.setShowSettings(true);
             break;
         case Page::settingsToken:
@@ -262,6 +281,56 @@ private Q_SLOTS:
                          qPrintable(describe(texts[i]) + u" runs into "_s + describe(texts[j])));
             }
         }
+    }
+
+    // A switch whose label is too long for the settings page wraps it beside the track, and the
+    // page gives the row the height of its lines; one that fits keeps its one line.
+    void aLongSwitchLabelWraps_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("fits") << u"Open at login"_s << 1;
+        QTest::newRow("too long")
+            << u"Benachrichtigen, sobald ein Beitrag ungewöhnlich schnell durchstartet"_s << 2;
+        QTest::newRow("one long word") << u"Benachrichtigungseinstellungsverwaltungsoberfläche"_s << 2;
+    }
+
+    void aLongSwitchLabelWraps()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, lines);
+        Store store(false);
+        store.setPosts(Demo::posts());
+        PanelView view(store);
+        view.setShowSettings(true);
+        Switch* toggle = view.settingsView()->openAtLoginSwitch();
+        toggle->setText(label);
+        toggle->updateGeometry();
+        view.resize(view.sizeHint());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        view.resize(view.sizeHint());
+        QVERIFY(toggle->width() <= view.settingsView()->width());
+
+        TextRecorder recorder(view.size());
+        view.render(&recorder);
+        const QRectF own(QPointF(toggle->mapTo(&view, QPoint(0, 0))), QSizeF(toggle->size()));
+        QList<QRectF> drawn;
+        for (const TextRecorder::Text& text : recorder.texts()) {
+            if (text.widget == toggle && text.rect.width() > 0)
+                drawn.append(text.rect);
+        }
+        QCOMPARE(drawn.size(), lines);
+        for (const QRectF& line : std::as_const(drawn)) {
+            QVERIFY2(own.adjusted(-1, -1, 1, 1).contains(line),
+                     qPrintable(where(line) + u" in "_s + where(own)));
+            // Clear of the track on the trailing side.
+            QVERIFY(line.right() <= own.right() - Theme::toggle.trackWidth - Theme::toggle.labelSpacing + 1);
+        }
+        const double lineHeight = QFontMetricsF(toggle->font()).height();
+        QVERIFY(toggle->height() >= std::max<double>(lines * lineHeight, Theme::toggle.trackHeight) - 1);
+        // The next row starts below it.
+        const QWidget* next = view.settingsView()->textSizeChoice();
+        QVERIFY(next->y() >= toggle->y() + toggle->height());
     }
 
     // The check of (c) itself: an elided text is told from one that ends in an ellipsis anyway.

@@ -28,7 +28,8 @@ Switch::Switch(const QString& text, const Theme::SwitchStyle& style, QWidget* pa
     setFocusPolicy(Qt::TabFocus);
     FocusRing::setShape(this, kSwitchRadius);
     HitArea::extend(this);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // As tall as its lines once the label wraps.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 }
 
 void Switch::setCheckedSilently(bool checked)
