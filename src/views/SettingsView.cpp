@@ -129,15 +129,20 @@ SettingsView::SettingsView(Store& store, QWidget* parent)
     page->addWidget(m_explanation);
     page->addWidget(m_tokenGuide, 0, Qt::AlignLeft);
 
-    // Signed in: who, then the account buttons at the trailing end.
-    auto* signedInRow = new QHBoxLayout(m_signedInRow);
+    // Signed in: who, then the account buttons at the trailing end; below, when a long name or
+    // long words leave them no room beside it (showStore decides).
+    auto* signedInRow = new QBoxLayout(QBoxLayout::LeftToRight, m_signedInRow);
     signedInRow->setContentsMargins(0, 0, 0, 0);
     signedInRow->setSpacing(int(Theme::controlSpacing));
     signedInRow->addWidget(m_signedInLabel, 0, Qt::AlignVCenter);
     signedInRow->addStretch(1);
-    signedInRow->addWidget(m_logInAgain, 0, Qt::AlignVCenter);
-    signedInRow->addWidget(m_cancelAgain, 0, Qt::AlignVCenter);
-    signedInRow->addWidget(m_signOut, 0, Qt::AlignVCenter);
+    auto* accountButtons = new QHBoxLayout;
+    accountButtons->setSpacing(int(Theme::controlSpacing));
+    accountButtons->addWidget(m_logInAgain, 0, Qt::AlignVCenter);
+    accountButtons->addWidget(m_cancelAgain, 0, Qt::AlignVCenter);
+    accountButtons->addWidget(m_signOut, 0, Qt::AlignVCenter);
+    signedInRow->addLayout(accountButtons);
+    signedInRow->setAlignment(accountButtons, Qt::AlignTrailing | Qt::AlignVCenter);
     page->addWidget(m_signedInRow);
 
     page->addWidget(m_error);
@@ -321,6 +326,15 @@ void SettingsView::showStore()
     m_logInAgain->updateGeometry();
     m_cancelAgain->setVisible(signingIn);
     m_signedInRow->setVisible(!m_store.isDemo());
+    int rowWidth = m_signedInLabel->sizeHint().width();
+    for (const QWidget* button :
+         std::initializer_list<const QWidget*>{m_logInAgain, m_cancelAgain, m_signOut}) {
+        if (!button->isHidden())
+            rowWidth += int(Theme::controlSpacing) + button->sizeHint().width();
+    }
+    static_cast<QBoxLayout*>(m_signedInRow->layout())
+        ->setDirection(rowWidth <= int(Theme::contentWidth) ? QBoxLayout::LeftToRight
+                                                            : QBoxLayout::TopToBottom);
 
     // The last error
     m_error->setText(ErrorOverlay::brief(m_store.errorMessage().value_or(QString())));

@@ -28,7 +28,8 @@ Switch::Switch(const QString& text, const Theme::SwitchStyle& style, QWidget* pa
     setFocusPolicy(Qt::TabFocus);
     FocusRing::setShape(this, kSwitchRadius);
     HitArea::extend(this);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // As tall as its lines once the label wraps.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 }
 
 void Switch::setCheckedSilently(bool checked)
@@ -44,6 +45,28 @@ QSize Switch::sizeHint() const
     const QFontMetricsF metrics(font());
     const double width = metrics.horizontalAdvance(text()) + m_st.labelSpacing + m_st.trackWidth;
     return {int(std::ceil(width)), int(std::ceil(std::max<double>(metrics.height(), m_st.trackHeight)))};
+}
+
+QSize Switch::minimumSizeHint() const
+{
+    // Room for a few letters a line beside the track.
+    const QFontMetricsF metrics(font());
+    return {int(std::ceil(4 * metrics.averageCharWidth() + m_st.labelSpacing + m_st.trackWidth)),
+            sizeHint().height()};
+}
+
+double Switch::labelRoom(double width) const
+{
+    return std::max(0.0, width - m_st.labelSpacing - m_st.trackWidth);
+}
+
+int Switch::heightForWidth(int width) const
+{
+    const QSize line = sizeHint();
+    if (width >= line.width())
+        return line.height();
+    const double wrapped = Theme::wrappedSize(font(), text(), labelRoom(width)).height();
+    return int(std::ceil(std::max<double>(wrapped, m_st.trackHeight)));
 }
 
 bool Switch::hitButton(const QPoint& pos) const
@@ -71,9 +94,15 @@ void Switch::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(font());
     const double middle = height() / 2.0;
 
-    // Label
+    // Label, wrapped when the row is too narrow for it, centred on the track
     painter.setPen(QColor(isEnabled() ? m_st.text : m_st.textDisabled));
-    painter.drawText(QPointF(0, middle - metrics.height() / 2 + metrics.ascent()), text());
+    if (width() >= sizeHint().width()) {
+        painter.drawText(QPointF(0, middle - metrics.height() / 2 + metrics.ascent()), text());
+    } else {
+        const double room = labelRoom(width());
+        const double lines = Theme::wrappedSize(font(), text(), room).height();
+        Theme::paintWrapped(painter, font(), text(), QPointF(0, middle - lines / 2), room);
+    }
 
     // Track: from the off colour to the on colour as the knob slides
     const double on = m_knob.value(isChecked() ? 1 : 0);

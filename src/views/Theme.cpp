@@ -293,7 +293,9 @@ void layOut(QTextLayout& layout, double width)
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
+        // Every baseline one font height below the last: a fallback font (CJK in a date) would
+        // lower its line's and crowd the next.
+        line.setPosition(QPointF(0, y + metrics.ascent() - line.ascent()));
         y += metrics.height();
     }
     layout.endLayout();

@@ -13,6 +13,8 @@
 #include "views/Tile.h"
 #include "views/TopBar.h"
 
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -113,16 +115,40 @@ struct TextRecorder::Engine : QPaintEngine {
     {
         const QFont font = item.font();
         const double pixels = font.pointSizeF() > 0 ? font.pointSizeF() * 96.0 / 72.0 : font.pixelSize();
-        const QRectF local(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-        m_owner->m_texts.append({item.text(), pixels, painter()->deviceTransform().mapRect(local)});
+        // The line box of the font asked for, which the views lay out with: a fallback font's
+        // (CJK's for "万") is taller than the glyphs it draws.
+        const QFontMetricsF metrics(font);
+        const QRectF local(p.x(), p.y() - metrics.ascent(), item.width(),
+                           metrics.ascent() + metrics.descent());
+        m_owner->m_texts.append(
+            {item.text(), pixels, painter()->deviceTransform().mapRect(local), m_owner->m_painting.data()});
     }
     Type type() const override { return User; }
+    TextRecorder* m_owner;
+};
+
+// QWidget::render sends each widget its paint event in turn, a parent's before its children's:
+// what is drawn until the next one is that widget's.
+struct TextRecorder::PaintWatch : QObject {
+    explicit PaintWatch(TextRecorder* owner)
+        : m_owner(owner)
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            m_owner->m_painting = static_cast<QWidget*>(watched);
+        return false;
+    }
     TextRecorder* m_owner;
 };
 
 TextRecorder::TextRecorder(QSize size)
     : m_size(size)
     , m_engine(std::make_unique<Engine>(this))
+    , m_watch(std::make_unique<PaintWatch>(this))
 {
 }
 

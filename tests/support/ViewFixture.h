@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPaintDevice>
 #include <QPoint>
+#include <QPointer>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -56,13 +57,15 @@ struct ShownPanel {
     const QSize natural; // before any limit
 };
 
-// A paint device that keeps, for every text drawn on it, its pixel size and where it went.
+// A paint device that keeps, for every text drawn on it, its pixel size, where it went and the
+// widget whose paint event drew it.
 class TextRecorder : public QPaintDevice {
 public:
     struct Text {
         QString text;
         double pixelSize;
-        QRectF rect; // in the device's coordinates
+        QRectF rect;               // in the device's coordinates
+        QWidget* widget = nullptr; // null when no widget was painting
     };
 
     explicit TextRecorder(QSize size);
@@ -75,9 +78,12 @@ protected:
 
 private:
     struct Engine;
+    struct PaintWatch;
 
     QSize m_size;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<PaintWatch> m_watch;
+    QPointer<QWidget> m_painting;
     QList<Text> m_texts;
 };
 
