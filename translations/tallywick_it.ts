@@ -6,18 +6,18 @@
     <message>
         <source>, </source>
         <extracomment>Between the parts of a name a screen reader reads out, &quot;latest post, 12K views, …&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
     <message>
         <source>Opens the post on Instagram</source>
-        <translation type="unfinished"></translation>
+        <translation>Apre il post su Instagram</translation>
     </message>
     <message numerus="yes">
         <source>%1, %n post(s)</source>
         <extracomment>A tab as a screen reader says it: %1 is the tab&apos;s name (&quot;posted&quot;), %n how many posts it holds.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1, %n post</numerusform>
+            <numerusform>%1, %n post</numerusform>
         </translation>
     </message>
 </context>
@@ -25,20 +25,20 @@
     <name>AppMenu</name>
     <message>
         <source>Refresh now</source>
-        <translation type="unfinished"></translation>
+        <translation>Aggiorna ora</translation>
     </message>
     <message>
         <source>Settings…</source>
-        <translation type="unfinished"></translation>
+        <translation>Impostazioni…</translation>
     </message>
     <message>
         <source>History</source>
         <extracomment>The menu entry that opens the shown post&apos;s history of views and followers</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Cronologia</translation>
     </message>
     <message>
         <source>Quit Tallywick</source>
-        <translation type="unfinished"></translation>
+        <translation>Esci da Tallywick</translation>
     </message>
 </context>
 <context>
@@ -46,88 +46,88 @@
     <message numerus="yes">
         <source>Your post is at %1 your usual at %2 — %3 views</source>
         <extracomment>A notification that a post is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the post&apos;s age (&quot;6h&quot;), %3 its views in short form (&quot;48K&quot;). &quot;Usual&quot;: what the account&apos;s posts usually have at that age.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Il tuo post è a %1 il solito dopo %2 — %3 visualizzazione</numerusform>
+            <numerusform>Il tuo post è a %1 il solito dopo %2 — %3 visualizzazioni</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your post is at %1 your usual at %2 — %3 likes</source>
         <extracomment>A notification that a post is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the post&apos;s age (&quot;6h&quot;), %3 its likes in short form (&quot;48K&quot;).</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Il tuo post è a %1 il solito dopo %2 — %3 Mi piace</numerusform>
+            <numerusform>Il tuo post è a %1 il solito dopo %2 — %3 Mi piace</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your reel is at %1 your usual at %2 — %3 views</source>
         <extracomment>A notification that a reel (a short video) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the reel&apos;s age (&quot;6h&quot;), %3 its views (&quot;48K&quot;).</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Il tuo reel è a %1 il solito dopo %2 — %3 visualizzazione</numerusform>
+            <numerusform>Il tuo reel è a %1 il solito dopo %2 — %3 visualizzazioni</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your reel is at %1 your usual at %2 — %3 likes</source>
         <extracomment>A notification that a reel (a short video) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the reel&apos;s age (&quot;6h&quot;), %3 its likes (&quot;48K&quot;).</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Il tuo reel è a %1 il solito dopo %2 — %3 Mi piace</numerusform>
+            <numerusform>Il tuo reel è a %1 il solito dopo %2 — %3 Mi piace</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your trial reel is at %1 your usual at %2 — %3 views</source>
         <extracomment>A notification that a trial reel (a reel shown first to non-followers only) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 its age (&quot;6h&quot;), %3 its views.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Il tuo reel di prova è a %1 il solito dopo %2 — %3 visualizzazione</numerusform>
+            <numerusform>Il tuo reel di prova è a %1 il solito dopo %2 — %3 visualizzazioni</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your trial reel is at %1 your usual at %2 — %3 likes</source>
         <extracomment>A notification that a trial reel (a reel shown first to non-followers only) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 its age (&quot;6h&quot;), %3 its likes.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Il tuo reel di prova è a %1 il solito dopo %2 — %3 Mi piace</numerusform>
+            <numerusform>Il tuo reel di prova è a %1 il solito dopo %2 — %3 Mi piace</numerusform>
         </translation>
     </message>
     <message>
         <source>Your post is at %1 your usual at %2, and 1 more post is taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Il tuo post è a %1 il solito dopo %2, e sta decollando anche un altro post</translation>
     </message>
     <message numerus="yes">
         <source>Your post is at %1 your usual at %2, and %n more posts are taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;); %n (2 or more) the other posts.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Il tuo post è a %1 il solito dopo %2, e sta decollando anche %n altro post</numerusform>
+            <numerusform>Il tuo post è a %1 il solito dopo %2, e stanno decollando anche altri %n post</numerusform>
         </translation>
     </message>
     <message>
         <source>Your reel is at %1 your usual at %2, and 1 more post is taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Il tuo reel è a %1 il solito dopo %2, e sta decollando anche un altro post</translation>
     </message>
     <message numerus="yes">
         <source>Your reel is at %1 your usual at %2, and %n more posts are taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;); %n (2 or more) the other posts.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Il tuo reel è a %1 il solito dopo %2, e sta decollando anche %n altro post</numerusform>
+            <numerusform>Il tuo reel è a %1 il solito dopo %2, e stanno decollando anche altri %n post</numerusform>
         </translation>
     </message>
     <message>
         <source>Your trial reel is at %1 your usual at %2, and 1 more post is taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a trial reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Il tuo reel di prova è a %1 il solito dopo %2, e sta decollando anche un altro post</translation>
     </message>
     <message numerus="yes">
         <source>Your trial reel is at %1 your usual at %2, and %n more posts are taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a trial reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;); %n (2 or more) the other posts.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Il tuo reel di prova è a %1 il solito dopo %2, e sta decollando anche %n altro post</numerusform>
+            <numerusform>Il tuo reel di prova è a %1 il solito dopo %2, e stanno decollando anche altri %n post</numerusform>
         </translation>
     </message>
 </context>
@@ -136,31 +136,31 @@
     <message>
         <source>Dismiss error</source>
         <extracomment>Accessible name of the × beside an error message</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Chiudi l&apos;errore</translation>
     </message>
 </context>
 <context>
     <name>FailureText</name>
     <message>
         <source>Your Instagram sign-in has expired. Log in again from Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;accesso a Instagram è scaduto. Accedi di nuovo dalle Impostazioni.</translation>
     </message>
     <message>
         <source>%1 Make sure you copied the whole token, then paste it again in Settings.</source>
         <extracomment>%1 is the reason the token could not be read, in Instagram&apos;s words.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 Assicurati di aver copiato tutto il token, poi incollalo di nuovo nelle Impostazioni.</translation>
     </message>
     <message>
         <source>Can&apos;t reach Instagram. Check your connection; Tallywick tries again in 15 minutes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile raggiungere Instagram. Controlla la connessione; Tallywick riproverà tra 15 minuti.</translation>
     </message>
     <message>
         <source>Instagram asked Tallywick to slow down. It tries again in 15 minutes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram ha chiesto a Tallywick di rallentare. Riproverà tra 15 minuti.</translation>
     </message>
     <message>
         <source>Instagram no longer accepts your sign-in. Log in again from Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram non accetta più il tuo accesso. Accedi di nuovo dalle Impostazioni.</translation>
     </message>
 </context>
 <context>
@@ -168,129 +168,129 @@
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Spoken: the hero&apos;s big number and its unit; %1 is the number as shown (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 visualizzazione</numerusform>
+            <numerusform>%1 visualizzazioni</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Spoken: the hero&apos;s big number and its unit; %1 is the number as shown (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 Mi piace</numerusform>
+            <numerusform>%1 Mi piace</numerusform>
         </translation>
     </message>
     <message>
         <source>skip rate %1 swiped in 3s</source>
         <extracomment>Spoken: a reel&apos;s skip rate, the share of viewers who swiped away within 3 seconds; %1 is &quot;35%&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>tasso di salto: il %1 scorre via nei primi 3 secondi</translation>
     </message>
     <message numerus="yes">
         <source>reach %1 accounts</source>
         <extracomment>Spoken: the accounts the post reached; %1 is the number as shown (&quot;8.1K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>copertura: %1 account</numerusform>
+            <numerusform>copertura: %1 account</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 like(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 Mi piace</numerusform>
+            <numerusform>%1 Mi piace</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 comment(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 commento</numerusform>
+            <numerusform>%1 commenti</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 save(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 salvataggio</numerusform>
+            <numerusform>%1 salvataggi</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 share(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 condivisione</numerusform>
+            <numerusform>%1 condivisioni</numerusform>
         </translation>
     </message>
     <message>
         <source>Open</source>
         <extracomment>The button under the hero&apos;s numbers that opens the post on Instagram; short, about 6 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Apri</translation>
     </message>
     <message>
         <source>this post</source>
         <extracomment>Hero heading while the pointer is on a post</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>questo post</translation>
     </message>
     <message>
         <source>latest trial</source>
-        <translation type="unfinished"></translation>
+        <translation>ultima prova</translation>
     </message>
     <message>
         <source>latest post</source>
         <extracomment>Hero heading over the newest post&apos;s numbers</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>ultimo post</translation>
     </message>
     <message numerus="yes">
         <source>views</source>
         <extracomment>The unit after the hero&apos;s big number (its count picks the form); at most about 10 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>visualizz.</numerusform>
+            <numerusform>visualizz.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>likes</source>
         <extracomment>The unit after the hero&apos;s big number (its count picks the form); at most about 10 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Mi piace</numerusform>
+            <numerusform>Mi piace</numerusform>
         </translation>
     </message>
     <message>
         <source>no trial reels found</source>
-        <translation type="unfinished"></translation>
+        <translation>nessun reel di prova</translation>
     </message>
     <message>
         <source>no posts yet</source>
         <extracomment>Under the hero&apos;s heading when the tab has no posts</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>ancora nessun post</translation>
     </message>
     <message>
         <source>skip rate</source>
         <extracomment>Heading over a reel&apos;s skip rate (the share of viewers who swiped away), at most about 15 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>tasso di salto</translation>
     </message>
     <message>
         <source>reach</source>
         <extracomment>Heading over the number of accounts reached, at most about 15 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>copertura</translation>
     </message>
     <message>
         <source>swiped in 3s</source>
         <extracomment>After the skip rate: the viewers swiped away within 3 seconds; about 15 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>scorre via in 3 s</translation>
     </message>
     <message numerus="yes">
         <source>accounts</source>
         <extracomment>After the reach: the accounts that saw the post (the count picks the form); about 15 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>account</numerusform>
+            <numerusform>account</numerusform>
         </translation>
     </message>
 </context>
@@ -299,132 +299,132 @@
     <message>
         <source>Not enough history yet</source>
         <extracomment>In place of a chart of the history page that has too few samples to draw</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Cronologia ancora insufficiente</translation>
     </message>
     <message>
         <source>Reading the history…</source>
         <extracomment>In place of the history page&apos;s charts while their figures are read</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Lettura della cronologia…</translation>
     </message>
     <message>
         <source>%1 now · %2 usual</source>
         <extracomment>History page, beside the post&apos;s heading: its number now and how many times the usual (median of earlier posts at its age) it is; %2 is &quot;2.1×&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 ora · %2 il solito</translation>
     </message>
     <message>
         <source>%1 now</source>
         <extracomment>History page, beside the post&apos;s heading: its number now (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 ora</translation>
     </message>
     <message>
         <source>this post · views</source>
         <extracomment>History page: the heading of the post&apos;s chart of views</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>questo post · visualizzazioni</translation>
     </message>
     <message>
         <source>this post · likes</source>
         <extracomment>History page: the heading of the post&apos;s chart of likes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>questo post · Mi piace</translation>
     </message>
     <message>
         <source>published</source>
         <extracomment>Under the left end of the post&apos;s chart: the time it was published; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>pubblicato</translation>
     </message>
     <message>
         <source>too few earlier posts to compare yet</source>
         <extracomment>Legend of the post&apos;s chart when there is no band of earlier posts</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>ancora troppo pochi post precedenti per un confronto</translation>
     </message>
     <message numerus="yes">
         <source>usual: middle half of %1 earlier posts at each age</source>
         <extracomment>Legend of the band on the post&apos;s chart: the middle half (25th to 75th percentile) of the earlier posts at each age</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>il solito: metà centrale di %1 post precedente a ogni età</numerusform>
+            <numerusform>il solito: metà centrale di %1 post precedenti a ogni età</numerusform>
         </translation>
     </message>
     <message>
         <source>this post</source>
         <extracomment>Legend of the post&apos;s own line on its chart</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>questo post</translation>
     </message>
     <message>
         <source>%1 · %2 this week</source>
         <extracomment>History page, beside the followers&apos; heading: their number and the change over the last seven days (&quot;10.2K · +212 this week&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 · %2 questa settimana</translation>
     </message>
     <message>
         <source>followers</source>
         <extracomment>History page: the heading of the followers&apos; chart</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>follower</translation>
     </message>
     <message>
         <source>%1 ago</source>
         <extracomment>Under the left end of the followers&apos; chart: how long ago its first sample is; %1 is &quot;6d&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 fa</translation>
     </message>
     <message>
         <source>now</source>
         <extracomment>Under the right end of the followers&apos; chart; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>ora</translation>
     </message>
     <message>
         <source>History: reading the history</source>
-        <translation type="unfinished"></translation>
+        <translation>Cronologia: lettura della cronologia</translation>
     </message>
     <message>
         <source>Views: not enough history yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Visualizzazioni: cronologia ancora insufficiente</translation>
     </message>
     <message>
         <source>Likes: not enough history yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Mi piace: cronologia ancora insufficiente</translation>
     </message>
     <message>
         <source>Views over %1: %2 now, %3 the usual at this age</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now, %3 how many times the usual (&quot;2.1×&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Visualizzazioni in %1: %2 ora, %3 il solito a questa età</translation>
     </message>
     <message>
         <source>Likes over %1: %2 now, %3 the usual at this age</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now, %3 how many times the usual (&quot;2.1×&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Mi piace in %1: %2 ora, %3 il solito a questa età</translation>
     </message>
     <message>
         <source>Views over %1: %2 now, too few earlier posts to compare</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Visualizzazioni in %1: %2 ora, troppo pochi post precedenti per un confronto</translation>
     </message>
     <message>
         <source>Likes over %1: %2 now, too few earlier posts to compare</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Mi piace in %1: %2 ora, troppo pochi post precedenti per un confronto</translation>
     </message>
     <message>
         <source>followers: not enough history yet</source>
-        <translation type="unfinished"></translation>
+        <translation>follower: cronologia ancora insufficiente</translation>
     </message>
     <message>
         <source>followers %1, %2 this week</source>
         <extracomment>Spoken: the followers&apos; number and its change over the last seven days (&quot;+212&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>follower: %1, %2 questa settimana</translation>
     </message>
     <message>
         <source>followers %1</source>
-        <translation type="unfinished"></translation>
+        <translation>follower: %1</translation>
     </message>
     <message>
         <source>%1; %2</source>
         <extracomment>Spoken: the post&apos;s part, then the followers&apos; part</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1; %2</translation>
     </message>
     <message numerus="yes">
         <source>The usual is the median of %1 earlier posts at the same age, %2; the middle half of them had %3 to %4.</source>
         <extracomment>Spoken description of the post&apos;s chart: %1 is the number of earlier posts, %2 their median, %3 to %4 the middle half</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Il solito è la mediana di %1 post precedente alla stessa età, %2; la metà centrale aveva da %3 a %4.</numerusform>
+            <numerusform>Il solito è la mediana di %1 post precedenti alla stessa età, %2; la metà centrale di essi aveva da %3 a %4.</numerusform>
         </translation>
     </message>
 </context>
@@ -433,59 +433,59 @@
     <message>
         <source>Couldn&apos;t find your Instagram account with this token. Details are in %1.</source>
         <extracomment>%1 is the path of the diagnostic log file.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile trovare il tuo account Instagram con questo token. I dettagli sono in %1.</translation>
     </message>
     <message>
         <source>Instagram returned an error</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram ha restituito un errore</translation>
     </message>
     <message>
         <source>Instagram returned HTTP %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram ha restituito HTTP %1</translation>
     </message>
     <message>
         <source>Instagram sent a list of posts that Tallywick can&apos;t read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram ha inviato un elenco di post che Tallywick non riesce a leggere.</translation>
     </message>
 </context>
 <context>
     <name>Keychain</name>
     <message>
         <source>Couldn&apos;t read the token: no keyring is available. Start your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile leggere il token: nessun portachiavi disponibile. Avvia il portachiavi del desktop (Secret Service) e riprova.</translation>
     </message>
     <message>
         <source>Couldn&apos;t read the token: your keyring is locked. Unlock it, then choose Refresh now.</source>
         <extracomment>&quot;Refresh now&quot; is the menu item of that name.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile leggere il token: il portachiavi è bloccato. Sbloccalo, poi scegli Aggiorna ora.</translation>
     </message>
     <message>
         <source>Couldn&apos;t read the token: the keyring is not answering. Restart your desktop&apos;s keyring (Secret Service), then choose Refresh now.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile leggere il token: il portachiavi non risponde. Riavvia il portachiavi del desktop (Secret Service), poi scegli Aggiorna ora.</translation>
     </message>
 </context>
 <context>
     <name>LanguageChoice</name>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Lingua</translation>
     </message>
     <message>
         <source>System (%1)</source>
         <extracomment>The language choice that follows the desktop&apos;s; %1 is the language that gives now.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Sistema (%1)</translation>
     </message>
     <message>
         <source>Language: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Lingua: %1</translation>
     </message>
     <message>
         <source>Languages</source>
-        <translation type="unfinished"></translation>
+        <translation>Lingue</translation>
     </message>
     <message>
         <source>System</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistema</translation>
     </message>
 </context>
 <context>
@@ -493,32 +493,32 @@
     <message>
         <source>%1×</source>
         <extracomment>A multiple of a typical number, e.g. &quot;2.3×&quot; for 2.3 times. %1 is the number.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1×</translation>
     </message>
     <message>
         <source>%1 typical</source>
         <extracomment>Under the hero&apos;s date: how a post compares with the tab&apos;s typical (median) post. %1 is a multiple, e.g. &quot;2.3×&quot;: &quot;2.3× typical&quot;.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 la norma</translation>
     </message>
     <message>
         <source>%1 usual at %2</source>
         <extracomment>Under the hero&apos;s date: how a post compares with what the account&apos;s posts usually have at the same age. %1 is a multiple (&quot;2.3×&quot;), %2 the post&apos;s age in short units (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 il solito dopo %2</translation>
     </message>
     <message>
         <source>%1 times typical</source>
         <extracomment>What a screen reader says for &quot;2.3× typical&quot;: the post has 2.3 times the views of the tab&apos;s typical (median) post. %1 is the number (&quot;2.3&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 volte la norma</translation>
     </message>
     <message>
         <source>%1 times usual at %2</source>
         <extracomment>What a screen reader says for &quot;2.3× usual at 6h&quot;: the post has 2.3 times what the account&apos;s posts usually have at that age. %1 is the number (&quot;2.3&quot;), %2 the age in words (&quot;6 hours&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 volte il solito dopo %2</translation>
     </message>
     <message>
         <source>%1+×</source>
         <extracomment>A tile&apos;s badge for a multiple of a thousand or more, e.g. &quot;999+×&quot;. %1 is 999 (or -999).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1+×</translation>
     </message>
 </context>
 <context>
@@ -526,7 +526,7 @@
     <message>
         <source>Open post</source>
         <extracomment>The button on a notification of a post taking off.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Apri il post</translation>
     </message>
 </context>
 <context>
@@ -534,23 +534,23 @@
     <message>
         <source>Close history</source>
         <extracomment>Accessible name of the × button, for the page it closes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Chiudi la cronologia</translation>
     </message>
     <message>
         <source>Close settings</source>
         <extracomment>Accessible name of the × button, for the page it closes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Chiudi le impostazioni</translation>
     </message>
 </context>
 <context>
     <name>PostGrid</name>
     <message>
         <source>No trial reels in your recent posts. Trial reels show up here when they haven&apos;t been shared to your followers yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun reel di prova tra i tuoi post recenti. I reel di prova compaiono qui finché non sono stati condivisi con i tuoi follower.</translation>
     </message>
     <message>
         <source>No posts found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun post trovato.</translation>
     </message>
 </context>
 <context>
@@ -558,76 +558,76 @@
     <message>
         <source>QT_LAYOUT_DIRECTION</source>
         <extracomment>Not words: write RTL for a language written right to left, LTR otherwise.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>LTR</translation>
     </message>
 </context>
 <context>
     <name>Relay</name>
     <message>
         <source>Instagram didn&apos;t accept the sign-in. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram non ha accettato l&apos;accesso. Riprova.</translation>
     </message>
     <message>
         <source>Instagram took too long to answer. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram ha impiegato troppo tempo a rispondere. Riprova.</translation>
     </message>
     <message>
         <source>The sign-in service is busy. Please try again in a minute.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il servizio di accesso è occupato. Riprova tra un minuto.</translation>
     </message>
     <message>
         <source>Too many sign-ins right now, try again in a minute</source>
-        <translation type="unfinished"></translation>
+        <translation>Troppi accessi in questo momento, riprova tra un minuto</translation>
     </message>
     <message>
         <source>Tallywick sign-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Accesso a Tallywick</translation>
     </message>
     <message>
         <source>Return to Tallywick</source>
-        <translation type="unfinished"></translation>
+        <translation>Torna a Tallywick</translation>
     </message>
     <message>
         <source>Not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Non trovato.</translation>
     </message>
     <message>
         <source>This sign-in link isn&apos;t valid. Start the sign-in from Tallywick.</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo link di accesso non è valido. Avvia l&apos;accesso da Tallywick.</translation>
     </message>
     <message>
         <source>On to Instagram.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ti portiamo su Instagram.</translation>
     </message>
     <message>
         <source>This sign-in has expired or isn&apos;t valid. Start the sign-in again from Tallywick.</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo accesso è scaduto o non è valido. Avvia di nuovo l&apos;accesso da Tallywick.</translation>
     </message>
     <message>
         <source>Sign-in didn&apos;t finish: %1</source>
         <extracomment>The relay&apos;s page after a sign-in that failed; %1 says why.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Accesso non completato: %1</translation>
     </message>
     <message>
         <source>Sign-in was cancelled on Instagram.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;accesso è stato annullato su Instagram.</translation>
     </message>
     <message>
         <source>Instagram refused the sign-in.</source>
         <extracomment>%1 is Instagram&apos;s own reason, in Instagram&apos;s words.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Instagram ha rifiutato l&apos;accesso.</translation>
     </message>
     <message>
         <source>Instagram refused the sign-in: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram ha rifiutato l&apos;accesso: %1</translation>
     </message>
     <message>
         <source>Instagram didn&apos;t send a sign-in code. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram non ha inviato un codice di accesso. Riprova.</translation>
     </message>
     <message>
         <source>Signed in. Tallywick opens now.</source>
-        <translation type="unfinished"></translation>
+        <translation>Accesso effettuato. Tallywick si sta aprendo.</translation>
     </message>
 </context>
 <context>
@@ -635,12 +635,12 @@
     <message>
         <source>posted</source>
         <extracomment>The tab of the posts shared to the followers</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>pubblicati</translation>
     </message>
     <message>
         <source>trial reels</source>
         <extracomment>The tab of the trial reels (reels shown to non-followers first)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>reel di prova</translation>
     </message>
 </context>
 <context>
@@ -648,125 +648,125 @@
     <message>
         <source>Works with Creator and Business accounts. Tallywick can only read your posts and their stats.</source>
         <extracomment>Under the sign-in button; Creator and Business are Instagram&apos;s names of account types</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Funziona con gli account creator e business. Tallywick può solo leggere i tuoi post e le loro statistiche.</translation>
     </message>
     <message>
         <source>To see your own posts, paste an access token of your Instagram Creator or Business account below. Tallywick can only read your posts and their stats.</source>
-        <translation type="unfinished"></translation>
+        <translation>Per vedere i tuoi post, incolla qui sotto un token di accesso del tuo account Instagram creator o business. Tallywick può solo leggere i tuoi post e le loro statistiche.</translation>
     </message>
     <message>
         <source>instagram</source>
         <extracomment>The settings page&apos;s first heading, lower case like the panel&apos;s; the service&apos;s name</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>account instagram</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <source>How to get an access token</source>
-        <translation type="unfinished"></translation>
+        <translation>Come ottenere un token di accesso</translation>
     </message>
     <message>
         <source>Sign out</source>
-        <translation type="unfinished"></translation>
+        <translation>Esci</translation>
     </message>
     <message>
         <source>Save token</source>
-        <translation type="unfinished"></translation>
+        <translation>Salva token</translation>
     </message>
     <message>
         <source>Open at login</source>
-        <translation type="unfinished"></translation>
+        <translation>Apri all&apos;accesso</translation>
     </message>
     <message>
         <source>Paste a token</source>
         <extracomment>Placeholder of the field an access token is pasted into</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Incolla un token</translation>
     </message>
     <message>
         <source>Access token</source>
-        <translation type="unfinished"></translation>
+        <translation>Token di accesso</translation>
     </message>
     <message>
         <source>Notify me when a post takes off</source>
-        <translation type="unfinished"></translation>
+        <translation>Avvisami quando un post decolla</translation>
     </message>
     <message>
         <source>Increase contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Aumenta il contrasto</translation>
     </message>
     <message>
         <source>On anyway while the desktop asks for high contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Attivo comunque finché il desktop chiede il contrasto elevato</translation>
     </message>
     <message>
         <source>History cleared</source>
-        <translation type="unfinished"></translation>
+        <translation>Cronologia cancellata</translation>
     </message>
     <message>
         <source>Clear history</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancella cronologia</translation>
     </message>
     <message>
         <source>Refreshes every 15 minutes. Hover a post to see its numbers up top; click to open it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Si aggiorna ogni 15 minuti. Passa il puntatore su un post per vederne i numeri in alto; fai clic per aprirlo.</translation>
     </message>
     <message>
         <source>Tallywick %1</source>
         <extracomment>The last line of the settings page; %1 is the version, &quot;1.4.0&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Tallywick %1</translation>
     </message>
     <message>
         <source>Log in with Instagram</source>
         <extracomment>The sign-in button across the settings page</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Accedi con Instagram</translation>
     </message>
     <message>
         <source>Waiting for Instagram…</source>
         <extracomment>The sign-in button while the browser&apos;s sign-in runs</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>In attesa di Instagram…</translation>
     </message>
     <message>
         <source>Signed in as @%1</source>
         <extracomment>%1 is the Instagram account&apos;s name, shown after an @</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Connesso come @%1</translation>
     </message>
     <message>
         <source>Waiting…</source>
         <extracomment>The &quot;Log in again&quot; button while the browser&apos;s sign-in runs; short, it keeps the button&apos;s place</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>In attesa…</translation>
     </message>
     <message>
         <source>Log in again</source>
-        <translation type="unfinished"></translation>
+        <translation>Accedi di nuovo</translation>
     </message>
     <message>
         <source>Hide token option</source>
-        <translation type="unfinished"></translation>
+        <translation>Nascondi l&apos;opzione token</translation>
     </message>
     <message>
         <source>Use an access token instead</source>
-        <translation type="unfinished"></translation>
+        <translation>Usa invece un token di accesso</translation>
     </message>
 </context>
 <context>
     <name>SignIn</name>
     <message>
         <source>Sign-in isn&apos;t set up in this build. Paste an access token instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;accesso non è configurato in questa versione. Incolla invece un token di accesso.</translation>
     </message>
     <message>
         <source>Couldn&apos;t open the sign-in window.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile aprire la finestra di accesso.</translation>
     </message>
     <message>
         <source>Sign-in didn&apos;t match. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;accesso non corrisponde. Riprova.</translation>
     </message>
     <message>
         <source>Sign-in didn&apos;t return a token.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;accesso non ha restituito alcun token.</translation>
     </message>
 </context>
 <context>
@@ -774,7 +774,7 @@
     <message>
         <source>%1 skip</source>
         <extracomment>On a reel&apos;s tile: the share of viewers who swiped it away in its first seconds. %1 is a percentage (&quot;35%&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 salta</translation>
     </message>
 </context>
 <context>
@@ -782,51 +782,51 @@
     <message>
         <source>Loading</source>
         <extracomment>Spoken name of the spinner while the numbers refresh</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Caricamento</translation>
     </message>
 </context>
 <context>
     <name>StoredToken</name>
     <message>
         <source>Couldn&apos;t store the token: no keyring is available. Start your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile salvare il token: nessun portachiavi disponibile. Avvia il portachiavi del desktop (Secret Service) e riprova.</translation>
     </message>
     <message>
         <source>Couldn&apos;t remove the token: no keyring is available. Start your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile rimuovere il token: nessun portachiavi disponibile. Avvia il portachiavi del desktop (Secret Service) e riprova.</translation>
     </message>
     <message>
         <source>That is too long to be an access token. Copy just the token and paste it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>È troppo lungo per essere un token di accesso. Copia solo il token e incollalo di nuovo.</translation>
     </message>
     <message>
         <source>Couldn&apos;t store the token: the keyring is not answering. Restart your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile salvare il token: il portachiavi non risponde. Riavvia il portachiavi del desktop (Secret Service) e riprova.</translation>
     </message>
     <message>
         <source>Couldn&apos;t remove the token: the keyring is not answering. Restart your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile rimuovere il token: il portachiavi non risponde. Riavvia il portachiavi del desktop (Secret Service) e riprova.</translation>
     </message>
     <message>
         <source>Instagram didn&apos;t accept that token: copy the whole token and paste it again, or make a new one. Instagram said: %1</source>
         <extracomment>%1 is Instagram&apos;s own reason, in Instagram&apos;s words (often English).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Instagram non ha accettato quel token: copia tutto il token e incollalo di nuovo, oppure generane uno nuovo. Risposta di Instagram: %1</translation>
     </message>
     <message>
         <source>The input is larger than 64 KiB, which no access token is.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il testo supera i 64 KiB, e nessun token di accesso è così grande.</translation>
     </message>
     <message>
         <source>The input holds a NUL byte, which no access token does.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il testo contiene un byte NUL, che nessun token di accesso contiene.</translation>
     </message>
     <message>
         <source>The input is not UTF-8 text.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il testo non è in UTF-8.</translation>
     </message>
     <message>
         <source>The input has more than one line; give only the token.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il testo ha più di una riga; incolla solo il token.</translation>
     </message>
 </context>
 <context>
@@ -834,58 +834,58 @@
     <message>
         <source>updated %1</source>
         <extracomment>Spoken: how old the numbers are; %1 is &quot;5m ago&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>aggiornato %1</translation>
     </message>
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Summary bar: the tab&apos;s views added up; %1 is the number as shown (&quot;1.2M&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 visualizzazione</numerusform>
+            <numerusform>%1 visualizzazioni</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Summary bar: the tab&apos;s likes added up; %1 is the number as shown (&quot;1.2M&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 Mi piace</numerusform>
+            <numerusform>%1 Mi piace</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 typ.</source>
         <extracomment>Summary bar, where room is short: &quot;typical&quot; cut short; %1 is the median post&apos;s number (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 tip.</translation>
     </message>
     <message>
         <source>%1 typical</source>
         <extracomment>Summary bar: the number of the account&apos;s median (typical) post, &quot;12K typical&quot;; a word or two</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 tipico</translation>
     </message>
     <message>
         <source>%1 best</source>
         <extracomment>Summary bar: the number of the tab&apos;s best post, &quot;48K best&quot;; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 max</translation>
     </message>
     <message>
         <source>%1/wk</source>
         <extracomment>Summary bar, where room is short: the follower change this week; %1 is &quot;+212&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1/sett.</translation>
     </message>
     <message>
         <source>%1 this week</source>
         <extracomment>Summary bar: the follower change over the last seven days; %1 is &quot;+212&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 questa settimana</translation>
     </message>
     <message>
         <source>%1/day</source>
         <extracomment>Summary bar, where room is short: the follower change today; %1 is &quot;+40&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1/giorno</translation>
     </message>
     <message>
         <source>%1 today</source>
         <extracomment>Summary bar: the follower change today; %1 is &quot;+40&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 oggi</translation>
     </message>
 </context>
 <context>
@@ -893,22 +893,22 @@
     <message>
         <source>Text size</source>
         <extracomment>Settings row label, followed by the three sizes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Dimensione del testo</translation>
     </message>
     <message>
         <source>Large</source>
         <extracomment>A text size, on a small button after &quot;Default&quot;; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Grande</translation>
     </message>
     <message>
         <source>Larger</source>
         <extracomment>A text size, on a small button after &quot;Large&quot;; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Più grande</translation>
     </message>
     <message>
         <source>Default</source>
         <extracomment>The standard text size, on a small button; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Normale</translation>
     </message>
 </context>
 <context>
@@ -916,39 +916,39 @@
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Spoken: a tile&apos;s number; %1 is the number as shown (&quot;48K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 visualizzazione</numerusform>
+            <numerusform>%1 visualizzazioni</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Spoken: a tile&apos;s number; %1 is the number as shown (&quot;48K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 Mi piace</numerusform>
+            <numerusform>%1 Mi piace</numerusform>
         </translation>
     </message>
     <message>
         <source>trial reel</source>
-        <translation type="unfinished"></translation>
+        <translation>Reel di prova</translation>
     </message>
     <message>
         <source>reel</source>
-        <translation type="unfinished"></translation>
+        <translation>Reel</translation>
     </message>
     <message>
         <source>carousel</source>
         <extracomment>A post of several pictures or videos</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Carosello</translation>
     </message>
     <message>
         <source>photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Foto</translation>
     </message>
     <message>
         <source>post</source>
-        <translation type="unfinished"></translation>
+        <translation>Post</translation>
     </message>
 </context>
 <context>
@@ -956,31 +956,31 @@
     <message>
         <source>Close settings</source>
         <extracomment>Accessible name of the × button while the settings page is open</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Chiudi le impostazioni</translation>
     </message>
     <message>
         <source>More</source>
         <extracomment>Accessible name of the ··· button that opens the menu</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Altro</translation>
     </message>
     <message>
         <source>Tallywick menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Menu di Tallywick</translation>
     </message>
     <message>
         <source>waiting for Instagram…</source>
         <extracomment>Top bar caption while the browser&apos;s sign-in runs</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>in attesa di Instagram…</translation>
     </message>
     <message>
         <source>demo data · log in with instagram</source>
         <extracomment>Top bar caption over the demo numbers; a click on it opens the sign-in. &quot; · &quot; parts the two halves, read as a pause</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>dati di esempio · accedi con instagram</translation>
     </message>
     <message>
         <source>signed in, waiting for Instagram</source>
         <extracomment>Top bar caption: signed in, the account&apos;s name has not arrived yet</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>accesso effettuato, in attesa di Instagram</translation>
     </message>
 </context>
 <context>
@@ -988,16 +988,16 @@
     <message>
         <source>%1 (demo)</source>
         <extracomment>The tray&apos;s tooltip while no account is signed in: %1 is a made-up count such as &quot;13K&quot;.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 (esempio)</translation>
     </message>
     <message>
         <source>Tallywick %1</source>
         <extracomment>The tray&apos;s tooltip: the app&apos;s name and the newest post&apos;s count (&quot;Tallywick 48K&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Tallywick %1</translation>
     </message>
     <message>
         <source>Open Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Apri il pannello</translation>
     </message>
 </context>
 </TS>
