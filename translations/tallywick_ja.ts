@@ -6,17 +6,17 @@
     <message>
         <source>, </source>
         <extracomment>Between the parts of a name a screen reader reads out, &quot;latest post, 12K views, …&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>、</translation>
     </message>
     <message>
         <source>Opens the post on Instagram</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagramで投稿を開きます</translation>
     </message>
     <message numerus="yes">
         <source>%1, %n post(s)</source>
         <extracomment>A tab as a screen reader says it: %1 is the tab&apos;s name (&quot;posted&quot;), %n how many posts it holds.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1、投稿%n件</numerusform>
         </translation>
     </message>
 </context>
@@ -24,20 +24,20 @@
     <name>AppMenu</name>
     <message>
         <source>Refresh now</source>
-        <translation type="unfinished"></translation>
+        <translation>今すぐ更新</translation>
     </message>
     <message>
         <source>Settings…</source>
-        <translation type="unfinished"></translation>
+        <translation>設定…</translation>
     </message>
     <message>
         <source>History</source>
         <extracomment>The menu entry that opens the shown post&apos;s history of views and followers</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>履歴</translation>
     </message>
     <message>
         <source>Quit Tallywick</source>
-        <translation type="unfinished"></translation>
+        <translation>Tallywickを終了</translation>
     </message>
 </context>
 <context>
@@ -45,79 +45,79 @@
     <message numerus="yes">
         <source>Your post is at %1 your usual at %2 — %3 views</source>
         <extracomment>A notification that a post is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the post&apos;s age (&quot;6h&quot;), %3 its views in short form (&quot;48K&quot;). &quot;Usual&quot;: what the account&apos;s posts usually have at that age.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>投稿が%2時点でいつもの%1に達しています — ビュー数%3</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your post is at %1 your usual at %2 — %3 likes</source>
         <extracomment>A notification that a post is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the post&apos;s age (&quot;6h&quot;), %3 its likes in short form (&quot;48K&quot;).</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>投稿が%2時点でいつもの%1に達しています — いいね！%3件</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your reel is at %1 your usual at %2 — %3 views</source>
         <extracomment>A notification that a reel (a short video) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the reel&apos;s age (&quot;6h&quot;), %3 its views (&quot;48K&quot;).</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>リールが%2時点でいつもの%1に達しています — ビュー数%3</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your reel is at %1 your usual at %2 — %3 likes</source>
         <extracomment>A notification that a reel (a short video) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the reel&apos;s age (&quot;6h&quot;), %3 its likes (&quot;48K&quot;).</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>リールが%2時点でいつもの%1に達しています — いいね！%3件</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your trial reel is at %1 your usual at %2 — %3 views</source>
         <extracomment>A notification that a trial reel (a reel shown first to non-followers only) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 its age (&quot;6h&quot;), %3 its views.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>トライアルリールが%2時点でいつもの%1に達しています — ビュー数%3</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your trial reel is at %1 your usual at %2 — %3 likes</source>
         <extracomment>A notification that a trial reel (a reel shown first to non-followers only) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 its age (&quot;6h&quot;), %3 its likes.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>トライアルリールが%2時点でいつもの%1に達しています — いいね！%3件</numerusform>
         </translation>
     </message>
     <message>
         <source>Your post is at %1 your usual at %2, and 1 more post is taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>投稿が%2時点でいつもの%1に達しています。ほかにも1件の投稿が伸びています</translation>
     </message>
     <message numerus="yes">
         <source>Your post is at %1 your usual at %2, and %n more posts are taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;); %n (2 or more) the other posts.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>投稿が%2時点でいつもの%1に達しています。ほかにも%n件の投稿が伸びています</numerusform>
         </translation>
     </message>
     <message>
         <source>Your reel is at %1 your usual at %2, and 1 more post is taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>リールが%2時点でいつもの%1に達しています。ほかにも1件の投稿が伸びています</translation>
     </message>
     <message numerus="yes">
         <source>Your reel is at %1 your usual at %2, and %n more posts are taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;); %n (2 or more) the other posts.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>リールが%2時点でいつもの%1に達しています。ほかにも%n件の投稿が伸びています</numerusform>
         </translation>
     </message>
     <message>
         <source>Your trial reel is at %1 your usual at %2, and 1 more post is taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a trial reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>トライアルリールが%2時点でいつもの%1に達しています。ほかにも1件の投稿が伸びています</translation>
     </message>
     <message numerus="yes">
         <source>Your trial reel is at %1 your usual at %2, and %n more posts are taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a trial reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;); %n (2 or more) the other posts.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>トライアルリールが%2時点でいつもの%1に達しています。ほかにも%n件の投稿が伸びています</numerusform>
         </translation>
     </message>
 </context>
@@ -126,31 +126,31 @@
     <message>
         <source>Dismiss error</source>
         <extracomment>Accessible name of the × beside an error message</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>エラーを閉じる</translation>
     </message>
 </context>
 <context>
     <name>FailureText</name>
     <message>
         <source>Your Instagram sign-in has expired. Log in again from Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagramのログインの有効期限が切れました。設定からもう一度ログインしてください。</translation>
     </message>
     <message>
         <source>%1 Make sure you copied the whole token, then paste it again in Settings.</source>
         <extracomment>%1 is the reason the token could not be read, in Instagram&apos;s words.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 トークン全体をコピーしたか確かめてから、設定でもう一度貼り付けてください。</translation>
     </message>
     <message>
         <source>Can&apos;t reach Instagram. Check your connection; Tallywick tries again in 15 minutes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagramに接続できません。接続を確認してください。Tallywickは15分後にもう一度試します。</translation>
     </message>
     <message>
         <source>Instagram asked Tallywick to slow down. It tries again in 15 minutes.</source>
-        <translation type="unfinished"></translation>
+        <translation>InstagramからTallywickのアクセスを控えるよう求められました。15分後にもう一度試します。</translation>
     </message>
     <message>
         <source>Instagram no longer accepts your sign-in. Log in again from Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>このログインはInstagramで使えなくなりました。設定からもう一度ログインしてください。</translation>
     </message>
 </context>
 <context>
@@ -158,119 +158,119 @@
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Spoken: the hero&apos;s big number and its unit; %1 is the number as shown (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1ビュー</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Spoken: the hero&apos;s big number and its unit; %1 is the number as shown (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1いいね</numerusform>
         </translation>
     </message>
     <message>
         <source>skip rate %1 swiped in 3s</source>
         <extracomment>Spoken: a reel&apos;s skip rate, the share of viewers who swiped away within 3 seconds; %1 is &quot;35%&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>スキップ率%1、3秒以内にスワイプ</translation>
     </message>
     <message numerus="yes">
         <source>reach %1 accounts</source>
         <extracomment>Spoken: the accounts the post reached; %1 is the number as shown (&quot;8.1K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>リーチ%1アカウント</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 like(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>いいね！%1件</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 comment(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>コメント%1件</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 save(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>保存%1件</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 share(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>シェア%1件</numerusform>
         </translation>
     </message>
     <message>
         <source>Open</source>
         <extracomment>The button under the hero&apos;s numbers that opens the post on Instagram; short, about 6 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>開く</translation>
     </message>
     <message>
         <source>this post</source>
         <extracomment>Hero heading while the pointer is on a post</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>この投稿</translation>
     </message>
     <message>
         <source>latest trial</source>
-        <translation type="unfinished"></translation>
+        <translation>最新のトライアル</translation>
     </message>
     <message>
         <source>latest post</source>
         <extracomment>Hero heading over the newest post&apos;s numbers</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>最新の投稿</translation>
     </message>
     <message numerus="yes">
         <source>views</source>
         <extracomment>The unit after the hero&apos;s big number (its count picks the form); at most about 10 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>ビュー</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>likes</source>
         <extracomment>The unit after the hero&apos;s big number (its count picks the form); at most about 10 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>いいね</numerusform>
         </translation>
     </message>
     <message>
         <source>no trial reels found</source>
-        <translation type="unfinished"></translation>
+        <translation>トライアルリールはありません</translation>
     </message>
     <message>
         <source>no posts yet</source>
         <extracomment>Under the hero&apos;s heading when the tab has no posts</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>まだ投稿がありません</translation>
     </message>
     <message>
         <source>skip rate</source>
         <extracomment>Heading over a reel&apos;s skip rate (the share of viewers who swiped away), at most about 15 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>スキップ率</translation>
     </message>
     <message>
         <source>reach</source>
         <extracomment>Heading over the number of accounts reached, at most about 15 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>リーチ</translation>
     </message>
     <message>
         <source>swiped in 3s</source>
         <extracomment>After the skip rate: the viewers swiped away within 3 seconds; about 15 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>3秒でスワイプ</translation>
     </message>
     <message numerus="yes">
         <source>accounts</source>
         <extracomment>After the reach: the accounts that saw the post (the count picks the form); about 15 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>アカウント</numerusform>
         </translation>
     </message>
 </context>
@@ -279,130 +279,130 @@
     <message>
         <source>Not enough history yet</source>
         <extracomment>In place of a chart of the history page that has too few samples to draw</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>まだ履歴が足りません</translation>
     </message>
     <message>
         <source>Reading the history…</source>
         <extracomment>In place of the history page&apos;s charts while their figures are read</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>履歴を読み込んでいます…</translation>
     </message>
     <message>
         <source>%1 now · %2 usual</source>
         <extracomment>History page, beside the post&apos;s heading: its number now and how many times the usual (median of earlier posts at its age) it is; %2 is &quot;2.1×&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>現在%1 · いつもの%2</translation>
     </message>
     <message>
         <source>%1 now</source>
         <extracomment>History page, beside the post&apos;s heading: its number now (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>現在%1</translation>
     </message>
     <message>
         <source>this post · views</source>
         <extracomment>History page: the heading of the post&apos;s chart of views</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>この投稿 · ビュー</translation>
     </message>
     <message>
         <source>this post · likes</source>
         <extracomment>History page: the heading of the post&apos;s chart of likes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>この投稿 · いいね</translation>
     </message>
     <message>
         <source>published</source>
         <extracomment>Under the left end of the post&apos;s chart: the time it was published; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>公開</translation>
     </message>
     <message>
         <source>too few earlier posts to compare yet</source>
         <extracomment>Legend of the post&apos;s chart when there is no band of earlier posts</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>比べられる過去の投稿がまだ足りません</translation>
     </message>
     <message numerus="yes">
         <source>usual: middle half of %1 earlier posts at each age</source>
         <extracomment>Legend of the band on the post&apos;s chart: the middle half (25th to 75th percentile) of the earlier posts at each age</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>いつもの範囲：過去の投稿%1件の各時点での中央の半数</numerusform>
         </translation>
     </message>
     <message>
         <source>this post</source>
         <extracomment>Legend of the post&apos;s own line on its chart</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>この投稿</translation>
     </message>
     <message>
         <source>%1 · %2 this week</source>
         <extracomment>History page, beside the followers&apos; heading: their number and the change over the last seven days (&quot;10.2K · +212 this week&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 · 今週%2</translation>
     </message>
     <message>
         <source>followers</source>
         <extracomment>History page: the heading of the followers&apos; chart</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>フォロワー</translation>
     </message>
     <message>
         <source>%1 ago</source>
         <extracomment>Under the left end of the followers&apos; chart: how long ago its first sample is; %1 is &quot;6d&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1前</translation>
     </message>
     <message>
         <source>now</source>
         <extracomment>Under the right end of the followers&apos; chart; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>現在</translation>
     </message>
     <message>
         <source>History: reading the history</source>
-        <translation type="unfinished"></translation>
+        <translation>履歴：読み込んでいます</translation>
     </message>
     <message>
         <source>Views: not enough history yet</source>
-        <translation type="unfinished"></translation>
+        <translation>ビュー：まだ履歴が足りません</translation>
     </message>
     <message>
         <source>Likes: not enough history yet</source>
-        <translation type="unfinished"></translation>
+        <translation>いいね：まだ履歴が足りません</translation>
     </message>
     <message>
         <source>Views over %1: %2 now, %3 the usual at this age</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now, %3 how many times the usual (&quot;2.1×&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>公開から%1のビュー：現在%2、同じ時点のいつもの%3</translation>
     </message>
     <message>
         <source>Likes over %1: %2 now, %3 the usual at this age</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now, %3 how many times the usual (&quot;2.1×&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>公開から%1のいいね：現在%2、同じ時点のいつもの%3</translation>
     </message>
     <message>
         <source>Views over %1: %2 now, too few earlier posts to compare</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>公開から%1のビュー：現在%2、比べられる過去の投稿が足りません</translation>
     </message>
     <message>
         <source>Likes over %1: %2 now, too few earlier posts to compare</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>公開から%1のいいね：現在%2、比べられる過去の投稿が足りません</translation>
     </message>
     <message>
         <source>followers: not enough history yet</source>
-        <translation type="unfinished"></translation>
+        <translation>フォロワー：まだ履歴が足りません</translation>
     </message>
     <message>
         <source>followers %1, %2 this week</source>
         <extracomment>Spoken: the followers&apos; number and its change over the last seven days (&quot;+212&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>フォロワー%1人、今週%2</translation>
     </message>
     <message>
         <source>followers %1</source>
-        <translation type="unfinished"></translation>
+        <translation>フォロワー%1人</translation>
     </message>
     <message>
         <source>%1; %2</source>
         <extracomment>Spoken: the post&apos;s part, then the followers&apos; part</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1。%2</translation>
     </message>
     <message numerus="yes">
         <source>The usual is the median of %1 earlier posts at the same age, %2; the middle half of them had %3 to %4.</source>
         <extracomment>Spoken description of the post&apos;s chart: %1 is the number of earlier posts, %2 their median, %3 to %4 the middle half</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>いつもの値は、過去の投稿%1件の同じ時点での中央値%2です。そのうち中央の半数は%3から%4でした。</numerusform>
         </translation>
     </message>
 </context>
@@ -411,59 +411,59 @@
     <message>
         <source>Couldn&apos;t find your Instagram account with this token. Details are in %1.</source>
         <extracomment>%1 is the path of the diagnostic log file.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>このトークンではInstagramアカウントが見つかりませんでした。詳しくは%1をご覧ください。</translation>
     </message>
     <message>
         <source>Instagram returned an error</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagramからエラーが返されました</translation>
     </message>
     <message>
         <source>Instagram returned HTTP %1</source>
-        <translation type="unfinished"></translation>
+        <translation>InstagramからHTTP %1が返されました</translation>
     </message>
     <message>
         <source>Instagram sent a list of posts that Tallywick can&apos;t read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagramから届いた投稿の一覧をTallywickで読み取れません。</translation>
     </message>
 </context>
 <context>
     <name>Keychain</name>
     <message>
         <source>Couldn&apos;t read the token: no keyring is available. Start your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>トークンを読み取れませんでした。使えるキーリングがありません。デスクトップのキーリング（Secret Service）を起動して、もう一度お試しください。</translation>
     </message>
     <message>
         <source>Couldn&apos;t read the token: your keyring is locked. Unlock it, then choose Refresh now.</source>
         <extracomment>&quot;Refresh now&quot; is the menu item of that name.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>トークンを読み取れませんでした。キーリングがロックされています。ロックを解除してから「今すぐ更新」を選んでください。</translation>
     </message>
     <message>
         <source>Couldn&apos;t read the token: the keyring is not answering. Restart your desktop&apos;s keyring (Secret Service), then choose Refresh now.</source>
-        <translation type="unfinished"></translation>
+        <translation>トークンを読み取れませんでした。キーリングが応答しません。デスクトップのキーリング（Secret Service）を再起動してから「今すぐ更新」を選んでください。</translation>
     </message>
 </context>
 <context>
     <name>LanguageChoice</name>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>言語</translation>
     </message>
     <message>
         <source>System (%1)</source>
         <extracomment>The language choice that follows the desktop&apos;s; %1 is the language that gives now.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>システム（%1）</translation>
     </message>
     <message>
         <source>Language: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>言語：%1</translation>
     </message>
     <message>
         <source>Languages</source>
-        <translation type="unfinished"></translation>
+        <translation>言語の一覧</translation>
     </message>
     <message>
         <source>System</source>
-        <translation type="unfinished"></translation>
+        <translation>システム</translation>
     </message>
 </context>
 <context>
@@ -471,32 +471,32 @@
     <message>
         <source>%1×</source>
         <extracomment>A multiple of a typical number, e.g. &quot;2.3×&quot; for 2.3 times. %1 is the number.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1倍</translation>
     </message>
     <message>
         <source>%1 typical</source>
         <extracomment>Under the hero&apos;s date: how a post compares with the tab&apos;s typical (median) post. %1 is a multiple, e.g. &quot;2.3×&quot;: &quot;2.3× typical&quot;.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>標準の%1</translation>
     </message>
     <message>
         <source>%1 usual at %2</source>
         <extracomment>Under the hero&apos;s date: how a post compares with what the account&apos;s posts usually have at the same age. %1 is a multiple (&quot;2.3×&quot;), %2 the post&apos;s age in short units (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%2時点のいつもの%1</translation>
     </message>
     <message>
         <source>%1 times typical</source>
         <extracomment>What a screen reader says for &quot;2.3× typical&quot;: the post has 2.3 times the views of the tab&apos;s typical (median) post. %1 is the number (&quot;2.3&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>標準の%1倍</translation>
     </message>
     <message>
         <source>%1 times usual at %2</source>
         <extracomment>What a screen reader says for &quot;2.3× usual at 6h&quot;: the post has 2.3 times what the account&apos;s posts usually have at that age. %1 is the number (&quot;2.3&quot;), %2 the age in words (&quot;6 hours&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%2時点のいつもの%1倍</translation>
     </message>
     <message>
         <source>%1+×</source>
         <extracomment>A tile&apos;s badge for a multiple of a thousand or more, e.g. &quot;999+×&quot;. %1 is 999 (or -999).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1+倍</translation>
     </message>
 </context>
 <context>
@@ -504,7 +504,7 @@
     <message>
         <source>Open post</source>
         <extracomment>The button on a notification of a post taking off.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>投稿を開く</translation>
     </message>
 </context>
 <context>
@@ -512,23 +512,23 @@
     <message>
         <source>Close history</source>
         <extracomment>Accessible name of the × button, for the page it closes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>履歴を閉じる</translation>
     </message>
     <message>
         <source>Close settings</source>
         <extracomment>Accessible name of the × button, for the page it closes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>設定を閉じる</translation>
     </message>
 </context>
 <context>
     <name>PostGrid</name>
     <message>
         <source>No trial reels in your recent posts. Trial reels show up here when they haven&apos;t been shared to your followers yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>最近の投稿にトライアルリールはありません。フォロワーにまだシェアしていないトライアルリールがここに表示されます。</translation>
     </message>
     <message>
         <source>No posts found.</source>
-        <translation type="unfinished"></translation>
+        <translation>投稿が見つかりません。</translation>
     </message>
 </context>
 <context>
@@ -536,76 +536,76 @@
     <message>
         <source>QT_LAYOUT_DIRECTION</source>
         <extracomment>Not words: write RTL for a language written right to left, LTR otherwise.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>LTR</translation>
     </message>
 </context>
 <context>
     <name>Relay</name>
     <message>
         <source>Instagram didn&apos;t accept the sign-in. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagramでログインが受け付けられませんでした。もう一度お試しください。</translation>
     </message>
     <message>
         <source>Instagram took too long to answer. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagramからの応答に時間がかかりすぎています。もう一度お試しください。</translation>
     </message>
     <message>
         <source>The sign-in service is busy. Please try again in a minute.</source>
-        <translation type="unfinished"></translation>
+        <translation>ログインサービスが混み合っています。1分ほどしてからもう一度お試しください。</translation>
     </message>
     <message>
         <source>Too many sign-ins right now, try again in a minute</source>
-        <translation type="unfinished"></translation>
+        <translation>ただいまログインが集中しています。1分ほどしてからもう一度お試しください</translation>
     </message>
     <message>
         <source>Tallywick sign-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Tallywickにログイン</translation>
     </message>
     <message>
         <source>Return to Tallywick</source>
-        <translation type="unfinished"></translation>
+        <translation>Tallywickに戻る</translation>
     </message>
     <message>
         <source>Not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>見つかりません。</translation>
     </message>
     <message>
         <source>This sign-in link isn&apos;t valid. Start the sign-in from Tallywick.</source>
-        <translation type="unfinished"></translation>
+        <translation>このログインリンクは無効です。Tallywickからログインを始めてください。</translation>
     </message>
     <message>
         <source>On to Instagram.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagramに移動します。</translation>
     </message>
     <message>
         <source>This sign-in has expired or isn&apos;t valid. Start the sign-in again from Tallywick.</source>
-        <translation type="unfinished"></translation>
+        <translation>このログインは期限切れか無効です。Tallywickからもう一度ログインを始めてください。</translation>
     </message>
     <message>
         <source>Sign-in didn&apos;t finish: %1</source>
         <extracomment>The relay&apos;s page after a sign-in that failed; %1 says why.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>ログインを完了できませんでした：%1</translation>
     </message>
     <message>
         <source>Sign-in was cancelled on Instagram.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagramでログインがキャンセルされました。</translation>
     </message>
     <message>
         <source>Instagram refused the sign-in.</source>
         <extracomment>%1 is Instagram&apos;s own reason, in Instagram&apos;s words.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Instagramでログインが拒否されました。</translation>
     </message>
     <message>
         <source>Instagram refused the sign-in: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagramでログインが拒否されました：%1</translation>
     </message>
     <message>
         <source>Instagram didn&apos;t send a sign-in code. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagramからログインコードが届きませんでした。もう一度お試しください。</translation>
     </message>
     <message>
         <source>Signed in. Tallywick opens now.</source>
-        <translation type="unfinished"></translation>
+        <translation>ログインしました。Tallywickが開きます。</translation>
     </message>
 </context>
 <context>
@@ -613,12 +613,12 @@
     <message>
         <source>posted</source>
         <extracomment>The tab of the posts shared to the followers</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>投稿済み</translation>
     </message>
     <message>
         <source>trial reels</source>
         <extracomment>The tab of the trial reels (reels shown to non-followers first)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>トライアルリール</translation>
     </message>
 </context>
 <context>
@@ -626,125 +626,125 @@
     <message>
         <source>Works with Creator and Business accounts. Tallywick can only read your posts and their stats.</source>
         <extracomment>Under the sign-in button; Creator and Business are Instagram&apos;s names of account types</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>クリエイターアカウントとビジネスアカウントで使えます。Tallywickが読み取れるのは、あなたの投稿とその統計だけです。</translation>
     </message>
     <message>
         <source>To see your own posts, paste an access token of your Instagram Creator or Business account below. Tallywick can only read your posts and their stats.</source>
-        <translation type="unfinished"></translation>
+        <translation>自分の投稿を見るには、Instagramのクリエイターアカウントまたはビジネスアカウントのアクセストークンを下に貼り付けてください。Tallywickが読み取れるのは、あなたの投稿とその統計だけです。</translation>
     </message>
     <message>
         <source>instagram</source>
         <extracomment>The settings page&apos;s first heading, lower case like the panel&apos;s; the service&apos;s name</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Instagram</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>キャンセル</translation>
     </message>
     <message>
         <source>How to get an access token</source>
-        <translation type="unfinished"></translation>
+        <translation>アクセストークンの取得方法</translation>
     </message>
     <message>
         <source>Sign out</source>
-        <translation type="unfinished"></translation>
+        <translation>ログアウト</translation>
     </message>
     <message>
         <source>Save token</source>
-        <translation type="unfinished"></translation>
+        <translation>トークンを保存</translation>
     </message>
     <message>
         <source>Open at login</source>
-        <translation type="unfinished"></translation>
+        <translation>ログイン時に起動</translation>
     </message>
     <message>
         <source>Paste a token</source>
         <extracomment>Placeholder of the field an access token is pasted into</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>トークンを貼り付け</translation>
     </message>
     <message>
         <source>Access token</source>
-        <translation type="unfinished"></translation>
+        <translation>アクセストークン</translation>
     </message>
     <message>
         <source>Notify me when a post takes off</source>
-        <translation type="unfinished"></translation>
+        <translation>投稿が伸びたら通知する</translation>
     </message>
     <message>
         <source>Increase contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>コントラストを上げる</translation>
     </message>
     <message>
         <source>On anyway while the desktop asks for high contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>デスクトップがハイコントラストを求めている間は、常にオンになります</translation>
     </message>
     <message>
         <source>History cleared</source>
-        <translation type="unfinished"></translation>
+        <translation>履歴を消去しました</translation>
     </message>
     <message>
         <source>Clear history</source>
-        <translation type="unfinished"></translation>
+        <translation>履歴を消去</translation>
     </message>
     <message>
         <source>Refreshes every 15 minutes. Hover a post to see its numbers up top; click to open it.</source>
-        <translation type="unfinished"></translation>
+        <translation>15分ごとに更新します。投稿にポインターを合わせると上に数値が表示され、クリックすると開きます。</translation>
     </message>
     <message>
         <source>Tallywick %1</source>
         <extracomment>The last line of the settings page; %1 is the version, &quot;1.4.0&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Tallywick %1</translation>
     </message>
     <message>
         <source>Log in with Instagram</source>
         <extracomment>The sign-in button across the settings page</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Instagramでログイン</translation>
     </message>
     <message>
         <source>Waiting for Instagram…</source>
         <extracomment>The sign-in button while the browser&apos;s sign-in runs</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Instagramを待っています…</translation>
     </message>
     <message>
         <source>Signed in as @%1</source>
         <extracomment>%1 is the Instagram account&apos;s name, shown after an @</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>@%1でログイン中</translation>
     </message>
     <message>
         <source>Waiting…</source>
         <extracomment>The &quot;Log in again&quot; button while the browser&apos;s sign-in runs; short, it keeps the button&apos;s place</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>待機中…</translation>
     </message>
     <message>
         <source>Log in again</source>
-        <translation type="unfinished"></translation>
+        <translation>再ログイン</translation>
     </message>
     <message>
         <source>Hide token option</source>
-        <translation type="unfinished"></translation>
+        <translation>トークンの入力を隠す</translation>
     </message>
     <message>
         <source>Use an access token instead</source>
-        <translation type="unfinished"></translation>
+        <translation>代わりにアクセストークンを使う</translation>
     </message>
 </context>
 <context>
     <name>SignIn</name>
     <message>
         <source>Sign-in isn&apos;t set up in this build. Paste an access token instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>このビルドではログインが設定されていません。代わりにアクセストークンを貼り付けてください。</translation>
     </message>
     <message>
         <source>Couldn&apos;t open the sign-in window.</source>
-        <translation type="unfinished"></translation>
+        <translation>ログイン画面を開けませんでした。</translation>
     </message>
     <message>
         <source>Sign-in didn&apos;t match. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>ログインの照合が一致しませんでした。もう一度お試しください。</translation>
     </message>
     <message>
         <source>Sign-in didn&apos;t return a token.</source>
-        <translation type="unfinished"></translation>
+        <translation>ログインからトークンが返されませんでした。</translation>
     </message>
 </context>
 <context>
@@ -752,7 +752,7 @@
     <message>
         <source>%1 skip</source>
         <extracomment>On a reel&apos;s tile: the share of viewers who swiped it away in its first seconds. %1 is a percentage (&quot;35%&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1スキップ</translation>
     </message>
 </context>
 <context>
@@ -760,51 +760,51 @@
     <message>
         <source>Loading</source>
         <extracomment>Spoken name of the spinner while the numbers refresh</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>読み込み中</translation>
     </message>
 </context>
 <context>
     <name>StoredToken</name>
     <message>
         <source>Couldn&apos;t store the token: no keyring is available. Start your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>トークンを保存できませんでした。使えるキーリングがありません。デスクトップのキーリング（Secret Service）を起動して、もう一度お試しください。</translation>
     </message>
     <message>
         <source>Couldn&apos;t remove the token: no keyring is available. Start your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>トークンを削除できませんでした。使えるキーリングがありません。デスクトップのキーリング（Secret Service）を起動して、もう一度お試しください。</translation>
     </message>
     <message>
         <source>That is too long to be an access token. Copy just the token and paste it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>アクセストークンにしては長すぎます。トークンだけをコピーして、もう一度貼り付けてください。</translation>
     </message>
     <message>
         <source>Couldn&apos;t store the token: the keyring is not answering. Restart your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>トークンを保存できませんでした。キーリングが応答しません。デスクトップのキーリング（Secret Service）を再起動して、もう一度お試しください。</translation>
     </message>
     <message>
         <source>Couldn&apos;t remove the token: the keyring is not answering. Restart your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>トークンを削除できませんでした。キーリングが応答しません。デスクトップのキーリング（Secret Service）を再起動して、もう一度お試しください。</translation>
     </message>
     <message>
         <source>Instagram didn&apos;t accept that token: copy the whole token and paste it again, or make a new one. Instagram said: %1</source>
         <extracomment>%1 is Instagram&apos;s own reason, in Instagram&apos;s words (often English).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Instagramがこのトークンを受け付けませんでした。トークン全体をコピーしてもう一度貼り付けるか、新しいトークンを作成してください。Instagramからのメッセージ：%1</translation>
     </message>
     <message>
         <source>The input is larger than 64 KiB, which no access token is.</source>
-        <translation type="unfinished"></translation>
+        <translation>入力が64 KiBを超えています。アクセストークンがこれほど大きいことはありません。</translation>
     </message>
     <message>
         <source>The input holds a NUL byte, which no access token does.</source>
-        <translation type="unfinished"></translation>
+        <translation>入力にNULバイトが含まれています。アクセストークンにNULバイトが含まれることはありません。</translation>
     </message>
     <message>
         <source>The input is not UTF-8 text.</source>
-        <translation type="unfinished"></translation>
+        <translation>入力がUTF-8のテキストではありません。</translation>
     </message>
     <message>
         <source>The input has more than one line; give only the token.</source>
-        <translation type="unfinished"></translation>
+        <translation>入力が複数行になっています。トークンだけを入力してください。</translation>
     </message>
 </context>
 <context>
@@ -812,56 +812,56 @@
     <message>
         <source>updated %1</source>
         <extracomment>Spoken: how old the numbers are; %1 is &quot;5m ago&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1に更新</translation>
     </message>
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Summary bar: the tab&apos;s views added up; %1 is the number as shown (&quot;1.2M&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1ビュー</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Summary bar: the tab&apos;s likes added up; %1 is the number as shown (&quot;1.2M&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1いいね</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 typ.</source>
         <extracomment>Summary bar, where room is short: &quot;typical&quot; cut short; %1 is the median post&apos;s number (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>標準%1</translation>
     </message>
     <message>
         <source>%1 typical</source>
         <extracomment>Summary bar: the number of the account&apos;s median (typical) post, &quot;12K typical&quot;; a word or two</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>標準 %1</translation>
     </message>
     <message>
         <source>%1 best</source>
         <extracomment>Summary bar: the number of the tab&apos;s best post, &quot;48K best&quot;; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>最高 %1</translation>
     </message>
     <message>
         <source>%1/wk</source>
         <extracomment>Summary bar, where room is short: the follower change this week; %1 is &quot;+212&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1/週</translation>
     </message>
     <message>
         <source>%1 this week</source>
         <extracomment>Summary bar: the follower change over the last seven days; %1 is &quot;+212&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>今週 %1</translation>
     </message>
     <message>
         <source>%1/day</source>
         <extracomment>Summary bar, where room is short: the follower change today; %1 is &quot;+40&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1/日</translation>
     </message>
     <message>
         <source>%1 today</source>
         <extracomment>Summary bar: the follower change today; %1 is &quot;+40&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>今日 %1</translation>
     </message>
 </context>
 <context>
@@ -869,22 +869,22 @@
     <message>
         <source>Text size</source>
         <extracomment>Settings row label, followed by the three sizes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>文字サイズ</translation>
     </message>
     <message>
         <source>Large</source>
         <extracomment>A text size, on a small button after &quot;Default&quot;; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>大</translation>
     </message>
     <message>
         <source>Larger</source>
         <extracomment>A text size, on a small button after &quot;Large&quot;; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>特大</translation>
     </message>
     <message>
         <source>Default</source>
         <extracomment>The standard text size, on a small button; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>標準</translation>
     </message>
 </context>
 <context>
@@ -892,37 +892,37 @@
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Spoken: a tile&apos;s number; %1 is the number as shown (&quot;48K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1ビュー</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Spoken: a tile&apos;s number; %1 is the number as shown (&quot;48K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1いいね</numerusform>
         </translation>
     </message>
     <message>
         <source>trial reel</source>
-        <translation type="unfinished"></translation>
+        <translation>トライアルリール</translation>
     </message>
     <message>
         <source>reel</source>
-        <translation type="unfinished"></translation>
+        <translation>リール</translation>
     </message>
     <message>
         <source>carousel</source>
         <extracomment>A post of several pictures or videos</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>カルーセル</translation>
     </message>
     <message>
         <source>photo</source>
-        <translation type="unfinished"></translation>
+        <translation>写真</translation>
     </message>
     <message>
         <source>post</source>
-        <translation type="unfinished"></translation>
+        <translation>投稿</translation>
     </message>
 </context>
 <context>
@@ -930,31 +930,31 @@
     <message>
         <source>Close settings</source>
         <extracomment>Accessible name of the × button while the settings page is open</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>設定を閉じる</translation>
     </message>
     <message>
         <source>More</source>
         <extracomment>Accessible name of the ··· button that opens the menu</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>その他</translation>
     </message>
     <message>
         <source>Tallywick menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Tallywickメニュー</translation>
     </message>
     <message>
         <source>waiting for Instagram…</source>
         <extracomment>Top bar caption while the browser&apos;s sign-in runs</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Instagramを待っています…</translation>
     </message>
     <message>
         <source>demo data · log in with instagram</source>
         <extracomment>Top bar caption over the demo numbers; a click on it opens the sign-in. &quot; · &quot; parts the two halves, read as a pause</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>デモデータ · Instagramでログイン</translation>
     </message>
     <message>
         <source>signed in, waiting for Instagram</source>
         <extracomment>Top bar caption: signed in, the account&apos;s name has not arrived yet</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>ログイン済み、Instagramを待っています</translation>
     </message>
 </context>
 <context>
@@ -962,16 +962,16 @@
     <message>
         <source>%1 (demo)</source>
         <extracomment>The tray&apos;s tooltip while no account is signed in: %1 is a made-up count such as &quot;13K&quot;.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1（デモ）</translation>
     </message>
     <message>
         <source>Tallywick %1</source>
         <extracomment>The tray&apos;s tooltip: the app&apos;s name and the newest post&apos;s count (&quot;Tallywick 48K&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Tallywick %1</translation>
     </message>
     <message>
         <source>Open Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>パネルを開く</translation>
     </message>
 </context>
 </TS>
