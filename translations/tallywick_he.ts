@@ -855,7 +855,7 @@
     <message>
         <source>%1 typ.</source>
         <extracomment>Summary bar, where room is short: &quot;typical&quot; cut short; %1 is the median post&apos;s number (&quot;12K&quot;)</extracomment>
-        <translation>%1 בד&quot;כ</translation>
+        <translation>%1 בד״כ</translation>
     </message>
     <message>
         <source>%1 typical</source>
