@@ -164,6 +164,7 @@ void ErrorOverlay::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PainterHighQuality hq(painter);
     painter.setPen(QColor(Theme::errorText));
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
     const double textWidth = wrapWidth(m_textWidth > 0 ? m_textWidth : width());
     // Bottom-aligned: the last line keeps its place whatever the number of lines.
     const double top = height() - Theme::wrappedSize(overlayFont(), m_message, textWidth).height();

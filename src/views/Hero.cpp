@@ -347,6 +347,7 @@ void Hero::paintLeft(QPainter& painter) const
     const QFontMetricsF headingMetrics(heading);
     const double width = columnWidth();
     const Mirror mirror = this->mirror();
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
     double y = 0;
 
     // Heading
@@ -418,6 +419,7 @@ void Hero::paintRight(QPainter& painter) const
     const QFontMetricsF headingMetrics(heading);
     const double left = rightColumnLeft();
     const Mirror mirror = this->mirror();
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
     double y = 0;
 
     // Heading
@@ -442,7 +444,11 @@ void Hero::paintRight(QPainter& painter) const
     painter.setFont(value);
     painter.setPen(QColor(Theme::white));
     const double valueWidth = valueMetrics.horizontalAdvance(valueText());
-    painter.drawText(mirror.baseline(QPointF(x, baseline), valueWidth), valueText());
+    {
+        // A number keeps its own direction: "+" and "%" stay where they are, "13 ألف" reads from the right.
+        const TextDirection own(painter, Qt::LayoutDirectionAuto);
+        painter.drawText(mirror.baseline(QPointF(x, baseline), valueWidth), valueText());
+    }
     x += valueWidth + kValueSpacing;
     painter.setPen(QColor(Theme::dim));
     m_valueUnitLabel.paint(painter,
@@ -463,6 +469,7 @@ void Hero::paintRight(QPainter& painter) const
                            Theme::dim);
         x += symbolSize + kStatInnerSpacing;
         const double countWidth = smallMetrics.horizontalAdvance(count);
+        const TextDirection own(painter, Qt::LayoutDirectionAuto);
         painter.drawText(mirror.baseline(QPointF(x, y + smallMetrics.ascent()), countWidth), count);
         x += countWidth + kStatSpacing;
     }

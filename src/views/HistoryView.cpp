@@ -352,6 +352,7 @@ void HistoryView::paintEvent(QPaintEvent*)
     PainterHighQuality hq(painter);
     const Layout shown = layout(width());
     const bool backwards = layoutDirection() == Qt::RightToLeft;
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
 
     for (const QRectF& box : {shown.postChart, shown.followerChart}) {
         if (box.isEmpty())

@@ -44,6 +44,7 @@ void LinkButton::paintEvent(QPaintEvent*)
         painter.setOpacity(m_st.dimmedOpacity);
     const QFontMetricsF metrics(font());
     painter.setPen(QColor(m_st.text));
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
     painter.drawText(Mirror(layoutDirection(), width())
                          .baseline(QPointF(0, (height() - metrics.height()) / 2 + metrics.ascent()),
                                    metrics.horizontalAdvance(text())),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainter>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -40,4 +41,31 @@ public:
 private:
     bool m_on;
     double m_width;
+};
+
+// The direction a painter lays out text in, for one scope. Widget painters start out following
+// each text's first strong letter; right to left the panel's sentences go its way instead, so that
+// "%1 views" with a number first still reads from the right, while numbers and names keep their own.
+class TextDirection {
+public:
+    TextDirection(QPainter& painter, Qt::LayoutDirection direction)
+        : m_painter(painter)
+        , m_was(painter.layoutDirection())
+    {
+        painter.setLayoutDirection(direction);
+    }
+    ~TextDirection() { m_painter.setLayoutDirection(m_was); }
+
+    // Sentences: right to left on a right-to-left widget, left as they were otherwise.
+    static Qt::LayoutDirection sentences(Qt::LayoutDirection widget, const QPainter& painter)
+    {
+        return widget == Qt::RightToLeft ? Qt::RightToLeft : painter.layoutDirection();
+    }
+
+    TextDirection(const TextDirection&) = delete;
+    TextDirection& operator=(const TextDirection&) = delete;
+
+private:
+    QPainter& m_painter;
+    Qt::LayoutDirection m_was;
 };

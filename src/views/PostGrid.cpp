@@ -305,6 +305,7 @@ void PostGrid::paintEvent(QPaintEvent*)
     const QString text = emptyText(m_tab.tab());
     const QSizeF block = Theme::wrappedSize(font, text, width());
     painter.setPen(QColor(Theme::label));
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
     // Right to left the lines keep to the right of the width they wrap in.
     const double left = Mirror(layoutDirection(), width()).left((width() - block.width()) / 2, width());
     Theme::paintWrapped(painter, font, text, QPointF(left, (height() - block.height()) / 2), width());

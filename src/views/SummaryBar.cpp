@@ -223,6 +223,7 @@ void SummaryBar::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(colour);
     const Mirror mirror(layoutDirection(), width());
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
 
     // The total after a short light bar; typical, best and the age each after its symbol.
     for (const PlacedText& placed : placedTexts()) {

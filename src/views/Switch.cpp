@@ -73,6 +73,7 @@ void Switch::paintEvent(QPaintEvent*)
     const double middle = height() / 2.0;
     // Right to left the label is on the right, the track on the left, and "on" is leftwards.
     const Mirror mirror(layoutDirection(), width());
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
 
     // Label
     painter.setPen(QColor(isEnabled() ? m_st.text : m_st.textDisabled));

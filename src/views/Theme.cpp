@@ -289,7 +289,7 @@ void layOut(QTextLayout& layout, double width, Qt::LayoutDirection direction = Q
     // A text layout takes its alignment literally: right to left, the lines keep to the right.
     if (direction == Qt::RightToLeft) {
         option.setTextDirection(direction);
-        option.setAlignment(Qt::AlignRight);
+        option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     }
     layout.setTextOption(option);
     layout.setCacheEnabled(true);

@@ -293,6 +293,8 @@ void Tile::paintEvent(QPaintEvent*)
                             advance);
         paintBacking(painter, baseline, advance, skipMetrics);
         painter.setPen(QColor(Theme::whiteSkipText));
+        // "%1 skip" is a sentence of the panel's language; the main number keeps its own direction.
+        const TextDirection sentence(painter, TextDirection::sentences(layoutDirection(), painter));
         m_skipLabel.paint(painter, baseline, text, skipFont);
     }
 

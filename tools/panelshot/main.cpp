@@ -2,8 +2,7 @@
 // black, one PNG per state (TEXT-SIZE "default", "large" or "larger"; LANGUAGE "de", "ar", "en_XA"...). Run
 // it in a throwaway home (the error state stores a token):
 //   tests/support/run-isolated.sh build/bin/panelshot /tmp/shots
-// With PANELSHOT_GEOMETRY set it also prints where every child widget of the panel sits; with
-// PANELSHOT_RTL set the panel is laid out right to left whatever the language.
+// With PANELSHOT_GEOMETRY set it also prints where every child widget of the panel sits.
 #include "base/Translations.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/Keychain.h"
@@ -85,9 +84,6 @@ int main(int argc, char** argv)
             language = argument;
     }
     Translations::apply(language);
-    // Right to left without a catalogue that says so, for looking at the mirrored panel.
-    if (qEnvironmentVariableIsSet("PANELSHOT_RTL"))
-        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     QDir().mkpath(folder);
     Animations::setInstant(true);
 
