@@ -393,6 +393,42 @@ private Q_SLOTS:
         }
         QVERIFY(line);
     }
+    void rightToLeftThePageTurnsRound()
+    {
+        // Titles on the right, value labels right of the charts, and time running leftwards:
+        // "published" under the right end of the post's chart, "now" under the left end of the
+        // followers'.
+        Store store(false);
+        HistoryView view(store, std::nullopt);
+        QTRY_VERIFY(view.chart().has_value());
+        view.setChart(madeChart(96, true, 12, 30));
+        const double width = 300;
+        const HistoryView::Layout ltr = view.layout(width);
+        view.setLayoutDirection(Qt::RightToLeft);
+        const HistoryView::Layout rtl = view.layout(width);
+        const auto mirrored = [width](const QRectF& r) {
+            return QRectF(width - r.right(), r.y(), r.width(), r.height());
+        };
+        QCOMPARE(rtl.texts.size(), ltr.texts.size());
+        for (qsizetype i = 0; i < ltr.texts.size(); ++i) {
+            QCOMPARE(rtl.texts[i].text, ltr.texts[i].text);
+            QCOMPARE(rtl.texts[i].rect, mirrored(ltr.texts[i].rect));
+        }
+        QVERIFY(!ltr.postChart.isEmpty() && !ltr.followerChart.isEmpty());
+        for (const auto& [left, right] :
+             {std::pair{ltr.postChart, rtl.postChart}, std::pair{ltr.followerChart, rtl.followerChart},
+              std::pair{ltr.legendLine, rtl.legendLine}, std::pair{ltr.legendBand, rtl.legendBand}})
+            QCOMPARE(right, mirrored(left));
+        const auto textRect = [&rtl](const QString& text) {
+            for (const HistoryView::Text& shown : rtl.texts) {
+                if (shown.text == text)
+                    return shown.rect;
+            }
+            return QRectF();
+        };
+        QCOMPARE(textRect(QStringLiteral("published")).right(), rtl.postChart.right());
+        QCOMPARE(textRect(QStringLiteral("now")).left(), rtl.followerChart.left());
+    }
 };
 
 QTEST_MAIN(HistoryViewTest)

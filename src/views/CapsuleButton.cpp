@@ -3,6 +3,7 @@
 #include "views/FocusRing.h"
 #include "views/HitArea.h"
 #include "views/Keys.h"
+#include "views/Mirror.h"
 #include "views/PainterHighQuality.h"
 #include "views/Spinner.h"
 
@@ -138,12 +139,13 @@ void CapsuleButton::placeSpinner()
     if (!m_spinner)
         return;
     const QSizeF label = labelSize();
+    const Mirror mirror(layoutDirection(), width());
     double x = (width() - label.width()) / 2;
     for (const Part& part : m_parts) {
         const QSizeF size = partSize(part);
         if (part.kind == Part::Kind::spinner) {
             const double y = (height() - size.height()) / 2;
-            m_spinner->move(int(std::round(x)), int(std::round(y)));
+            m_spinner->move(int(std::round(mirror.left(x, size.width()))), int(std::round(y)));
             return;
         }
         x += size.width() + m_st.spacing;
@@ -182,7 +184,9 @@ void CapsuleButton::paintEvent(QPaintEvent*)
         painter.fillPath(shape, face);
     }
 
-    // Label: a row centred both ways, each part centred on the row's middle line.
+    // Label: a row centred both ways, each part centred on the row's middle line; right to left
+    // the parts go from the right.
+    const Mirror mirror(layoutDirection(), bounds.width());
     const QSizeF label = labelSize();
     double x = (bounds.width() - label.width()) / 2;
     const double middle = bounds.height() / 2;
@@ -193,13 +197,15 @@ void CapsuleButton::paintEvent(QPaintEvent*)
         case Part::Kind::text: {
             const QFontMetricsF metrics(part.font);
             painter.setPen(part.colour);
-            m_labels[i].paint(painter, QPointF(x, middle - size.height() / 2 + metrics.ascent()), part.text,
-                              part.font);
+            m_labels[i].paint(
+                painter,
+                mirror.baseline(QPointF(x, middle - size.height() / 2 + metrics.ascent()), size.width()),
+                part.text, part.font);
             break;
         }
         case Part::Kind::symbol:
-            Theme::paintSymbol(painter, part.text, QPointF(x + size.width() / 2, middle), part.symbolSize,
-                               part.colour);
+            Theme::paintSymbol(painter, part.text, mirror.point(QPointF(x + size.width() / 2, middle)),
+                               part.symbolSize, part.colour);
             break;
         case Part::Kind::spinner:
             break; // a child widget

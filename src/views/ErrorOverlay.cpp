@@ -2,6 +2,7 @@
 
 #include "views/CapsuleButton.h"
 
+#include "views/Mirror.h"
 #include "views/PainterHighQuality.h"
 #include "views/Theme.h"
 
@@ -64,6 +65,10 @@ void ErrorOverlay::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        m_close->setGeometry(closeRect().toAlignedRect());
+        update();
+    }
 }
 
 QString ErrorOverlay::brief(const QString& message)
@@ -137,7 +142,8 @@ QRectF ErrorOverlay::closeRect() const
 {
     const double line = lineHeight();
     const double top = height() - std::max(line, textHeight(m_textWidth > 0 ? m_textWidth : width()));
-    return {width() - line, top, line, line};
+    // After the message: on the left, right to left.
+    return Mirror(layoutDirection(), width()).rect(QRectF{width() - line, top, line, line});
 }
 
 void ErrorOverlay::place(QPointF barTopLeft, double width)
@@ -158,10 +164,12 @@ void ErrorOverlay::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PainterHighQuality hq(painter);
     painter.setPen(QColor(Theme::errorText));
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
     const double textWidth = wrapWidth(m_textWidth > 0 ? m_textWidth : width());
     // Bottom-aligned: the last line keeps its place whatever the number of lines.
     const double top = height() - Theme::wrappedSize(overlayFont(), m_message, textWidth).height();
-    Theme::paintWrapped(painter, overlayFont(), m_message, QPointF(0, top), textWidth);
+    Theme::paintWrapped(painter, overlayFont(), m_message,
+                        QPointF(Mirror(layoutDirection(), width()).left(0, textWidth), top), textWidth);
 }
 
 void ErrorOverlay::resizeEvent(QResizeEvent* event)

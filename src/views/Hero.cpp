@@ -8,6 +8,7 @@
 #include "text/SkipRates.h"
 #include "views/Animation.h"
 #include "views/CapsuleButton.h"
+#include "views/Mirror.h"
 #include "views/PainterHighQuality.h"
 #include "views/Plurals.h"
 #include "views/PostFigures.h"
@@ -262,23 +263,25 @@ QRectF Hero::curveRect() const
     const double left = unitLeft();
     const double width = std::min<double>(kCurveWidth, columnWidth() - left);
     const double bottom = numberBaseline() - QFontMetricsF(numberUnitFont()).capHeight() - kCurveGap;
-    return QRectF(left, bottom - kCurveHeight, std::max(width, 0.0), kCurveHeight);
+    return mirror().rect(QRectF(left, bottom - kCurveHeight, std::max(width, 0.0), kCurveHeight));
 }
 
 QRectF Hero::numberRect() const
 {
     if (!m_focus)
         return {};
-    return QFontMetricsF(numberFont()).tightBoundingRect(m_number.text()).translated(0, numberBaseline());
+    const QRectF ink = QFontMetricsF(numberFont()).tightBoundingRect(m_number.text());
+    // Right to left the number's run starts at its mirrored place, its ink inside it as ever.
+    return ink.translated(mirror().left(0, m_number.width()), numberBaseline());
 }
 
 QRectF Hero::unitRect() const
 {
     if (!m_focus)
         return {};
-    return QFontMetricsF(numberUnitFont())
-        .tightBoundingRect(unitText())
-        .translated(unitLeft(), numberBaseline());
+    const QFontMetricsF metrics(numberUnitFont());
+    return metrics.tightBoundingRect(unitText())
+        .translated(mirror().left(unitLeft(), metrics.horizontalAdvance(unitText())), numberBaseline());
 }
 
 double Hero::unitLeft() const
@@ -305,6 +308,13 @@ double Hero::columnWidth() const
     return (Theme::contentWidth - kColumnSpacing) / 2;
 }
 
+Mirror Hero::mirror() const
+{
+    // The columns are laid out across the content; the side padding the hero may draw into
+    // lies beyond the trailing column, on the left right to left.
+    return Mirror(layoutDirection(), width());
+}
+
 double Hero::rightColumnLeft() const
 {
     return columnWidth() + kColumnSpacing;
@@ -326,8 +336,9 @@ void Hero::placeOpenButton()
 {
     const double top = engagementTop() + QFontMetricsF(smallFont()).height() + kRightSpacing + kOpenTop;
     const QSize size = m_openButton->sizeHint();
-    m_openButton->setGeometry(int(std::round(rightColumnLeft() + kIndent)), int(std::round(top)),
-                              size.width(), size.height());
+    const QRect placed(int(std::round(rightColumnLeft() + kIndent)), int(std::round(top)), size.width(),
+                       size.height());
+    m_openButton->setGeometry(mirror().rect(placed));
 }
 
 void Hero::paintLeft(QPainter& painter) const
@@ -335,24 +346,33 @@ void Hero::paintLeft(QPainter& painter) const
     const QFont heading = headingFont();
     const QFontMetricsF headingMetrics(heading);
     const double width = columnWidth();
+    const Mirror mirror = this->mirror();
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
     double y = 0;
 
     // Heading
     painter.setPen(QColor(Theme::label));
-    m_headingLabel.paint(painter, QPointF(0, y + headingMetrics.ascent()), headingText(), heading);
+    m_headingLabel.paint(painter,
+                         mirror.baseline(QPointF(0, y + headingMetrics.ascent()),
+                                         m_headingLabel.advance(painter, headingText(), heading)),
+                         headingText(), heading);
     y += headingMetrics.height() + kLeftSpacing;
 
     // The main number's unit on its baseline (the number paints itself, it rolls)
     const double baseline = numberBaseline();
     if (m_focus) {
         painter.setPen(QColor(Theme::dim));
-        m_unitLabel.paint(painter, QPointF(unitLeft(), baseline), unitText(), numberUnitFont());
+        const QFont unit = numberUnitFont();
+        m_unitLabel.paint(
+            painter,
+            mirror.baseline(QPointF(unitLeft(), baseline), m_unitLabel.advance(painter, unitText(), unit)),
+            unitText(), unit);
     }
     y += m_number.height() + kLeftSpacing;
 
     // Date and multiple, or what the empty tab lacks
     painter.setPen(QColor(Theme::dim));
-    Theme::paintWrapped(painter, heading, dateLineText(), QPointF(0, y), width);
+    Theme::paintWrapped(painter, heading, dateLineText(), QPointF(mirror.left(0, width), y), width);
 
     paintCurve(painter);
 }
@@ -363,6 +383,9 @@ void Hero::paintCurve(QPainter& painter) const
     const QRectF box = curveRect();
     if (points.isEmpty() || box.isEmpty())
         return;
+    // Time runs the reading way, as on the history page: right to left, the newest point is on
+    // the left.
+    const bool backwards = layoutDirection() == Qt::RightToLeft;
 
     qint64 lastAge = points.last().first;
     qint64 firstAge = points.first().first;
@@ -376,7 +399,8 @@ void Hero::paintCurve(QPainter& painter) const
     const double range = std::max<double>(double(highest) - double(lowest), 1);
     QPainterPath path;
     for (qsizetype i = 0; i < points.size(); ++i) {
-        const QPointF point(box.left() + box.width() * double(points[i].first - firstAge) / span,
+        const double along = box.width() * double(points[i].first - firstAge) / span;
+        const QPointF point(backwards ? box.right() - along : box.left() + along,
                             box.bottom() -
                                 box.height() * (double(points[i].second) - double(lowest)) / range);
         if (i == 0)
@@ -394,12 +418,17 @@ void Hero::paintRight(QPainter& painter) const
     const QFont heading = headingFont();
     const QFontMetricsF headingMetrics(heading);
     const double left = rightColumnLeft();
+    const Mirror mirror = this->mirror();
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
     double y = 0;
 
     // Heading
     painter.setPen(QColor(Theme::label));
-    m_rightHeadingLabel.paint(painter, QPointF(left, y + headingMetrics.ascent()), rightHeadingText(),
-                              heading);
+    m_rightHeadingLabel.paint(
+        painter,
+        mirror.baseline(QPointF(left, y + headingMetrics.ascent()),
+                        m_rightHeadingLabel.advance(painter, rightHeadingText(), heading)),
+        rightHeadingText(), heading);
     if (!m_focus)
         return;
     y += headingMetrics.height() + kRightSpacing;
@@ -410,14 +439,22 @@ void Hero::paintRight(QPainter& painter) const
     const double baseline = y + valueMetrics.ascent();
     painter.setPen(Qt::NoPen);
     painter.setBrush(statusColour());
-    painter.drawEllipse(QRectF(left, baseline - kDot, kDot, kDot));
+    painter.drawEllipse(mirror.rect(QRectF(left, baseline - kDot, kDot, kDot)));
     double x = left + kDot + kValueSpacing;
     painter.setFont(value);
     painter.setPen(QColor(Theme::white));
-    painter.drawText(QPointF(x, baseline), valueText());
-    x += valueMetrics.horizontalAdvance(valueText()) + kValueSpacing;
+    const double valueWidth = valueMetrics.horizontalAdvance(valueText());
+    {
+        // A number keeps its own direction: "+" and "%" stay where they are, "13 ألف" reads from the right.
+        const TextDirection own(painter, Qt::LayoutDirectionAuto);
+        painter.drawText(mirror.baseline(QPointF(x, baseline), valueWidth), valueText());
+    }
+    x += valueWidth + kValueSpacing;
     painter.setPen(QColor(Theme::dim));
-    m_valueUnitLabel.paint(painter, QPointF(x, baseline), valueUnitText(), smallFont());
+    m_valueUnitLabel.paint(painter,
+                           mirror.baseline(QPointF(x, baseline),
+                                           m_valueUnitLabel.advance(painter, valueUnitText(), smallFont())),
+                           valueUnitText(), smallFont());
     y += valueMetrics.height() + kRightSpacing;
 
     // Engagement: symbol and count pairs, centred on one line
@@ -428,10 +465,13 @@ void Hero::paintRight(QPainter& painter) const
     x = left + kIndent;
     painter.setFont(small);
     for (const auto& [symbol, count] : engagementStats()) {
-        Theme::paintSymbol(painter, symbol, QPointF(x + symbolSize / 2, middle), symbolSize, Theme::dim);
+        Theme::paintSymbol(painter, symbol, mirror.point(QPointF(x + symbolSize / 2, middle)), symbolSize,
+                           Theme::dim);
         x += symbolSize + kStatInnerSpacing;
-        painter.drawText(QPointF(x, y + smallMetrics.ascent()), count);
-        x += smallMetrics.horizontalAdvance(count) + kStatSpacing;
+        const double countWidth = smallMetrics.horizontalAdvance(count);
+        const TextDirection own(painter, Qt::LayoutDirectionAuto);
+        painter.drawText(mirror.baseline(QPointF(x, y + smallMetrics.ascent()), countWidth), count);
+        x += countWidth + kStatSpacing;
     }
 }
 
@@ -470,19 +510,20 @@ void Hero::paintEvent(QPaintEvent*)
 
     // The main number rolls instead of fading.
     painter.setOpacity(1);
-    m_number.paint(painter, QPointF(0, numberBaseline()), Theme::white);
+    m_number.paint(painter, mirror().baseline(QPointF(0, numberBaseline()), m_number.width()), Theme::white);
 }
 
 void Hero::mousePressEvent(QMouseEvent* event)
 {
-    m_numberPressed = m_focus && event->button() == Qt::LeftButton && event->position().x() < columnWidth();
+    m_numberPressed =
+        m_focus && event->button() == Qt::LeftButton && mirror().x(event->position().x()) < columnWidth();
     if (!m_numberPressed)
         QWidget::mousePressEvent(event);
 }
 
 void Hero::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool clicked = m_numberPressed && event->position().x() < columnWidth() &&
+    const bool clicked = m_numberPressed && mirror().x(event->position().x()) < columnWidth() &&
                          rect().contains(event->position().toPoint());
     m_numberPressed = false;
     if (clicked)

@@ -2,6 +2,7 @@
 
 #include "graph/Post.h"
 #include "store/Store.h"
+#include "views/Mirror.h"
 #include "views/PostFigures.h"
 #include "views/RollingNumber.h"
 #include "views/SelectedTab.h"
@@ -14,8 +15,9 @@
 
 class CapsuleButton;
 
-// The numbers of one post: on the left its main number and how it compares with the typical
-// post; on the right its skip rate (or reach), engagement counts and the "Open" button.
+// The numbers of one post: on the leading side its main number and how it compares with the
+// typical post; on the trailing side its skip rate (or reach), engagement counts and the "Open"
+// button. Right to left the columns and what is in them swap sides.
 class Hero : public QWidget {
     Q_OBJECT
 
@@ -67,6 +69,8 @@ private:
     void retranslate();
     double columnWidth() const;
     double rightColumnLeft() const;
+    // The columns' left-to-right places turned round for the widget's direction.
+    Mirror mirror() const;
     // Everything but the main number.
     void paintLeft(QPainter& painter) const;
     void paintRight(QPainter& painter) const;

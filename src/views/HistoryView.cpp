@@ -4,6 +4,7 @@
 #include "text/Multiples.h"
 #include "text/Numbers.h"
 #include "views/FocusRing.h"
+#include "views/Mirror.h"
 #include "views/PainterHighQuality.h"
 #include "views/Theme.h"
 
@@ -83,9 +84,12 @@ Range followerRange(const HistoryChart& chart)
     return {low, high};
 }
 
-QPointF mapped(const QRectF& box, double x, double span, double y, const Range& range)
+// Time runs the reading way: right to left, the first sample is on the right and now on the left,
+// as Arabic and Hebrew charts draw it.
+QPointF mapped(const QRectF& box, double x, double span, double y, const Range& range, bool backwards)
 {
-    return {box.left() + box.width() * x / std::max(span, 1.0),
+    const double along = box.width() * x / std::max(span, 1.0);
+    return {backwards ? box.right() - along : box.left() + along,
             box.bottom() - box.height() * (y - range.low) / std::max(range.high - range.low, 1e-9)};
 }
 
@@ -305,6 +309,19 @@ HistoryView::Layout HistoryView::layout(double width) const
     }
     layout.followerChart = chartBox(kFollowerChartHeight, followersReady(), top, bottom, start, end);
     layout.height = std::ceil(y);
+
+    // Laid out left to right; right to left the page turns round: titles on the right, value
+    // labels right of the charts, "published" and the first sample under their right ends.
+    const Mirror mirror(layoutDirection(), width);
+    if (mirror.on()) {
+        for (Text& text : layout.texts)
+            text.rect = mirror.rect(text.rect);
+        for (QRectF* box :
+             {&layout.postChart, &layout.followerChart, &layout.legendBand, &layout.legendLine}) {
+            if (!box->isNull())
+                *box = mirror.rect(*box);
+        }
+    }
     return layout;
 }
 
@@ -334,6 +351,8 @@ void HistoryView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PainterHighQuality hq(painter);
     const Layout shown = layout(width());
+    const bool backwards = layoutDirection() == Qt::RightToLeft;
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
 
     for (const QRectF& box : {shown.postChart, shown.followerChart}) {
         if (box.isEmpty())
@@ -351,8 +370,8 @@ void HistoryView::paintEvent(QPaintEvent*)
             QPainterPath median;
             for (qsizetype i = 0; i < m_chart->usual.size(); ++i) {
                 const HistoryChart::Usual& usual = m_chart->usual[i];
-                const QPointF high = mapped(box, double(usual.age), span, usual.high, range);
-                const QPointF middle = mapped(box, double(usual.age), span, usual.median, range);
+                const QPointF high = mapped(box, double(usual.age), span, usual.high, range, backwards);
+                const QPointF middle = mapped(box, double(usual.age), span, usual.median, range, backwards);
                 if (i == 0) {
                     band.moveTo(high);
                     median.moveTo(middle);
@@ -363,7 +382,7 @@ void HistoryView::paintEvent(QPaintEvent*)
             }
             for (qsizetype i = m_chart->usual.size() - 1; i >= 0; --i) {
                 const HistoryChart::Usual& usual = m_chart->usual[i];
-                band.lineTo(mapped(box, double(usual.age), span, usual.low, range));
+                band.lineTo(mapped(box, double(usual.age), span, usual.low, range, backwards));
             }
             band.closeSubpath();
             painter.setPen(Qt::NoPen);
@@ -376,7 +395,7 @@ void HistoryView::paintEvent(QPaintEvent*)
         QPainterPath line;
         for (qsizetype i = 0; i < m_chart->line.size(); ++i) {
             const auto& [age, value] = m_chart->line[i];
-            const QPointF point = mapped(box, double(age), span, double(value), range);
+            const QPointF point = mapped(box, double(age), span, double(value), range, backwards);
             if (i == 0)
                 line.moveTo(point);
             else
@@ -405,7 +424,8 @@ void HistoryView::paintEvent(QPaintEvent*)
         QPainterPath line;
         for (qsizetype i = 0; i < m_chart->followers.size(); ++i) {
             const FollowerSample& sample = m_chart->followers[i];
-            const QPointF point = mapped(box, double(sample.time - first), span, double(sample.count), range);
+            const QPointF point =
+                mapped(box, double(sample.time - first), span, double(sample.count), range, backwards);
             if (i == 0)
                 line.moveTo(point);
             else
@@ -421,7 +441,10 @@ void HistoryView::paintEvent(QPaintEvent*)
         painter.setFont(text.font);
         painter.setPen(text.colour);
         if (text.text.contains(u' ') && text.rect.height() > QFontMetricsF(text.font).height() * 1.5)
-            Theme::paintWrapped(painter, text.font, text.text, text.rect.topLeft(), text.rect.width() + 1);
+            // The extra pixel of room stays on the trailing side.
+            Theme::paintWrapped(painter, text.font, text.text,
+                                QPointF(text.rect.left() - (backwards ? 1 : 0), text.rect.top()),
+                                text.rect.width() + 1);
         else
             painter.drawText(QPointF(text.rect.left(), text.rect.top() + QFontMetricsF(text.font).ascent()),
                              text.text);

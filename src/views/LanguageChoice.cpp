@@ -102,7 +102,9 @@ void LanguageChoice::openMenu()
 {
     if (m_menu->isVisible())
         return;
-    m_menu->popup(m_button->mapToGlobal(QPoint(0, m_button->height())));
+    // Under the button, from its leading edge.
+    const int x = isRightToLeft() ? m_button->width() - m_menu->sizeHint().width() : 0;
+    m_menu->popup(m_button->mapToGlobal(QPoint(x, m_button->height())));
     for (QAction* action : m_menu->actions()) {
         if (action->isChecked()) {
             m_menu->setActiveAction(action);

@@ -3,6 +3,7 @@
 #include "views/FocusRing.h"
 #include "views/HitArea.h"
 #include "views/Keys.h"
+#include "views/Mirror.h"
 #include "views/PainterHighQuality.h"
 
 #include <QFontMetricsF>
@@ -43,7 +44,11 @@ void LinkButton::paintEvent(QPaintEvent*)
         painter.setOpacity(m_st.dimmedOpacity);
     const QFontMetricsF metrics(font());
     painter.setPen(QColor(m_st.text));
-    painter.drawText(QPointF(0, (height() - metrics.height()) / 2 + metrics.ascent()), text());
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
+    painter.drawText(Mirror(layoutDirection(), width())
+                         .baseline(QPointF(0, (height() - metrics.height()) / 2 + metrics.ascent()),
+                                   metrics.horizontalAdvance(text())),
+                     text());
 }
 
 void LinkButton::keyPressEvent(QKeyEvent* event)

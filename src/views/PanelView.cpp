@@ -9,6 +9,7 @@
 #include "views/FocusRing.h"
 #include "views/Hero.h"
 #include "views/HistoryView.h"
+#include "views/Mirror.h"
 #include "views/PostGrid.h"
 #include "views/ScrollIndicator.h"
 #include "views/SettingsView.h"
@@ -353,11 +354,14 @@ void PanelView::layOut()
     // Rows are stacked in floating point; each widget's edges are rounded on their own.
     const double left = Theme::paddingSide;
     const double width = Theme::contentWidth;
-    const auto place = [left, width](QWidget* widget, double top, double height, double overhang = 0) {
+    // Right to left every row, and what overhangs into the side padding, turns round.
+    const Mirror mirror(layoutDirection(), this->width());
+    const auto place = [left, width, &mirror](QWidget* widget, double top, double height,
+                                              double overhang = 0) {
         const int x0 = int(std::round(left));
         const int y0 = int(std::round(top));
-        widget->setGeometry(x0, y0, int(std::round(left + width + overhang)) - x0,
-                            int(std::round(top + height)) - y0);
+        widget->setGeometry(mirror.rect(QRect(x0, y0, int(std::round(left + width + overhang)) - x0,
+                                              int(std::round(top + height)) - y0)));
     };
 
     double y = Theme::paddingTop;
@@ -378,12 +382,13 @@ void PanelView::layOut()
         const double gridHeight = this->gridHeight();
         place(m_grid, y, gridHeight);
         // In the side padding beside the grid, clear of the tiles.
-        m_scrollIndicator->setGeometry(int(std::round(left + width)), m_grid->y(),
-                                       int(std::round(Theme::paddingSide / 2)), m_grid->height());
+        m_scrollIndicator->setGeometry(
+            mirror.rect(QRect(int(std::round(left + width)), m_grid->y(),
+                              int(std::round(Theme::paddingSide / 2)), m_grid->height())));
         m_scrollIndicator->setPosition(m_grid->scrollOffset(), m_grid->maximumScroll(), m_grid->height());
         y += gridHeight + Theme::stackSpacing + errorRoom();
         place(m_summaryBar, y, m_summaryBar->contentHeight());
-        m_errorOverlay->place(QPointF(left, y), width);
+        m_errorOverlay->place(QPointF(mirror.left(left, width), y), width);
         m_errorOverlay->raise();
     }
     m_focusRing->follow();

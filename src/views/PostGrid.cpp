@@ -1,5 +1,6 @@
 #include "views/PostGrid.h"
 
+#include "views/Mirror.h"
 #include "views/PainterHighQuality.h"
 #include "views/PostFigures.h"
 #include "views/Theme.h"
@@ -150,12 +151,14 @@ bool PostGrid::eventFilter(QObject* watched, QEvent* event)
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     qsizetype to = index;
+    // Left and Right follow the reading order: right to left the first post is top right.
+    const qsizetype forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
     switch (key->key()) {
     case Qt::Key_Left:
-        to = index - 1;
+        to = index - forward;
         break;
     case Qt::Key_Right:
-        to = index + 1;
+        to = index + forward;
         break;
     case Qt::Key_Up:
         to = index - columns;
@@ -258,7 +261,9 @@ void PostGrid::resizeEvent(QResizeEvent* event)
 
 void PostGrid::placeTiles()
 {
-    // Edges are rounded one by one, so gaps never add up to a drift.
+    // Edges are rounded one by one, so gaps never add up to a drift. Right to left the rows
+    // read from the right.
+    const Mirror mirror(layoutDirection(), width());
     const double column = columnWidth(width());
     const double tileHeight = column / Tile::aspectRatio;
     for (qsizetype i = 0; i < m_tiles.size(); ++i) {
@@ -268,8 +273,18 @@ void PostGrid::placeTiles()
         const double top = row * (tileHeight + kGap) - m_scroll;
         const int x0 = int(std::round(left));
         const int y0 = int(std::round(top));
-        m_tiles[i]->setGeometry(x0, y0, int(std::round(left + column)) - x0,
-                                int(std::round(top + tileHeight)) - y0);
+        m_tiles[i]->setGeometry(mirror.rect(
+            QRect(x0, y0, int(std::round(left + column)) - x0, int(std::round(top + tileHeight)) - y0)));
+    }
+}
+
+void PostGrid::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The reading order decides which side the first post is on.
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        placeTiles();
+        update();
     }
 }
 
@@ -290,6 +305,8 @@ void PostGrid::paintEvent(QPaintEvent*)
     const QString text = emptyText(m_tab.tab());
     const QSizeF block = Theme::wrappedSize(font, text, width());
     painter.setPen(QColor(Theme::label));
-    Theme::paintWrapped(painter, font, text,
-                        QPointF((width() - block.width()) / 2, (height() - block.height()) / 2), width());
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
+    // Right to left the lines keep to the right of the width they wrap in.
+    const double left = Mirror(layoutDirection(), width()).left((width() - block.width()) / 2, width());
+    Theme::paintWrapped(painter, font, text, QPointF(left, (height() - block.height()) / 2), width());
 }

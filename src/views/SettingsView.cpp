@@ -33,9 +33,31 @@ constexpr Theme::Length kSmallSize = Theme::scaled(6);
 constexpr Theme::Length kSignedInSize = Theme::scaled(7);
 constexpr double kFieldRadius = 5;
 
+// A label keeps to the page's leading edge: QLabel would align a text by its own direction, so an
+// English name on a right-to-left page would sit on the left.
+class LeadingLabel : public QLabel {
+public:
+    LeadingLabel(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {
+        align();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange)
+            align();
+    }
+
+private:
+    void align() { setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop); }
+};
+
 QLabel* textLabel(const QString& text, double size, Theme::Colour colour, bool wraps, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new LeadingLabel(text, parent);
     label->setFont(Theme::font(size));
     Theme::followContrast(label, [label, colour] {
         QPalette palette = label->palette();
@@ -44,7 +66,6 @@ QLabel* textLabel(const QString& text, double size, Theme::Colour colour, bool w
     });
     label->setWordWrap(wraps);
     label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "text/LocaleText.h"
 #include "text/Numbers.h"
+#include "views/Mirror.h"
 #include "views/PainterHighQuality.h"
 #include "views/Plurals.h"
 #include "views/PostFigures.h"
@@ -181,7 +182,8 @@ QList<SummaryBar::PlacedText> SummaryBar::placedTexts() const
     }
 
     // The total after its mark on the leading side, the rest from the trailing edge, each text
-    // right of its symbol.
+    // after its symbol; laid out left to right, then turned round for a right-to-left panel.
+    const Mirror mirror(layoutDirection(), width());
     const double top = height() / 2.0 - metrics.height() / 2;
     QList<PlacedText> placed(parts.size());
     double edge = width();
@@ -190,10 +192,12 @@ QList<SummaryBar::PlacedText> SummaryBar::placedTexts() const
         const double textWidth = metrics.horizontalAdvance(text);
         const Figure figure = parts[i].figure;
         if (figure == Figure::total) {
-            placed[i] = {text, QRectF(kMarkWidth + kTotalSpacing, top, textWidth, metrics.height()), figure};
+            placed[i] = {text,
+                         mirror.rect(QRectF{kMarkWidth + kTotalSpacing, top, textWidth, metrics.height()}),
+                         figure};
             continue;
         }
-        placed[i] = {text, QRectF(edge - textWidth, top, textWidth, metrics.height()), figure};
+        placed[i] = {text, mirror.rect(QRectF{edge - textWidth, top, textWidth, metrics.height()}), figure};
         edge -= textWidth + kGroupSpacing + (hasSymbol(figure) ? kSymbolSpacing + symbolSize : 0);
     }
     return placed;
@@ -218,16 +222,20 @@ void SummaryBar::paintEvent(QPaintEvent*)
     const QColor colour = Theme::dim;
     painter.setFont(font);
     painter.setPen(colour);
+    const Mirror mirror(layoutDirection(), width());
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
 
     // The total after a short light bar; typical, best and the age each after its symbol.
     for (const PlacedText& placed : placedTexts()) {
         const QRectF& box = placed.box;
         if (placed.figure == Figure::total) {
             const QRectF mark(0, middle - kMarkHeight / 2, kMarkWidth, kMarkHeight);
-            painter.fillPath(Theme::capsule(mark), QColor(Theme::totalBar));
+            painter.fillPath(Theme::capsule(mirror.rect(mark)), QColor(Theme::totalBar));
         }
         if (hasSymbol(placed.figure)) {
-            const double symbolLeft = box.left() - kSymbolSpacing - symbolSize;
+            // Before the text in reading order: on its right, right to left.
+            const double symbolLeft =
+                mirror.on() ? box.right() + kSymbolSpacing : box.left() - kSymbolSpacing - symbolSize;
             Theme::paintSymbol(painter, symbolOf(placed.figure), QPointF(symbolLeft + symbolSize / 2, middle),
                                symbolSize, colour);
         }

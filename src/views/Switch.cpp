@@ -3,6 +3,7 @@
 #include "views/FocusRing.h"
 #include "views/HitArea.h"
 #include "views/Keys.h"
+#include "views/Mirror.h"
 #include "views/PainterHighQuality.h"
 #include "views/Theme.h"
 
@@ -93,22 +94,27 @@ void Switch::paintEvent(QPaintEvent*)
     PainterHighQuality hq(painter);
     const QFontMetricsF metrics(font());
     const double middle = height() / 2.0;
+    // Right to left the label is on the right, the track on the left, and "on" is leftwards.
+    const Mirror mirror(layoutDirection(), width());
+    const TextDirection sentences(painter, TextDirection::sentences(layoutDirection(), painter));
 
     // Label, wrapped when the row is too narrow for it, centred on the track
     painter.setPen(QColor(isEnabled() ? m_st.text : m_st.textDisabled));
     if (width() >= sizeHint().width()) {
-        painter.drawText(QPointF(0, middle - metrics.height() / 2 + metrics.ascent()), text());
+        painter.drawText(mirror.baseline(QPointF(0, middle - metrics.height() / 2 + metrics.ascent()),
+                                         metrics.horizontalAdvance(text())),
+                         text());
     } else {
         const double room = labelRoom(width());
         const double lines = Theme::wrappedSize(font(), text(), room).height();
-        Theme::paintWrapped(painter, font(), text(), QPointF(0, middle - lines / 2), room);
+        Theme::paintWrapped(painter, font(), text(), QPointF(mirror.left(0, room), middle - lines / 2), room);
     }
 
     // Track: from the off colour to the on colour as the knob slides
     const double on = m_knob.value(isChecked() ? 1 : 0);
     const QRectF track(width() - m_st.trackWidth, middle - m_st.trackHeight / 2, m_st.trackWidth,
                        m_st.trackHeight);
-    painter.fillPath(Theme::capsule(track), QColor(Theme::mix(m_st.trackOff, m_st.trackOn, on)));
+    painter.fillPath(Theme::capsule(mirror.rect(track)), QColor(Theme::mix(m_st.trackOff, m_st.trackOn, on)));
 
     // Knob
     const double inset = m_st.knobInset;
@@ -116,7 +122,7 @@ void Switch::paintEvent(QPaintEvent*)
     const double x = track.left() + inset + (track.width() - 2 * inset - knob) * on;
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(m_st.knob));
-    painter.drawEllipse(QRectF(x, track.top() + inset, knob, knob));
+    painter.drawEllipse(mirror.rect(QRectF(x, track.top() + inset, knob, knob)));
 }
 
 void Switch::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #include "views/TabBar.h"
 
 #include "views/CapsuleButton.h"
+#include "views/Mirror.h"
 #include "views/Theme.h"
 
 #include <QKeyEvent>
@@ -75,6 +76,7 @@ void TabBar::restyle()
 bool TabBar::eventFilter(QObject* watched, QEvent* event)
 {
     // The arrows choose the tab beside the focused one, as on a tab strip: focus goes along.
+    // Right to left the first tab is on the right, and Right goes back towards it.
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -82,12 +84,13 @@ bool TabBar::eventFilter(QObject* watched, QEvent* event)
     if (from < 0 || key->modifiers() != Qt::NoModifier)
         return false;
     qsizetype to = from;
+    const qsizetype forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
     switch (key->key()) {
     case Qt::Key_Left:
-        to = from - 1;
+        to = from - forward;
         break;
     case Qt::Key_Right:
-        to = from + 1;
+        to = from + forward;
         break;
     case Qt::Key_Home:
         to = 0;
@@ -121,13 +124,15 @@ void TabBar::resizeEvent(QResizeEvent* event)
 
 void TabBar::placeButtons()
 {
+    const Mirror mirror(layoutDirection(), width());
     double x = 0;
     for (CapsuleButton* button : m_buttons) {
         const QSizeF size = button->contentSize();
         const int left = int(std::round(x));
         const double top = (this->height() - size.height()) / 2;
-        button->setGeometry(left, int(std::round(top)), int(std::round(x + size.width())) - left,
-                            int(std::round(top + size.height())) - int(std::round(top)));
+        button->setGeometry(
+            mirror.rect(QRect(left, int(std::round(top)), int(std::round(x + size.width())) - left,
+                              int(std::round(top + size.height())) - int(std::round(top)))));
         x += size.width() + Theme::tabs.button.spacing;
     }
 }

@@ -282,10 +282,15 @@ void paintSymbol(QPainter& painter, const QString& name, QPointF centre, double 
 namespace {
 
 // Lays out the lines; the layout's positions are relative to the top-left corner.
-void layOut(QTextLayout& layout, double width)
+void layOut(QTextLayout& layout, double width, Qt::LayoutDirection direction = Qt::LayoutDirectionAuto)
 {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A text layout takes its alignment literally: right to left, the lines keep to the right.
+    if (direction == Qt::RightToLeft) {
+        option.setTextDirection(direction);
+        option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    }
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
     const QFontMetricsF metrics(layout.font());
@@ -306,7 +311,8 @@ void layOut(QTextLayout& layout, double width)
 const QTextLayout& Label::shaped(QPainter& painter, const QString& text, const QFont& font) const
 {
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
-    if (m_layout && m_text == text && m_font == font && m_dpi == dpi)
+    if (m_layout && m_text == text && m_font == font && m_dpi == dpi &&
+        m_direction == painter.layoutDirection())
         return *m_layout;
     auto layout = std::make_shared<QTextLayout>(text, font, painter.device());
     QTextOption option;
@@ -320,6 +326,7 @@ const QTextLayout& Label::shaped(QPainter& painter, const QString& text, const Q
     m_text = text;
     m_font = font;
     m_dpi = dpi;
+    m_direction = painter.layoutDirection();
     return *m_layout;
 }
 
@@ -356,7 +363,7 @@ QSizeF wrappedSize(const QFont& font, const QString& text, double width)
 void paintWrapped(QPainter& painter, const QFont& font, const QString& text, QPointF topLeft, double width)
 {
     QTextLayout layout(text, font);
-    layOut(layout, width);
+    layOut(layout, width, painter.layoutDirection());
     layout.draw(&painter, topLeft);
 }
 

@@ -376,10 +376,12 @@ private:
     mutable QString m_text;
     mutable QFont m_font;
     mutable int m_dpi = 0;
+    mutable Qt::LayoutDirection m_direction = Qt::LayoutDirectionAuto;
 };
 
 // Text wrapped to a width at word boundaries, or anywhere in a word longer than the width.
-// The size is that of the laid-out lines (width of the longest line).
+// The size is that of the laid-out lines (width of the longest line). The lines go the painter's
+// way: right to left they end at the right edge of `width`.
 QSizeF wrappedSize(const QFont& font, const QString& text, double width);
 void paintWrapped(QPainter& painter, const QFont& font, const QString& text, QPointF topLeft, double width);
 

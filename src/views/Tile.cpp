@@ -4,6 +4,7 @@
 #include "text/Numbers.h"
 #include "text/SkipRates.h"
 #include "views/FocusRing.h"
+#include "views/Mirror.h"
 #include "views/PainterHighQuality.h"
 #include "views/PostFigures.h"
 #include "views/Theme.h"
@@ -222,8 +223,9 @@ QRectF Tile::badgeRect() const
     const QFontMetricsF metrics(badgeFont());
     const double contentWidth = kBadgeDot + kBadgeSpacing + metrics.horizontalAdvance(badgeText());
     const double contentHeight = std::max<double>(kBadgeDot, metrics.height());
-    return QRectF(width() - kBadgeMargin - contentWidth - 2 * kBadgePaddingH, kBadgeMargin,
-                  contentWidth + 2 * kBadgePaddingH, contentHeight + 2 * kBadgePaddingV);
+    return Mirror(layoutDirection(), width())
+        .rect(QRectF{width() - kBadgeMargin - contentWidth - 2 * kBadgePaddingH, kBadgeMargin,
+                     contentWidth + 2 * kBadgePaddingH, contentHeight + 2 * kBadgePaddingV});
 }
 
 void Tile::paintBadge(QPainter& painter) const
@@ -236,15 +238,23 @@ void Tile::paintBadge(QPainter& painter) const
     const QRectF capsule = badgeRect();
     painter.fillPath(Theme::capsule(capsule), QColor(Theme::blackBadge));
 
+    // The dot leads: right to left it is on the right, the multiple ("2.3×") still reads left to right.
     const double middle = capsule.center().y();
-    const double x = capsule.left() + kBadgePaddingH;
+    const double advance = metrics.horizontalAdvance(text);
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const double dotLeft =
+        rightToLeft ? capsule.right() - kBadgePaddingH - kBadgeDot : capsule.left() + kBadgePaddingH;
+    const double textLeft =
+        rightToLeft ? dotLeft - kBadgeSpacing - advance : dotLeft + kBadgeDot + kBadgeSpacing;
     painter.setPen(Qt::NoPen);
     painter.setBrush(PostFigures::badgeDotColor(m_standing.multiple));
-    painter.drawEllipse(QRectF(x, middle - kBadgeDot / 2, kBadgeDot, kBadgeDot));
+    painter.drawEllipse(QRectF(dotLeft, middle - kBadgeDot / 2, kBadgeDot, kBadgeDot));
     painter.setPen(QColor(Theme::white));
-    m_badgeLabel.paint(
-        painter, QPointF(x + kBadgeDot + kBadgeSpacing, middle - metrics.height() / 2 + metrics.ascent()),
-        text, font);
+    painter.save();
+    painter.setLayoutDirection(Qt::LeftToRight);
+    m_badgeLabel.paint(painter, QPointF(textLeft, middle - metrics.height() / 2 + metrics.ascent()), text,
+                       font);
+    painter.restore();
 }
 
 void Tile::paintEvent(QPaintEvent*)
@@ -259,29 +269,36 @@ void Tile::paintEvent(QPaintEvent*)
     else
         paintFace(painter);
 
-    // Lower left: the main number
+    // Lower left (lower right, right to left): the main number
+    const Mirror mirror(layoutDirection(), bounds.width());
     const QFont numberFont = Theme::font(kNumberSize, Theme::Weight::semibold);
     const QFontMetricsF numberMetrics(numberFont);
-    const QPointF numberBaseline(kCornerPadding, bounds.bottom() - kCornerPadding - numberMetrics.descent());
+    const QPointF numberBaseline =
+        mirror.baseline(QPointF{kCornerPadding, bounds.bottom() - kCornerPadding - numberMetrics.descent()},
+                        m_numberLabel.advance(painter, numberText(), numberFont));
     paintBacking(painter, numberBaseline, m_numberLabel.advance(painter, numberText(), numberFont),
                  numberMetrics);
     painter.setPen(QColor(Theme::white));
     m_numberLabel.paint(painter, numberBaseline, numberText(), numberFont);
 
-    // Lower right: the skip rate of a reel
+    // Lower right (left): the skip rate of a reel
     if (m_post.skipRate) {
         const QFont skipFont = Theme::font(kSkipSize, Theme::Weight::medium);
         const QFontMetricsF skipMetrics(skipFont);
         const QString text = skipText();
         const double advance = m_skipLabel.advance(painter, text, skipFont);
-        const QPointF baseline(bounds.right() - kCornerPadding - advance,
-                               bounds.bottom() - kCornerPadding - skipMetrics.descent());
+        const QPointF baseline =
+            mirror.baseline(QPointF{bounds.right() - kCornerPadding - advance,
+                                    bounds.bottom() - kCornerPadding - skipMetrics.descent()},
+                            advance);
         paintBacking(painter, baseline, advance, skipMetrics);
         painter.setPen(QColor(Theme::whiteSkipText));
+        // "%1 skip" is a sentence of the panel's language; the main number keeps its own direction.
+        const TextDirection sentence(painter, TextDirection::sentences(layoutDirection(), painter));
         m_skipLabel.paint(painter, baseline, text, skipFont);
     }
 
-    // Upper right: the badge
+    // Upper right (left): the badge
     paintBadge(painter);
 
     // Focus ring, inside the edge: the keyboard's in the panel's one focus colour, the pointer's pale

@@ -4,6 +4,7 @@
 #include "views/AppMenu.h"
 #include "views/CapsuleButton.h"
 #include "views/FocusRing.h"
+#include "views/Mirror.h"
 #include "views/PainterHighQuality.h"
 #include "views/Spinner.h"
 #include "views/Theme.h"
@@ -117,8 +118,9 @@ void TopBar::openMenu()
 {
     if (m_showSettings || m_menu->isVisible())
         return;
-    m_menu->popup(m_menuButton->mapToGlobal(
-        QPoint(m_menuButton->width() - m_menu->sizeHint().width(), m_menuButton->height())));
+    // Under the button, reaching inwards from the panel's edge.
+    const int x = isRightToLeft() ? 0 : m_menuButton->width() - m_menu->sizeHint().width();
+    m_menu->popup(m_menuButton->mapToGlobal(QPoint(x, m_menuButton->height())));
     if (FocusRing::keyboardInput() && !m_menu->actions().isEmpty())
         m_menu->setActiveAction(m_menu->actions().constFirst());
 }
@@ -170,8 +172,10 @@ QString TopBar::shownCaption() const
 QRectF TopBar::captionRect() const
 {
     const QFontMetricsF metrics(captionFont());
-    return {0, (height() - metrics.height()) / 2, metrics.horizontalAdvance(shownCaption()),
-            metrics.height()};
+    // On the leading side, the buttons on the trailing one.
+    return Mirror(layoutDirection(), width())
+        .rect(QRectF{0, (height() - metrics.height()) / 2, metrics.horizontalAdvance(shownCaption()),
+                     metrics.height()});
 }
 
 void TopBar::showStore()
@@ -189,13 +193,17 @@ void TopBar::resizeEvent(QResizeEvent* event)
 
 void TopBar::placeChildren()
 {
-    const QRectF caption = captionRect();
+    const Mirror mirror(layoutDirection(), width());
+    const QRectF caption = mirror.rect(captionRect());
     const double spinnerLeft = caption.right() + Theme::controlSpacing + kSpinnerLead;
-    m_spinner->move(int(std::round(spinnerLeft)), int(std::round((height() - m_spinner->height()) / 2.0)));
+    m_spinner->setGeometry(mirror.rect(QRect(int(std::round(spinnerLeft)),
+                                             int(std::round((height() - m_spinner->height()) / 2.0)),
+                                             m_spinner->width(), m_spinner->height())));
     for (CapsuleButton* button : {m_menuButton, m_closeButton}) {
         const QSize size = button->sizeHint();
-        button->setGeometry(width() - size.width(), int(std::round((height() - size.height()) / 2.0)),
-                            size.width(), size.height());
+        button->setGeometry(
+            mirror.rect(QRect(width() - size.width(), int(std::round((height() - size.height()) / 2.0)),
+                              size.width(), size.height())));
     }
 }
 
