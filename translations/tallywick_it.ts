@@ -249,8 +249,8 @@
         <source>views</source>
         <extracomment>The unit after the hero&apos;s big number (its count picks the form); at most about 10 characters</extracomment>
         <translation>
-            <numerusform>visualizz.</numerusform>
-            <numerusform>visualizz.</numerusform>
+            <numerusform>visual.</numerusform>
+            <numerusform>visual.</numerusform>
         </translation>
     </message>
     <message numerus="yes">

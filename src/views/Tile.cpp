@@ -269,24 +269,38 @@ void Tile::paintEvent(QPaintEvent*)
     else
         paintFace(painter);
 
-    // Lower left (lower right, right to left): the main number
+    // The number and a reel's skip rate share the bottom edge. A locale's long count ("156 mil")
+    // takes the short form first, then the skip rate gives up its word: neither runs into the other.
     const Mirror mirror(layoutDirection(), bounds.width());
     const QFont numberFont = Theme::font(kNumberSize, Theme::Weight::semibold);
     const QFontMetricsF numberMetrics(numberFont);
-    const QPointF numberBaseline =
-        mirror.baseline(QPointF{kCornerPadding, bounds.bottom() - kCornerPadding - numberMetrics.descent()},
-                        m_numberLabel.advance(painter, numberText(), numberFont));
-    paintBacking(painter, numberBaseline, m_numberLabel.advance(painter, numberText(), numberFont),
-                 numberMetrics);
+    const QFont skipFont = Theme::font(kSkipSize, Theme::Weight::medium);
+    const QFontMetricsF skipMetrics(skipFont);
+    QString number = numberText();
+    QString skip = skipText();
+    if (m_post.skipRate) {
+        const double room = bounds.width() - 2 * kCornerPadding - kCornerPadding / 2;
+        const auto fits = [&] {
+            return m_numberLabel.advance(painter, number, numberFont) + m_skipLabel.advance(painter, skip, skipFont) <=
+                   room;
+        };
+        if (!fits())
+            number = plainCompact(m_post.headlineCount());
+        if (!fits())
+            skip = SkipRates::percentText(*m_post.skipRate);
+    }
+
+    // Lower left (lower right, right to left): the main number
+    const double numberAdvance = m_numberLabel.advance(painter, number, numberFont);
+    const QPointF numberBaseline = mirror.baseline(
+        QPointF{kCornerPadding, bounds.bottom() - kCornerPadding - numberMetrics.descent()}, numberAdvance);
+    paintBacking(painter, numberBaseline, numberAdvance, numberMetrics);
     painter.setPen(QColor(Theme::white));
-    m_numberLabel.paint(painter, numberBaseline, numberText(), numberFont);
+    m_numberLabel.paint(painter, numberBaseline, number, numberFont);
 
     // Lower right (left): the skip rate of a reel
     if (m_post.skipRate) {
-        const QFont skipFont = Theme::font(kSkipSize, Theme::Weight::medium);
-        const QFontMetricsF skipMetrics(skipFont);
-        const QString text = skipText();
-        const double advance = m_skipLabel.advance(painter, text, skipFont);
+        const double advance = m_skipLabel.advance(painter, skip, skipFont);
         const QPointF baseline =
             mirror.baseline(QPointF{bounds.right() - kCornerPadding - advance,
                                     bounds.bottom() - kCornerPadding - skipMetrics.descent()},
@@ -295,7 +309,7 @@ void Tile::paintEvent(QPaintEvent*)
         painter.setPen(QColor(Theme::whiteSkipText));
         // "%1 skip" is a sentence of the panel's language; the main number keeps its own direction.
         const TextDirection sentence(painter, TextDirection::sentences(layoutDirection(), painter));
-        m_skipLabel.paint(painter, baseline, text, skipFont);
+        m_skipLabel.paint(painter, baseline, skip, skipFont);
     }
 
     // Upper right (left): the badge
