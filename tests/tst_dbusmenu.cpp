@@ -1,4 +1,5 @@
 #include "support/BusListener.h"
+#include "support/Events.h"
 #include "support/MenuLayout.h"
 #include "support/TestEnvironment.h"
 #include "tray/DBusMenu.h"
@@ -685,6 +686,58 @@ private Q_SLOTS:
                          .type(),
                      QDBusMessage::ErrorMessage);
         }
+    }
+
+    // As a host that shows the menu on a click reads it: announced before its next GetLayout, no
+    // entries while withheld, and every entry back (under new ids) once offered again.
+    void withheldMenuHasNoEntries()
+    {
+        BusListener listener;
+        listen(listener);
+        const uint revision = m_fixture->exported->revision();
+        const int open = m_ids.value(QStringLiteral("_Open"));
+        QSignalSpy triggered(m_fixture->open, &QAction::triggered);
+
+        m_fixture->exported->setWithheld(true);
+        m_fixture->exported->setWithheld(true);
+        QTRY_COMPARE_WITH_TIMEOUT(listener.heard.size(), 1, kWaitMs);
+        QCOMPARE(listener.heard.first().member(), QStringLiteral("LayoutUpdated"));
+        QCOMPARE(listener.heard.first().arguments().at(0).toUInt(), revision + 1);
+        QDBusMessage reply = call(QStringLiteral("GetLayout"), {0, -1, QStringList()});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(reply.arguments().at(0).toUInt(), revision + 1);
+        QCOMPARE(menuEntry(reply.arguments().at(1).value<QDBusArgument>()).children.size(), 0);
+        reply =
+            call(QStringLiteral("GetGroupProperties"), {QVariant::fromValue(QList<int>()), QStringList()});
+        QCOMPARE(items(reply.arguments().at(0).value<QDBusArgument>()).size(), 1);
+        // A click on an entry a host still shows from before does nothing.
+        QCOMPARE(call(QStringLiteral("Event"),
+                      {open, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u})
+                     .type(),
+                 QDBusMessage::ErrorMessage);
+        // Changes meanwhile wait for the entries' return.
+        m_fixture->menu.addAction(QStringLiteral("Added"));
+        TestSupport::processPending();
+        QCOMPARE(listener.heard.size(), 1);
+
+        m_fixture->exported->setWithheld(false);
+        QTRY_COMPARE_WITH_TIMEOUT(listener.heard.size(), 2, kWaitMs);
+        QCOMPARE(listener.heard.last().member(), QStringLiteral("LayoutUpdated"));
+        const QHash<int, QString> before = m_labels;
+        readLabels();
+        QCOMPARE(menuShape(menuEntry(call(QStringLiteral("GetLayout"), {0, -1, QStringList()})
+                                         .arguments()
+                                         .at(1)
+                                         .value<QDBusArgument>()),
+                           m_labels),
+                 QStringLiteral("(_Open, ---, _More(Deep), Toggle, Hidden, Disabled, Added)"));
+        QVERIFY(!before.contains(m_ids.value(QStringLiteral("_Open"))));
+        QCOMPARE(
+            call(QStringLiteral("Event"), {m_ids.value(QStringLiteral("_Open")), QStringLiteral("clicked"),
+                                           QVariant::fromValue(QDBusVariant(0)), 0u})
+                .type(),
+            QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(triggered.size(), 1, kWaitMs);
     }
 
     void menuDeletedFirst()

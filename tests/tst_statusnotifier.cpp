@@ -543,6 +543,28 @@ private Q_SLOTS:
     }
 
     // As a host reads it: from the path the item's Menu names, on the item's own connection.
+    // A host that activates on a left click (here the test's own watcher) keeps the whole menu and
+    // its click while the panel is open: the right click still has its entries.
+    void otherHostsKeepTheMenuWhileOpen()
+    {
+        QVERIFY(m_watcher->start());
+        TrayItem tray;
+        QTRY_COMPARE_WITH_TIMEOUT(m_watcher->registrations.size(), 1, kWaitMs);
+        const QString service = m_watcher->registrations.first().service;
+        QVERIFY(!TrayItem::menuOnClick(TrayItem::watcherProgram()));
+        QSignalSpy clicks(&tray, &TrayItem::clicked);
+        tray.setPanelOpen(true);
+        TestSupport::processPending();
+
+        QHash<int, QString> texts;
+        QCOMPARE(readMenu(service, texts).children.size(), 5);
+        QCOMPARE(call(method(service, kItemInterface, QStringLiteral("Activate"), {100, 50})).type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(clicks.size(), 1);
+        // The point of the click still marks the item, so a press there is left to its click.
+        QVERIFY(tray.geometry().contains(QPoint(100, 50)));
+    }
+
     void menuOverTheBus()
     {
         QFETCH(int, depth);

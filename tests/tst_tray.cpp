@@ -83,6 +83,27 @@ private Q_SLOTS:
         tray.menu()->close();
     }
 
+    // Only GNOME Shell's extension answers a left click with the menu; the others activate.
+    void menuOnClick_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("GNOME Shell") << "gnome-shell" << true;
+        QTest::newRow("Plasma") << "plasmashell" << false;
+        QTest::newRow("Plasma's kded") << "kded5" << false;
+        QTest::newRow("Xfce's panel") << "xfce4-panel" << false;
+        QTest::newRow("waybar") << "waybar" << false;
+        QTest::newRow("a name that only starts alike") << "gnome-shell-cal" << false;
+        QTest::newRow("unknown") << "" << false;
+    }
+
+    void menuOnClick()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, menu);
+        QCOMPARE(TrayItem::menuOnClick(program), menu);
+    }
+
     void shadeForTheTray_data()
     {
         QTest::addColumn<QColor>("foreground");

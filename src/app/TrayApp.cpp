@@ -27,6 +27,9 @@ TrayApp::TrayApp(QObject* parent)
     connect(m_trayItem.get(), &TrayItem::openRequested, panel, &PanelController::showUnlessOpen);
     // Where a click on the item shows its menu (GNOME), the panel must not stay open under it.
     connect(m_trayItem.get(), &TrayItem::menuOpened, panel, &PanelController::hide);
+    // ... and while it is open that click is better off closing it alone.
+    connect(&panel->state(), &PanelState::expandedChanged, m_trayItem.get(),
+            [tray = m_trayItem.get(), panel] { tray->setPanelOpen(panel->state().expanded()); });
     connect(m_trayItem.get(), &TrayItem::refreshRequested, m_store.get(), [this] { m_store->refresh(); });
     connect(m_trayItem.get(), &TrayItem::settingsRequested, panel, &PanelController::showSettings);
     connect(m_trayItem.get(), &TrayItem::quitRequested, this, &DesktopServices::quit);

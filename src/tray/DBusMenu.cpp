@@ -400,12 +400,20 @@ bool DBusMenu::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void DBusMenu::setWithheld(bool withheld)
+{
+    if (withheld == m_withheld)
+        return;
+    m_withheld = withheld;
+    scheduleAnnouncement();
+}
+
 void DBusMenu::sync()
 {
     QHash<QAction*, int> seen;
     QSet<QMenu*> menus;
     m_children.clear();
-    if (m_menu)
+    if (m_menu && !m_withheld)
         walk(m_menu, 0, seen, menus);
     else
         m_children.insert(0, {});

@@ -82,6 +82,11 @@ public:
     // Grows whenever entries come, go or change kind; hosts match it with LayoutUpdated's.
     uint revision() const { return m_revision; }
 
+    // While withheld the menu has no entries on the bus, so a host that shows the menu on a click
+    // has none to show. Entries that come back have new ids: a host's old ones answer "unknown".
+    void setWithheld(bool withheld);
+    bool isWithheld() const { return m_withheld; }
+
     // Entry `id` with its children down to `depth` levels (negative: all); none for an unknown id.
     std::optional<DBusMenuLayoutItem> layout(int id, int depth, const QStringList& names);
     // The properties of `id`, only those named unless `names` is empty; none for an unknown id.
@@ -125,6 +130,7 @@ private:
     QHash<int, QVariantMap> m_announced;
     QHash<int, QList<int>> m_announcedChildren;
     bool m_announcementDue = false;
+    bool m_withheld = false;
     int m_nextId = 1;
     uint m_revision = 1;
 };

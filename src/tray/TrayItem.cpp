@@ -3,6 +3,7 @@
 #include "headline/HeadlineNumber.h"
 #include "store/Store.h"
 #include "text/Numbers.h"
+#include "tray/DBusMenu.h"
 #include "tray/DesktopColours.h"
 #include "tray/StatusNotifierItem.h"
 #include "tray/TrayBackdrop.h"
@@ -12,7 +13,10 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
@@ -62,6 +66,9 @@ xcb_window_t trayIconWindow(const QRect& place)
 TrayItem::TrayItem(QObject* parent)
     : QObject(parent)
     , m_menu(std::make_unique<QMenu>())
+    // Under Wayland the X server we talk to never hears of a press on the shell's bar.
+    , m_pressesSeen(QGuiApplication::platformName() == u"xcb" &&
+                    qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
 {
     connect(m_menu.get(), &QMenu::aboutToShow, this, &TrayItem::menuOpened);
     fillMenu();
@@ -151,8 +158,12 @@ void TrayItem::useStatusNotifier()
     }
     delete m_trayWatch;
     m_trayWatch = nullptr;
-    if (m_item)
+    // A watcher that takes over the name may be another host.
+    m_menuOnClick = menuOnClick(watcherProgram());
+    if (m_item) {
+        withholdMenu();
         return;
+    }
     // Hosts draw the item on their own panels; the installed symbolic icon is theirs to tint.
     m_item = new StatusNotifierItem(itemIcon(), m_menu.get(), this);
     setHeadline(m_headline, m_demo);
@@ -166,6 +177,45 @@ void TrayItem::useStatusNotifier()
         noteClick(point);
         popUpMenu(point);
     });
+    withholdMenu();
+}
+
+QString TrayItem::watcherProgram()
+{
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    if (!bus)
+        return {};
+    const QDBusReply<uint> pid = bus->servicePid(QLatin1String(StatusNotifierItem::watcherService));
+    if (!pid.isValid() || pid.value() == 0)
+        return {};
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.value()));
+    if (!comm.open(QIODevice::ReadOnly))
+        return {};
+    // The kernel keeps 15 bytes of the name; anything longer is not what it wrote.
+    return QString::fromUtf8(comm.read(64)).trimmed();
+}
+
+bool TrayItem::menuOnClick(const QString& program)
+{
+    return program == u"gnome-shell";
+}
+
+void TrayItem::setPanelOpen(bool open)
+{
+    m_panelOpen = open;
+    withholdMenu();
+}
+
+bool TrayItem::withholdsMenu() const
+{
+    return m_item && m_panelOpen && m_menuOnClick && m_pressesSeen;
+}
+
+void TrayItem::withholdMenu()
+{
+    // Hosts read the menu as the item exported it, with the item.
+    if (auto* menu = m_item ? m_item->findChild<DBusMenu*>() : nullptr)
+        menu->setWithheld(withholdsMenu());
 }
 
 QIcon TrayItem::itemIcon() const
@@ -316,7 +366,10 @@ QRect TrayItem::geometry() const
 {
     if (m_icon)
         return m_icon->geometry();
-    if (m_lastClick)
+    // While the menu is withheld the host answers a click on the item with nothing (GNOME sends
+    // Activate only for a double click once it has seen one work): the press closes the panel,
+    // so the item's box must not shelter it.
+    if (m_lastClick && !withholdsMenu())
         return {*m_lastClick - QPoint(kClickArea / 2, kClickArea / 2), QSize(kClickArea, kClickArea)};
     return {};
 }

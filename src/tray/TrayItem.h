@@ -60,6 +60,17 @@ public:
     bool usesStatusNotifier() const { return m_item != nullptr && m_icon == nullptr; }
     QMenu* menu() const { return m_menu.get(); }
 
+    // Whether the panel is open. A host that answers a left click with the menu (GNOME Shell's
+    // AppIndicator extension) then finds no entries, so the click only closes the panel. Only
+    // where the X server shows us the press on the host's bar: elsewhere that menu opening is all
+    // that tells us of the click.
+    void setPanelOpen(bool open);
+    // The program that owns the watcher's name, as /proc names it ("gnome-shell"); empty if unknown.
+    static QString watcherProgram();
+    // Whether the host of that program shows the item's menu on a left click and sends Activate
+    // only for a double click, or for a single one while the menu is empty.
+    static bool menuOnClick(const QString& program);
+
 Q_SIGNALS:
     // A click on the item; the second click of a double click is part of the first.
     void clicked();
@@ -85,6 +96,9 @@ private:
     void click();
     void noteClick(QPoint point);
     void popUpMenu(QPoint point);
+    void followWatcher();
+    bool withholdsMenu() const;
+    void withholdMenu();
 
     std::unique_ptr<QMenu> m_menu;
     std::optional<qint64> m_headline;
@@ -93,6 +107,9 @@ private:
     StatusNotifierItem* m_item = nullptr;
     QDBusServiceWatcher* m_watcher = nullptr; // who owns the watcher's name
     std::optional<QPoint> m_lastClick;
+    bool m_panelOpen = false;
+    bool m_menuOnClick = false; // the watcher's host, as last looked at
+    bool m_pressesSeen = false; // on the host's bar, by the X server we talk to
     Clock::Stopwatch m_sinceClick;
     Shade m_shade = Shade::light;
     QColor m_tint;                    // the XEmbed icon's, once the tray's colours were looked at
