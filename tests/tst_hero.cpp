@@ -33,9 +33,13 @@ private Q_SLOTS:
         PanelView view(store);
         const Hero& hero = *view.hero();
         const double column = Theme::contentWidth / 2;
-        const QFontMetricsF number(Theme::font(Theme::scaled(32), Theme::Weight::semibold));
+        const QFontMetricsF number(hero.shownNumberFont());
         const QFontMetricsF unit(Theme::font(Theme::scaled(11), Theme::Weight::semibold));
         QVERIFY2(hero.numberText().endsWith(u'…'), qPrintable(hero.numberText()));
+        // Smaller before it is cut, but not below seven tenths of the usual size.
+        const double usual = Theme::font(Theme::scaled(32), Theme::Weight::semibold).pointSizeF();
+        QVERIFY(hero.shownNumberFont().pointSizeF() >= usual * 0.69 &&
+                hero.shownNumberFont().pointSizeF() < usual);
         QVERIFY(number.horizontalAdvance(hero.numberText()) + unit.horizontalAdvance(hero.unitText()) <
                 column);
         const QFontMetricsF value(Theme::font(Theme::scaled(20), Theme::Weight::semibold));

@@ -68,12 +68,35 @@ QFont numberUnitFont()
 
 // The locale's compact count, or where that is too wide (German writes "12.900" in full) the
 // shortest form, "13K": its leading digits rather than an ellipsis. Only what neither fits gives way.
-QString fittedCount(qint64 count, const QFontMetricsF& metrics, double room)
+// The count in the locale's form where it fits, else in the short form, cut where even that is too long.
+QString fittedText(qint64 count, const QFontMetricsF& metrics, double room)
 {
     const QString local = compact(count);
     if (metrics.horizontalAdvance(local) <= room)
         return local;
     return metrics.elidedText(plainCompact(count), Qt::ElideRight, room);
+}
+
+// The big count in the locale's form where it fits, else in the short form ("156K"), else the short
+// form a little smaller: a longer unit ("مشاهدة") must not cut the number itself.
+struct FittedCount {
+    QString text;
+    QFont font;
+};
+
+FittedCount fittedCount(qint64 count, const QFont& font, double room)
+{
+    const QString local = compact(count);
+    if (QFontMetricsF(font).horizontalAdvance(local) <= room)
+        return {local, font};
+    const QString plain = plainCompact(count);
+    QFont smaller = font;
+    for (double scale = 1; scale >= 0.7; scale -= 0.05) {
+        smaller.setPointSizeF(font.pointSizeF() * scale);
+        if (QFontMetricsF(smaller).horizontalAdvance(plain) <= room)
+            return {plain, smaller};
+    }
+    return {QFontMetricsF(smaller).elidedText(plain, Qt::ElideRight, room), smaller};
 }
 
 } // namespace
@@ -112,7 +135,7 @@ void Hero::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
         // The number's room depends on its unit's width.
-        m_number.setText(numberText(), false, 0);
+        showNumber(/*animated=*/false);
     }
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) {
         placeOpenButton();
@@ -131,7 +154,7 @@ void Hero::setFocusPost(const std::optional<Post>& focus, bool hovered, bool ani
     }
     m_focus = focus;
     m_hovered = hovered;
-    m_number.setText(numberText(), animated, Theme::transitionMs);
+    showNumber(animated);
     m_openButton->setVisible(m_focus.has_value());
     placeOpenButton();
     update();
@@ -151,14 +174,27 @@ QString Hero::headingText() const
 
 QString Hero::numberText() const
 {
+    return fittedNumber().text;
+}
+
+void Hero::showNumber(bool animated)
+{
+    const auto [text, font] = fittedNumber();
+    m_number.setFont(font);
+    m_number.setText(text, animated, Theme::transitionMs);
+}
+
+Hero::FittedNumber Hero::fittedNumber() const
+{
     if (!m_focus)
-        return QStringLiteral("–");
+        return {QStringLiteral("–"), numberFont()};
     // A count too long for its column gives way before it reaches the right-hand one, and before
     // the curve, which sits over the unit.
     const double unitWidth = QFontMetricsF(numberUnitFont()).horizontalAdvance(unitText());
     const double trailing = curve().isEmpty() ? unitWidth : std::max<double>(unitWidth, kCurveLeast);
     const double room = columnWidth() - kNumberUnitSpacing - trailing;
-    return fittedCount(m_focus->headlineCount(), QFontMetricsF(numberFont()), room);
+    const auto [text, font] = fittedCount(m_focus->headlineCount(), numberFont(), room);
+    return {text, font};
 }
 
 QString Hero::unitText() const
@@ -221,7 +257,7 @@ QString Hero::valueText() const
                         QFontMetricsF(smallFont()).horizontalAdvance(valueUnitText());
     const QFontMetricsF metrics(Theme::font(kValueSize, Theme::Weight::semibold));
     if (!m_focus->skipRate && m_focus->reach)
-        return fittedCount(*m_focus->reach, metrics, room);
+        return fittedText(*m_focus->reach, metrics, room);
     const QString text = m_focus->skipRate ? SkipRates::percentText(*m_focus->skipRate) : QStringLiteral("–");
     return metrics.elidedText(text, Qt::ElideRight, room);
 }
@@ -270,7 +306,7 @@ QRectF Hero::numberRect() const
 {
     if (!m_focus)
         return {};
-    const QRectF ink = QFontMetricsF(numberFont()).tightBoundingRect(m_number.text());
+    const QRectF ink = QFontMetricsF(m_number.font()).tightBoundingRect(m_number.text());
     // Right to left the number's run starts at its mirrored place, its ink inside it as ever.
     return ink.translated(mirror().left(0, m_number.width()), numberBaseline());
 }

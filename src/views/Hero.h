@@ -31,6 +31,8 @@ public:
     // The texts as drawn, for tests.
     QString headingText() const;
     QString numberText() const;
+    // The big number's font: the usual one, or smaller where the count would not fit beside its unit.
+    const QFont& shownNumberFont() const { return m_number.font(); }
     QString unitText() const;
     QString dateLineText() const;
     QString rightHeadingText() const;
@@ -66,6 +68,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct FittedNumber {
+        QString text;
+        QFont font;
+    };
+    FittedNumber fittedNumber() const;
+    void showNumber(bool animated);
     void retranslate();
     double columnWidth() const;
     double rightColumnLeft() const;

@@ -20,6 +20,9 @@ public:
     // Shows `text`; with `animated` the change rolls, otherwise it is immediate.
     void setText(const QString& text, bool animated, int durationMs);
     const QString& text() const { return m_to; }
+    // A count that would not fit at the usual size is drawn a little smaller.
+    void setFont(const QFont& font) { m_font = font; }
+    const QFont& font() const { return m_font; }
     bool rolling() const { return m_progress.animating(); }
 
     // Width on screen now (eases during a change).
