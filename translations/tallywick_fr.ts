@@ -6,18 +6,18 @@
     <message>
         <source>, </source>
         <extracomment>Between the parts of a name a screen reader reads out, &quot;latest post, 12K views, …&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
     <message>
         <source>Opens the post on Instagram</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvre la publication sur Instagram</translation>
     </message>
     <message numerus="yes">
         <source>%1, %n post(s)</source>
         <extracomment>A tab as a screen reader says it: %1 is the tab&apos;s name (&quot;posted&quot;), %n how many posts it holds.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1, %n publication</numerusform>
+            <numerusform>%1, %n publications</numerusform>
         </translation>
     </message>
 </context>
@@ -25,20 +25,20 @@
     <name>AppMenu</name>
     <message>
         <source>Refresh now</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualiser maintenant</translation>
     </message>
     <message>
         <source>Settings…</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres…</translation>
     </message>
     <message>
         <source>History</source>
         <extracomment>The menu entry that opens the shown post&apos;s history of views and followers</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Historique</translation>
     </message>
     <message>
         <source>Quit Tallywick</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter Tallywick</translation>
     </message>
 </context>
 <context>
@@ -46,88 +46,88 @@
     <message numerus="yes">
         <source>Your post is at %1 your usual at %2 — %3 views</source>
         <extracomment>A notification that a post is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the post&apos;s age (&quot;6h&quot;), %3 its views in short form (&quot;48K&quot;). &quot;Usual&quot;: what the account&apos;s posts usually have at that age.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Votre publication est à %1 la normale en %2 — %3 vue</numerusform>
+            <numerusform>Votre publication est à %1 la normale en %2 — %3 vues</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your post is at %1 your usual at %2 — %3 likes</source>
         <extracomment>A notification that a post is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the post&apos;s age (&quot;6h&quot;), %3 its likes in short form (&quot;48K&quot;).</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Votre publication est à %1 la normale en %2 — %3 mention J’aime</numerusform>
+            <numerusform>Votre publication est à %1 la normale en %2 — %3 mentions J’aime</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your reel is at %1 your usual at %2 — %3 views</source>
         <extracomment>A notification that a reel (a short video) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the reel&apos;s age (&quot;6h&quot;), %3 its views (&quot;48K&quot;).</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Votre reel est à %1 la normale en %2 — %3 vue</numerusform>
+            <numerusform>Votre reel est à %1 la normale en %2 — %3 vues</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your reel is at %1 your usual at %2 — %3 likes</source>
         <extracomment>A notification that a reel (a short video) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 the reel&apos;s age (&quot;6h&quot;), %3 its likes (&quot;48K&quot;).</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Votre reel est à %1 la normale en %2 — %3 mention J’aime</numerusform>
+            <numerusform>Votre reel est à %1 la normale en %2 — %3 mentions J’aime</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your trial reel is at %1 your usual at %2 — %3 views</source>
         <extracomment>A notification that a trial reel (a reel shown first to non-followers only) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 its age (&quot;6h&quot;), %3 its views.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Votre reel d’essai est à %1 la normale en %2 — %3 vue</numerusform>
+            <numerusform>Votre reel d’essai est à %1 la normale en %2 — %3 vues</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Your trial reel is at %1 your usual at %2 — %3 likes</source>
         <extracomment>A notification that a trial reel (a reel shown first to non-followers only) is far above the account&apos;s usual. %1 is a multiple (&quot;2.1×&quot;), %2 its age (&quot;6h&quot;), %3 its likes.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Votre reel d’essai est à %1 la normale en %2 — %3 mention J’aime</numerusform>
+            <numerusform>Votre reel d’essai est à %1 la normale en %2 — %3 mentions J’aime</numerusform>
         </translation>
     </message>
     <message>
         <source>Your post is at %1 your usual at %2, and 1 more post is taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Votre publication est à %1 la normale en %2, et 1 autre publication cartonne aussi</translation>
     </message>
     <message numerus="yes">
         <source>Your post is at %1 your usual at %2, and %n more posts are taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;); %n (2 or more) the other posts.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Votre publication est à %1 la normale en %2, et %n autre publication cartonne aussi</numerusform>
+            <numerusform>Votre publication est à %1 la normale en %2, et %n autres publications cartonnent aussi</numerusform>
         </translation>
     </message>
     <message>
         <source>Your reel is at %1 your usual at %2, and 1 more post is taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Votre reel est à %1 la normale en %2, et 1 autre publication cartonne aussi</translation>
     </message>
     <message numerus="yes">
         <source>Your reel is at %1 your usual at %2, and %n more posts are taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;); %n (2 or more) the other posts.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Votre reel est à %1 la normale en %2, et %n autre publication cartonne aussi</numerusform>
+            <numerusform>Votre reel est à %1 la normale en %2, et %n autres publications cartonnent aussi</numerusform>
         </translation>
     </message>
     <message>
         <source>Your trial reel is at %1 your usual at %2, and 1 more post is taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a trial reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Votre reel d’essai est à %1 la normale en %2, et 1 autre publication cartonne aussi</translation>
     </message>
     <message numerus="yes">
         <source>Your trial reel is at %1 your usual at %2, and %n more posts are taking off</source>
         <extracomment>A notification of several posts far above the account&apos;s usual, named by the best, a trial reel. %1 is its multiple (&quot;3.1×&quot;), %2 its age (&quot;6h&quot;); %n (2 or more) the other posts.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Votre reel d’essai est à %1 la normale en %2, et %n autre publication cartonne aussi</numerusform>
+            <numerusform>Votre reel d’essai est à %1 la normale en %2, et %n autres publications cartonnent aussi</numerusform>
         </translation>
     </message>
 </context>
@@ -136,31 +136,31 @@
     <message>
         <source>Dismiss error</source>
         <extracomment>Accessible name of the × beside an error message</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Fermer l’erreur</translation>
     </message>
 </context>
 <context>
     <name>FailureText</name>
     <message>
         <source>Your Instagram sign-in has expired. Log in again from Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre connexion Instagram a expiré. Reconnectez-vous depuis les Paramètres.</translation>
     </message>
     <message>
         <source>%1 Make sure you copied the whole token, then paste it again in Settings.</source>
         <extracomment>%1 is the reason the token could not be read, in Instagram&apos;s words.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 Vérifiez que vous avez copié le token en entier, puis collez-le à nouveau dans les Paramètres.</translation>
     </message>
     <message>
         <source>Can&apos;t reach Instagram. Check your connection; Tallywick tries again in 15 minutes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de joindre Instagram. Vérifiez votre connexion&#xa0;; Tallywick réessaiera dans 15 minutes.</translation>
     </message>
     <message>
         <source>Instagram asked Tallywick to slow down. It tries again in 15 minutes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram a demandé à Tallywick de ralentir. Nouvel essai dans 15 minutes.</translation>
     </message>
     <message>
         <source>Instagram no longer accepts your sign-in. Log in again from Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram n’accepte plus votre connexion. Reconnectez-vous depuis les Paramètres.</translation>
     </message>
 </context>
 <context>
@@ -168,129 +168,129 @@
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Spoken: the hero&apos;s big number and its unit; %1 is the number as shown (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 vue</numerusform>
+            <numerusform>%1 vues</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Spoken: the hero&apos;s big number and its unit; %1 is the number as shown (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 mention J’aime</numerusform>
+            <numerusform>%1 mentions J’aime</numerusform>
         </translation>
     </message>
     <message>
         <source>skip rate %1 swiped in 3s</source>
         <extracomment>Spoken: a reel&apos;s skip rate, the share of viewers who swiped away within 3 seconds; %1 is &quot;35%&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>taux de zapping %1, zappé dans les 3 premières secondes</translation>
     </message>
     <message numerus="yes">
         <source>reach %1 accounts</source>
         <extracomment>Spoken: the accounts the post reached; %1 is the number as shown (&quot;8.1K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>couverture %1 compte touché</numerusform>
+            <numerusform>couverture %1 comptes touchés</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 like(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 mention J’aime</numerusform>
+            <numerusform>%1 mentions J’aime</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 comment(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 commentaire</numerusform>
+            <numerusform>%1 commentaires</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 save(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 enregistrement</numerusform>
+            <numerusform>%1 enregistrements</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 share(s)</source>
         <extracomment>Spoken count; %1 is the number as shown (&quot;1.2K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 partage</numerusform>
+            <numerusform>%1 partages</numerusform>
         </translation>
     </message>
     <message>
         <source>Open</source>
         <extracomment>The button under the hero&apos;s numbers that opens the post on Instagram; short, about 6 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir</translation>
     </message>
     <message>
         <source>this post</source>
         <extracomment>Hero heading while the pointer is on a post</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>ce post</translation>
     </message>
     <message>
         <source>latest trial</source>
-        <translation type="unfinished"></translation>
+        <translation>dernier essai</translation>
     </message>
     <message>
         <source>latest post</source>
         <extracomment>Hero heading over the newest post&apos;s numbers</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>dernier post</translation>
     </message>
     <message numerus="yes">
         <source>views</source>
         <extracomment>The unit after the hero&apos;s big number (its count picks the form); at most about 10 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>vue</numerusform>
+            <numerusform>vues</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>likes</source>
         <extracomment>The unit after the hero&apos;s big number (its count picks the form); at most about 10 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>j’aime</numerusform>
+            <numerusform>j’aime</numerusform>
         </translation>
     </message>
     <message>
         <source>no trial reels found</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun reel d’essai</translation>
     </message>
     <message>
         <source>no posts yet</source>
         <extracomment>Under the hero&apos;s heading when the tab has no posts</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>aucune publication</translation>
     </message>
     <message>
         <source>skip rate</source>
         <extracomment>Heading over a reel&apos;s skip rate (the share of viewers who swiped away), at most about 15 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>taux de zapping</translation>
     </message>
     <message>
         <source>reach</source>
         <extracomment>Heading over the number of accounts reached, at most about 15 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>couverture</translation>
     </message>
     <message>
         <source>swiped in 3s</source>
         <extracomment>After the skip rate: the viewers swiped away within 3 seconds; about 15 characters</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>zappé en 3 s</translation>
     </message>
     <message numerus="yes">
         <source>accounts</source>
         <extracomment>After the reach: the accounts that saw the post (the count picks the form); about 15 characters</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>compte</numerusform>
+            <numerusform>comptes</numerusform>
         </translation>
     </message>
 </context>
@@ -299,132 +299,132 @@
     <message>
         <source>Not enough history yet</source>
         <extracomment>In place of a chart of the history page that has too few samples to draw</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Pas encore assez d’historique</translation>
     </message>
     <message>
         <source>Reading the history…</source>
         <extracomment>In place of the history page&apos;s charts while their figures are read</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Lecture de l’historique…</translation>
     </message>
     <message>
         <source>%1 now · %2 usual</source>
         <extracomment>History page, beside the post&apos;s heading: its number now and how many times the usual (median of earlier posts at its age) it is; %2 is &quot;2.1×&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 maintenant · %2 la normale</translation>
     </message>
     <message>
         <source>%1 now</source>
         <extracomment>History page, beside the post&apos;s heading: its number now (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 maintenant</translation>
     </message>
     <message>
         <source>this post · views</source>
         <extracomment>History page: the heading of the post&apos;s chart of views</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>ce post · vues</translation>
     </message>
     <message>
         <source>this post · likes</source>
         <extracomment>History page: the heading of the post&apos;s chart of likes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>ce post · j’aime</translation>
     </message>
     <message>
         <source>published</source>
         <extracomment>Under the left end of the post&apos;s chart: the time it was published; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>publié</translation>
     </message>
     <message>
         <source>too few earlier posts to compare yet</source>
         <extracomment>Legend of the post&apos;s chart when there is no band of earlier posts</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>pas encore assez de publications pour comparer</translation>
     </message>
     <message numerus="yes">
         <source>usual: middle half of %1 earlier posts at each age</source>
         <extracomment>Legend of the band on the post&apos;s chart: the middle half (25th to 75th percentile) of the earlier posts at each age</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>normale&#xa0;: moitié centrale de %1 publication antérieure au même âge</numerusform>
+            <numerusform>normale&#xa0;: moitié centrale de %1 publications antérieures au même âge</numerusform>
         </translation>
     </message>
     <message>
         <source>this post</source>
         <extracomment>Legend of the post&apos;s own line on its chart</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>ce post</translation>
     </message>
     <message>
         <source>%1 · %2 this week</source>
         <extracomment>History page, beside the followers&apos; heading: their number and the change over the last seven days (&quot;10.2K · +212 this week&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 · %2 cette semaine</translation>
     </message>
     <message>
         <source>followers</source>
         <extracomment>History page: the heading of the followers&apos; chart</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>abonnés</translation>
     </message>
     <message>
         <source>%1 ago</source>
         <extracomment>Under the left end of the followers&apos; chart: how long ago its first sample is; %1 is &quot;6d&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>il y a %1</translation>
     </message>
     <message>
         <source>now</source>
         <extracomment>Under the right end of the followers&apos; chart; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>maintenant</translation>
     </message>
     <message>
         <source>History: reading the history</source>
-        <translation type="unfinished"></translation>
+        <translation>Historique&#xa0;: lecture de l’historique</translation>
     </message>
     <message>
         <source>Views: not enough history yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Vues&#xa0;: pas encore assez d’historique</translation>
     </message>
     <message>
         <source>Likes: not enough history yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Mentions J’aime&#xa0;: pas encore assez d’historique</translation>
     </message>
     <message>
         <source>Views over %1: %2 now, %3 the usual at this age</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now, %3 how many times the usual (&quot;2.1×&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Vues sur %1&#xa0;: %2 maintenant, %3 la normale à cet âge</translation>
     </message>
     <message>
         <source>Likes over %1: %2 now, %3 the usual at this age</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now, %3 how many times the usual (&quot;2.1×&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Mentions J’aime sur %1&#xa0;: %2 maintenant, %3 la normale à cet âge</translation>
     </message>
     <message>
         <source>Views over %1: %2 now, too few earlier posts to compare</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Vues sur %1&#xa0;: %2 maintenant, trop peu de publications antérieures pour comparer</translation>
     </message>
     <message>
         <source>Likes over %1: %2 now, too few earlier posts to compare</source>
         <extracomment>Spoken: %1 is the post&apos;s age (&quot;6 days&quot;), %2 its number now</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Mentions J’aime sur %1&#xa0;: %2 maintenant, trop peu de publications antérieures pour comparer</translation>
     </message>
     <message>
         <source>followers: not enough history yet</source>
-        <translation type="unfinished"></translation>
+        <translation>abonnés&#xa0;: pas encore assez d’historique</translation>
     </message>
     <message>
         <source>followers %1, %2 this week</source>
         <extracomment>Spoken: the followers&apos; number and its change over the last seven days (&quot;+212&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>abonnés %1, %2 cette semaine</translation>
     </message>
     <message>
         <source>followers %1</source>
-        <translation type="unfinished"></translation>
+        <translation>abonnés %1</translation>
     </message>
     <message>
         <source>%1; %2</source>
         <extracomment>Spoken: the post&apos;s part, then the followers&apos; part</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1&#xa0;; %2</translation>
     </message>
     <message numerus="yes">
         <source>The usual is the median of %1 earlier posts at the same age, %2; the middle half of them had %3 to %4.</source>
         <extracomment>Spoken description of the post&apos;s chart: %1 is the number of earlier posts, %2 their median, %3 to %4 the middle half</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>La normale est la médiane de %1 publication antérieure au même âge, %2&#xa0;; la moitié centrale avait de %3 à %4.</numerusform>
+            <numerusform>La normale est la médiane de %1 publications antérieures au même âge, %2&#xa0;; leur moitié centrale avait de %3 à %4.</numerusform>
         </translation>
     </message>
 </context>
@@ -433,59 +433,59 @@
     <message>
         <source>Couldn&apos;t find your Instagram account with this token. Details are in %1.</source>
         <extracomment>%1 is the path of the diagnostic log file.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de trouver votre compte Instagram avec ce token. Détails dans %1.</translation>
     </message>
     <message>
         <source>Instagram returned an error</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram a renvoyé une erreur</translation>
     </message>
     <message>
         <source>Instagram returned HTTP %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram a renvoyé l’erreur HTTP %1</translation>
     </message>
     <message>
         <source>Instagram sent a list of posts that Tallywick can&apos;t read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram a envoyé une liste de publications que Tallywick ne sait pas lire.</translation>
     </message>
 </context>
 <context>
     <name>Keychain</name>
     <message>
         <source>Couldn&apos;t read the token: no keyring is available. Start your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire le token&#xa0;: aucun trousseau n’est disponible. Démarrez le trousseau de votre bureau (Secret Service) et réessayez.</translation>
     </message>
     <message>
         <source>Couldn&apos;t read the token: your keyring is locked. Unlock it, then choose Refresh now.</source>
         <extracomment>&quot;Refresh now&quot; is the menu item of that name.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire le token&#xa0;: votre trousseau est verrouillé. Déverrouillez-le, puis choisissez Actualiser maintenant.</translation>
     </message>
     <message>
         <source>Couldn&apos;t read the token: the keyring is not answering. Restart your desktop&apos;s keyring (Secret Service), then choose Refresh now.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire le token&#xa0;: le trousseau ne répond pas. Redémarrez le trousseau de votre bureau (Secret Service), puis choisissez Actualiser maintenant.</translation>
     </message>
 </context>
 <context>
     <name>LanguageChoice</name>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Langue</translation>
     </message>
     <message>
         <source>System (%1)</source>
         <extracomment>The language choice that follows the desktop&apos;s; %1 is the language that gives now.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Système (%1)</translation>
     </message>
     <message>
         <source>Language: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Langue&#xa0;: %1</translation>
     </message>
     <message>
         <source>Languages</source>
-        <translation type="unfinished"></translation>
+        <translation>Langues</translation>
     </message>
     <message>
         <source>System</source>
-        <translation type="unfinished"></translation>
+        <translation>Système</translation>
     </message>
 </context>
 <context>
@@ -493,32 +493,32 @@
     <message>
         <source>%1×</source>
         <extracomment>A multiple of a typical number, e.g. &quot;2.3×&quot; for 2.3 times. %1 is the number.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1×</translation>
     </message>
     <message>
         <source>%1 typical</source>
         <extracomment>Under the hero&apos;s date: how a post compares with the tab&apos;s typical (median) post. %1 is a multiple, e.g. &quot;2.3×&quot;: &quot;2.3× typical&quot;.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 la normale</translation>
     </message>
     <message>
         <source>%1 usual at %2</source>
         <extracomment>Under the hero&apos;s date: how a post compares with what the account&apos;s posts usually have at the same age. %1 is a multiple (&quot;2.3×&quot;), %2 the post&apos;s age in short units (&quot;6h&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 la normale en %2</translation>
     </message>
     <message>
         <source>%1 times typical</source>
         <extracomment>What a screen reader says for &quot;2.3× typical&quot;: the post has 2.3 times the views of the tab&apos;s typical (median) post. %1 is the number (&quot;2.3&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 fois la normale</translation>
     </message>
     <message>
         <source>%1 times usual at %2</source>
         <extracomment>What a screen reader says for &quot;2.3× usual at 6h&quot;: the post has 2.3 times what the account&apos;s posts usually have at that age. %1 is the number (&quot;2.3&quot;), %2 the age in words (&quot;6 hours&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 fois la normale en %2</translation>
     </message>
     <message>
         <source>%1+×</source>
         <extracomment>A tile&apos;s badge for a multiple of a thousand or more, e.g. &quot;999+×&quot;. %1 is 999 (or -999).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1+×</translation>
     </message>
 </context>
 <context>
@@ -526,7 +526,7 @@
     <message>
         <source>Open post</source>
         <extracomment>The button on a notification of a post taking off.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir la publication</translation>
     </message>
 </context>
 <context>
@@ -534,23 +534,23 @@
     <message>
         <source>Close history</source>
         <extracomment>Accessible name of the × button, for the page it closes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Fermer l’historique</translation>
     </message>
     <message>
         <source>Close settings</source>
         <extracomment>Accessible name of the × button, for the page it closes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Fermer les paramètres</translation>
     </message>
 </context>
 <context>
     <name>PostGrid</name>
     <message>
         <source>No trial reels in your recent posts. Trial reels show up here when they haven&apos;t been shared to your followers yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun reel d’essai parmi vos publications récentes. Les reels d’essai apparaissent ici tant qu’ils n’ont pas été partagés avec vos abonnés.</translation>
     </message>
     <message>
         <source>No posts found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune publication trouvée.</translation>
     </message>
 </context>
 <context>
@@ -558,76 +558,76 @@
     <message>
         <source>QT_LAYOUT_DIRECTION</source>
         <extracomment>Not words: write RTL for a language written right to left, LTR otherwise.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>LTR</translation>
     </message>
 </context>
 <context>
     <name>Relay</name>
     <message>
         <source>Instagram didn&apos;t accept the sign-in. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram n’a pas accepté la connexion. Veuillez réessayer.</translation>
     </message>
     <message>
         <source>Instagram took too long to answer. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram a mis trop de temps à répondre. Veuillez réessayer.</translation>
     </message>
     <message>
         <source>The sign-in service is busy. Please try again in a minute.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le service de connexion est occupé. Veuillez réessayer dans une minute.</translation>
     </message>
     <message>
         <source>Too many sign-ins right now, try again in a minute</source>
-        <translation type="unfinished"></translation>
+        <translation>Trop de connexions en ce moment, réessayez dans une minute</translation>
     </message>
     <message>
         <source>Tallywick sign-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion à Tallywick</translation>
     </message>
     <message>
         <source>Return to Tallywick</source>
-        <translation type="unfinished"></translation>
+        <translation>Revenir à Tallywick</translation>
     </message>
     <message>
         <source>Not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Page introuvable.</translation>
     </message>
     <message>
         <source>This sign-in link isn&apos;t valid. Start the sign-in from Tallywick.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce lien de connexion n’est pas valide. Lancez la connexion depuis Tallywick.</translation>
     </message>
     <message>
         <source>On to Instagram.</source>
-        <translation type="unfinished"></translation>
+        <translation>En route vers Instagram.</translation>
     </message>
     <message>
         <source>This sign-in has expired or isn&apos;t valid. Start the sign-in again from Tallywick.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cette connexion a expiré ou n’est pas valide. Relancez la connexion depuis Tallywick.</translation>
     </message>
     <message>
         <source>Sign-in didn&apos;t finish: %1</source>
         <extracomment>The relay&apos;s page after a sign-in that failed; %1 says why.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>La connexion n’a pas abouti&#xa0;: %1</translation>
     </message>
     <message>
         <source>Sign-in was cancelled on Instagram.</source>
-        <translation type="unfinished"></translation>
+        <translation>La connexion a été annulée sur Instagram.</translation>
     </message>
     <message>
         <source>Instagram refused the sign-in.</source>
         <extracomment>%1 is Instagram&apos;s own reason, in Instagram&apos;s words.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Instagram a refusé la connexion.</translation>
     </message>
     <message>
         <source>Instagram refused the sign-in: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram a refusé la connexion&#xa0;: %1</translation>
     </message>
     <message>
         <source>Instagram didn&apos;t send a sign-in code. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Instagram n’a pas envoyé de code de connexion. Veuillez réessayer.</translation>
     </message>
     <message>
         <source>Signed in. Tallywick opens now.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous êtes connecté. Tallywick s’ouvre.</translation>
     </message>
 </context>
 <context>
@@ -635,12 +635,12 @@
     <message>
         <source>posted</source>
         <extracomment>The tab of the posts shared to the followers</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>publiés</translation>
     </message>
     <message>
         <source>trial reels</source>
         <extracomment>The tab of the trial reels (reels shown to non-followers first)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>reels d’essai</translation>
     </message>
 </context>
 <context>
@@ -648,125 +648,125 @@
     <message>
         <source>Works with Creator and Business accounts. Tallywick can only read your posts and their stats.</source>
         <extracomment>Under the sign-in button; Creator and Business are Instagram&apos;s names of account types</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Fonctionne avec les comptes Créateur et Entreprise. Tallywick peut seulement lire vos publications et leurs statistiques.</translation>
     </message>
     <message>
         <source>To see your own posts, paste an access token of your Instagram Creator or Business account below. Tallywick can only read your posts and their stats.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour voir vos propres publications, collez ci-dessous un token d’accès de votre compte Instagram Créateur ou Entreprise. Tallywick peut seulement lire vos publications et leurs statistiques.</translation>
     </message>
     <message>
         <source>instagram</source>
         <extracomment>The settings page&apos;s first heading, lower case like the panel&apos;s; the service&apos;s name</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Instagram</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>How to get an access token</source>
-        <translation type="unfinished"></translation>
+        <translation>Comment obtenir un token d’accès</translation>
     </message>
     <message>
         <source>Sign out</source>
-        <translation type="unfinished"></translation>
+        <translation>Déconnexion</translation>
     </message>
     <message>
         <source>Save token</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le token</translation>
     </message>
     <message>
         <source>Open at login</source>
-        <translation type="unfinished"></translation>
+        <translation>Lancer au démarrage</translation>
     </message>
     <message>
         <source>Paste a token</source>
         <extracomment>Placeholder of the field an access token is pasted into</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Collez un token</translation>
     </message>
     <message>
         <source>Access token</source>
-        <translation type="unfinished"></translation>
+        <translation>Token d’accès</translation>
     </message>
     <message>
         <source>Notify me when a post takes off</source>
-        <translation type="unfinished"></translation>
+        <translation>M’avertir quand un post cartonne</translation>
     </message>
     <message>
         <source>Increase contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Augmenter le contraste</translation>
     </message>
     <message>
         <source>On anyway while the desktop asks for high contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Activé d’office tant que le bureau demande un contraste élevé</translation>
     </message>
     <message>
         <source>History cleared</source>
-        <translation type="unfinished"></translation>
+        <translation>Historique effacé</translation>
     </message>
     <message>
         <source>Clear history</source>
-        <translation type="unfinished"></translation>
+        <translation>Effacer l’historique</translation>
     </message>
     <message>
         <source>Refreshes every 15 minutes. Hover a post to see its numbers up top; click to open it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualisation toutes les 15 minutes. Survolez une publication pour voir ses chiffres en haut&#xa0;; cliquez pour l’ouvrir.</translation>
     </message>
     <message>
         <source>Tallywick %1</source>
         <extracomment>The last line of the settings page; %1 is the version, &quot;1.4.0&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Tallywick %1</translation>
     </message>
     <message>
         <source>Log in with Instagram</source>
         <extracomment>The sign-in button across the settings page</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter avec Instagram</translation>
     </message>
     <message>
         <source>Waiting for Instagram…</source>
         <extracomment>The sign-in button while the browser&apos;s sign-in runs</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>En attente d’Instagram…</translation>
     </message>
     <message>
         <source>Signed in as @%1</source>
         <extracomment>%1 is the Instagram account&apos;s name, shown after an @</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Compte&#xa0;: @%1</translation>
     </message>
     <message>
         <source>Waiting…</source>
         <extracomment>The &quot;Log in again&quot; button while the browser&apos;s sign-in runs; short, it keeps the button&apos;s place</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Attente…</translation>
     </message>
     <message>
         <source>Log in again</source>
-        <translation type="unfinished"></translation>
+        <translation>Reconnexion</translation>
     </message>
     <message>
         <source>Hide token option</source>
-        <translation type="unfinished"></translation>
+        <translation>Masquer l’option token</translation>
     </message>
     <message>
         <source>Use an access token instead</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser plutôt un token d’accès</translation>
     </message>
 </context>
 <context>
     <name>SignIn</name>
     <message>
         <source>Sign-in isn&apos;t set up in this build. Paste an access token instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>La connexion n’est pas configurée dans cette version. Collez plutôt un token d’accès.</translation>
     </message>
     <message>
         <source>Couldn&apos;t open the sign-in window.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’ouvrir la fenêtre de connexion.</translation>
     </message>
     <message>
         <source>Sign-in didn&apos;t match. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>La connexion ne correspond pas. Veuillez réessayer.</translation>
     </message>
     <message>
         <source>Sign-in didn&apos;t return a token.</source>
-        <translation type="unfinished"></translation>
+        <translation>La connexion n’a renvoyé aucun token.</translation>
     </message>
 </context>
 <context>
@@ -774,7 +774,7 @@
     <message>
         <source>%1 skip</source>
         <extracomment>On a reel&apos;s tile: the share of viewers who swiped it away in its first seconds. %1 is a percentage (&quot;35%&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 zappé</translation>
     </message>
 </context>
 <context>
@@ -782,51 +782,51 @@
     <message>
         <source>Loading</source>
         <extracomment>Spoken name of the spinner while the numbers refresh</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Chargement</translation>
     </message>
 </context>
 <context>
     <name>StoredToken</name>
     <message>
         <source>Couldn&apos;t store the token: no keyring is available. Start your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’enregistrer le token&#xa0;: aucun trousseau n’est disponible. Démarrez le trousseau de votre bureau (Secret Service) et réessayez.</translation>
     </message>
     <message>
         <source>Couldn&apos;t remove the token: no keyring is available. Start your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de supprimer le token&#xa0;: aucun trousseau n’est disponible. Démarrez le trousseau de votre bureau (Secret Service) et réessayez.</translation>
     </message>
     <message>
         <source>That is too long to be an access token. Copy just the token and paste it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>C’est trop long pour un token d’accès. Copiez uniquement le token et collez-le à nouveau.</translation>
     </message>
     <message>
         <source>Couldn&apos;t store the token: the keyring is not answering. Restart your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’enregistrer le token&#xa0;: le trousseau ne répond pas. Redémarrez le trousseau de votre bureau (Secret Service) et réessayez.</translation>
     </message>
     <message>
         <source>Couldn&apos;t remove the token: the keyring is not answering. Restart your desktop&apos;s keyring (Secret Service) and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de supprimer le token&#xa0;: le trousseau ne répond pas. Redémarrez le trousseau de votre bureau (Secret Service) et réessayez.</translation>
     </message>
     <message>
         <source>Instagram didn&apos;t accept that token: copy the whole token and paste it again, or make a new one. Instagram said: %1</source>
         <extracomment>%1 is Instagram&apos;s own reason, in Instagram&apos;s words (often English).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Instagram n’a pas accepté ce token&#xa0;: copiez le token en entier et collez-le à nouveau, ou créez-en un nouveau. Réponse d’Instagram&#xa0;: %1</translation>
     </message>
     <message>
         <source>The input is larger than 64 KiB, which no access token is.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le texte dépasse 64 Kio, ce qu’aucun token d’accès ne fait.</translation>
     </message>
     <message>
         <source>The input holds a NUL byte, which no access token does.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le texte contient un octet NUL, ce qu’aucun token d’accès ne contient.</translation>
     </message>
     <message>
         <source>The input is not UTF-8 text.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le texte n’est pas en UTF-8.</translation>
     </message>
     <message>
         <source>The input has more than one line; give only the token.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le texte fait plus d’une ligne&#xa0;; collez uniquement le token.</translation>
     </message>
 </context>
 <context>
@@ -834,58 +834,58 @@
     <message>
         <source>updated %1</source>
         <extracomment>Spoken: how old the numbers are; %1 is &quot;5m ago&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>mis à jour %1</translation>
     </message>
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Summary bar: the tab&apos;s views added up; %1 is the number as shown (&quot;1.2M&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 vue</numerusform>
+            <numerusform>%1 vues</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Summary bar: the tab&apos;s likes added up; %1 is the number as shown (&quot;1.2M&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 j’aime</numerusform>
+            <numerusform>%1 j’aime</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 typ.</source>
         <extracomment>Summary bar, where room is short: &quot;typical&quot; cut short; %1 is the median post&apos;s number (&quot;12K&quot;)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 d’hab.</translation>
     </message>
     <message>
         <source>%1 typical</source>
         <extracomment>Summary bar: the number of the account&apos;s median (typical) post, &quot;12K typical&quot;; a word or two</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 d’habitude</translation>
     </message>
     <message>
         <source>%1 best</source>
         <extracomment>Summary bar: the number of the tab&apos;s best post, &quot;48K best&quot;; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 record</translation>
     </message>
     <message>
         <source>%1/wk</source>
         <extracomment>Summary bar, where room is short: the follower change this week; %1 is &quot;+212&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1/sem.</translation>
     </message>
     <message>
         <source>%1 this week</source>
         <extracomment>Summary bar: the follower change over the last seven days; %1 is &quot;+212&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 cette semaine</translation>
     </message>
     <message>
         <source>%1/day</source>
         <extracomment>Summary bar, where room is short: the follower change today; %1 is &quot;+40&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1/jour</translation>
     </message>
     <message>
         <source>%1 today</source>
         <extracomment>Summary bar: the follower change today; %1 is &quot;+40&quot;</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 aujourd’hui</translation>
     </message>
 </context>
 <context>
@@ -893,22 +893,22 @@
     <message>
         <source>Text size</source>
         <extracomment>Settings row label, followed by the three sizes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Taille du texte</translation>
     </message>
     <message>
         <source>Large</source>
         <extracomment>A text size, on a small button after &quot;Default&quot;; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Grand</translation>
     </message>
     <message>
         <source>Larger</source>
         <extracomment>A text size, on a small button after &quot;Large&quot;; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Très grand</translation>
     </message>
     <message>
         <source>Default</source>
         <extracomment>The standard text size, on a small button; one short word</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
 </context>
 <context>
@@ -916,39 +916,39 @@
     <message numerus="yes">
         <source>%1 views</source>
         <extracomment>Spoken: a tile&apos;s number; %1 is the number as shown (&quot;48K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 vue</numerusform>
+            <numerusform>%1 vues</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1 likes</source>
         <extracomment>Spoken: a tile&apos;s number; %1 is the number as shown (&quot;48K&quot;)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 mention J’aime</numerusform>
+            <numerusform>%1 mentions J’aime</numerusform>
         </translation>
     </message>
     <message>
         <source>trial reel</source>
-        <translation type="unfinished"></translation>
+        <translation>Reel d’essai</translation>
     </message>
     <message>
         <source>reel</source>
-        <translation type="unfinished"></translation>
+        <translation>Reel</translation>
     </message>
     <message>
         <source>carousel</source>
         <extracomment>A post of several pictures or videos</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Carrousel</translation>
     </message>
     <message>
         <source>photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Photo</translation>
     </message>
     <message>
         <source>post</source>
-        <translation type="unfinished"></translation>
+        <translation>Publication</translation>
     </message>
 </context>
 <context>
@@ -956,31 +956,31 @@
     <message>
         <source>Close settings</source>
         <extracomment>Accessible name of the × button while the settings page is open</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Fermer les paramètres</translation>
     </message>
     <message>
         <source>More</source>
         <extracomment>Accessible name of the ··· button that opens the menu</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Plus</translation>
     </message>
     <message>
         <source>Tallywick menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Menu Tallywick</translation>
     </message>
     <message>
         <source>waiting for Instagram…</source>
         <extracomment>Top bar caption while the browser&apos;s sign-in runs</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>en attente d’Instagram…</translation>
     </message>
     <message>
         <source>demo data · log in with instagram</source>
         <extracomment>Top bar caption over the demo numbers; a click on it opens the sign-in. &quot; · &quot; parts the two halves, read as a pause</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>données de démo · se connecter avec instagram</translation>
     </message>
     <message>
         <source>signed in, waiting for Instagram</source>
         <extracomment>Top bar caption: signed in, the account&apos;s name has not arrived yet</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>connecté, en attente d’Instagram</translation>
     </message>
 </context>
 <context>
@@ -988,16 +988,16 @@
     <message>
         <source>%1 (demo)</source>
         <extracomment>The tray&apos;s tooltip while no account is signed in: %1 is a made-up count such as &quot;13K&quot;.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 (démo)</translation>
     </message>
     <message>
         <source>Tallywick %1</source>
         <extracomment>The tray&apos;s tooltip: the app&apos;s name and the newest post&apos;s count (&quot;Tallywick 48K&quot;).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Tallywick %1</translation>
     </message>
     <message>
         <source>Open Panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir le panneau</translation>
     </message>
 </context>
 </TS>
