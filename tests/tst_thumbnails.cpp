@@ -37,11 +37,19 @@ using TestSupport::ScopedEnvironment;
 
 namespace {
 
-// What load hands out, once the files it writes on the writer thread are there.
+// What load hands out, decoded as a tile decodes it, once the files it writes on the writer
+// thread are there. A picture that does not decode fails the test: load hands out only those that do.
 QHash<QString, QImage> loadStored(QList<Post> posts, int timeoutMs = 30'000)
 {
-    QHash<QString, QImage> images = await(Thumbnails::load(std::move(posts)), timeoutMs);
+    const QHash<QString, Thumbnails::Picture> pictures = await(Thumbnails::load(std::move(posts)), timeoutMs);
     WriterThread::waitForQueued();
+    QHash<QString, QImage> images;
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+        const QImage image = Thumbnails::decode(it->jpeg);
+        if (image.isNull())
+            qFatal("load handed out a picture that does not decode: %s", qPrintable(it.key()));
+        images.insert(it.key(), image);
+    }
     return images;
 }
 

@@ -41,7 +41,7 @@ int g_faceBuilds = 0;
 // What a face looks like depends on these alone. Qt's gradients round by where they fall on the
 // device, so the face is kept per place as well.
 struct FaceKey {
-    qint64 picture; // the thumbnail's, 0 without one
+    qint64 picture; // the thumbnail's key, 0 without one
     double demoHue; // negative without one
     QSize size;
     qreal dpr;
@@ -86,12 +86,20 @@ Tile::Tile(QWidget* parent)
 }
 
 void Tile::setContent(const Post& post, const QImage& image, const PostFigures::Standing& standing,
-                      bool isFocused)
+                      bool isFocused, qint64 pictureKey)
 {
     m_post = post;
-    m_image = image;
     m_standing = standing;
     m_isFocused = isFocused;
+    setPicture(image, pictureKey);
+    update();
+}
+
+void Tile::setPicture(const QImage& image, qint64 pictureKey)
+{
+    m_image = image;
+    // A face kept under a picture's key must show that picture: without pixels it is the dark one.
+    m_pictureKey = image.isNull() ? 0 : pictureKey != 0 ? pictureKey : image.cacheKey();
     update();
 }
 
@@ -167,8 +175,7 @@ QImage Tile::cachedFace(const QPainter& painter) const
         return {};
     const QSize pixels(qRound(width() * dpr), qRound(height() * dpr));
     const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
-    const FaceKey key{
-        m_image.cacheKey(), m_post.demoHue.value_or(-1), size(), dpr, Theme::textSize(), offset};
+    const FaceKey key{m_pictureKey, m_post.demoHue.value_or(-1), size(), dpr, Theme::textSize(), offset};
     if (const QImage* kept = faces().object(key))
         return *kept;
     if (!seenOnce().contains(key)) {

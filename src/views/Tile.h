@@ -19,8 +19,14 @@ public:
 
     explicit Tile(QWidget* parent = nullptr);
 
+    // `pictureKey` names the picture across decodings (Thumbnails::Picture::key), so that a face
+    // kept from one decoding serves the next; 0 takes the image's own.
     void setContent(const Post& post, const QImage& image, const PostFigures::Standing& standing,
-                    bool isFocused);
+                    bool isFocused, qint64 pictureKey = 0);
+    // Replaces the picture alone; a null image drops the decoded pixels.
+    void setPicture(const QImage& image, qint64 pictureKey);
+    // Whether the tile holds decoded pixels of a picture.
+    bool hasPicture() const { return !m_image.isNull(); }
     const Post& post() const { return m_post; }
     double multiple() const { return m_standing.multiple; }
     const PostFigures::Standing& standing() const { return m_standing; }
@@ -56,6 +62,7 @@ private:
 
     Post m_post;
     QImage m_image;
+    qint64 m_pictureKey = 0;
     PostFigures::Standing m_standing;
     bool m_isFocused = false;
     bool m_pressed = false;
