@@ -13,7 +13,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMutex>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -153,13 +152,6 @@ std::optional<QByteArray> readCached(const QString& file)
     return bytes;
 }
 
-Thumbnails::Picture picture(QByteArray jpeg)
-{
-    const qint64 key =
-        qint64(qHashMulti(0, jpeg.size(), qHashBits(jpeg.constData(), size_t(jpeg.size()), 0)));
-    return {std::move(jpeg), key == 0 ? 1 : key};
-}
-
 // Whether libjpeg holds the coefficients of the whole picture while it decodes, however small the
 // output: a progressive JPEG, or one whose first scan leaves out a component. Anything it cannot
 // tell counts as the costly kind.
@@ -222,7 +214,7 @@ QCoro::Task<std::optional<Thumbnails::Picture>> loadOne(QString file, std::optio
     if (!file.isEmpty()) {
         std::optional<QByteArray> cached = co_await QtConcurrent::run(readCached, file);
         if (cached)
-            co_return picture(std::move(*cached));
+            co_return Thumbnails::Picture::of(std::move(*cached));
     }
     if (!url)
         co_return std::nullopt;
@@ -238,7 +230,7 @@ QCoro::Task<std::optional<Thumbnails::Picture>> loadOne(QString file, std::optio
     std::optional<QByteArray> jpeg = co_await QtConcurrent::run(keep, std::move(response.body), file);
     if (!jpeg)
         co_return std::nullopt;
-    co_return picture(std::move(*jpeg));
+    co_return Thumbnails::Picture::of(std::move(*jpeg));
 }
 
 // A coroutine of its own, so that `ready` hears of the picture when it lands rather than in turn.
@@ -282,6 +274,13 @@ QCoro::Task<QHash<QString, Picture>> load(QList<Post> posts, Ready ready)
     co_return pictures;
 }
 
+Picture Picture::of(QByteArray jpeg)
+{
+    const qint64 key =
+        qint64(qHashMulti(0, jpeg.size(), qHashBits(jpeg.constData(), size_t(jpeg.size()), 0)));
+    return {std::move(jpeg), key == 0 ? 1 : key};
+}
+
 QImage decode(const QByteArray& jpeg)
 {
     if (jpeg.size() > kMaxCachedBytes || !isComplete(jpeg, "jpeg"))
@@ -297,13 +296,6 @@ QImage decode(const QByteArray& jpeg)
     if (!size.isValid() || fitted(size) != size)
         return {};
     return reader.read();
-}
-
-QList<QImage> decodeAll(const QList<QByteArray>& jpegs)
-{
-    if (jpegs.size() <= 1)
-        return jpegs.isEmpty() ? QList<QImage>() : QList<QImage>{decode(jpegs.first())};
-    return QtConcurrent::blockingMapped(jpegs, decode);
 }
 
 void prune(const QSet<QString>& keeping)

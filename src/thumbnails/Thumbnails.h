@@ -25,6 +25,8 @@ struct Picture {
     // drawn from them can be kept across decodings. 0 for no picture.
     qint64 key = 0;
 
+    // The bytes with their key.
+    static Picture of(QByteArray jpeg);
     bool isNull() const { return jpeg.isEmpty(); }
     bool operator==(const Picture& other) const { return key == other.key && jpeg == other.jpeg; }
 };
@@ -38,9 +40,6 @@ QCoro::Task<QHash<QString, Picture>> load(QList<Post> posts, Ready ready = {});
 // The pixels of a picture that load handed out; null for bytes that are not a thumbnail of this
 // cache's size, or that do not decode. Safe on any thread.
 QImage decode(const QByteArray& jpeg);
-// Those of several at once, on the global thread pool with the calling thread's help: for a tab of
-// tiles, about as long as one decoding per core.
-QList<QImage> decodeAll(const QList<QByteArray>& jpegs);
 // Removes every thumbnail file ("<id>.jpg", the id in decimal digits) whose id is not kept; nothing
 // else in the folder. Posts with other ids are shown but never stored.
 void prune(const QSet<QString>& keeping);

@@ -8,16 +8,13 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetricsF>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <utility>
 
 #include <cmath>
 
@@ -104,12 +101,11 @@ void PostGrid::showStore(const std::optional<Post>& hovered)
         tile->show();
         m_tiles.append(tile);
     }
-    decodeShown();
     for (qsizetype i = 0; i < m_posts.size(); ++i) {
         const Post& post = m_posts[i];
-        const auto [picture, key] = pictureOf(post);
-        m_tiles[i]->setContent(post, picture, PostFigures::standing(post, median, m_store.trends()),
-                               hovered && *hovered == post, key);
+        m_tiles[i]->setContent(post, m_store.thumbs().value(post.id),
+                               PostFigures::standing(post, median, m_store.trends()),
+                               hovered && *hovered == post);
     }
     const int scroll = std::clamp(m_scroll, 0, maximumScroll());
     if (scroll != m_scroll) {
@@ -121,65 +117,6 @@ void PostGrid::showStore(const std::optional<Post>& hovered)
     // Fewer posts than before: the focus stays in the grid, on the last tile.
     if (lostFocus && !m_tiles.isEmpty())
         m_tiles.last()->setFocus(Qt::OtherFocusReason);
-}
-
-void PostGrid::decodeShown()
-{
-    if (m_hidden) {
-        m_decoded.clear();
-        return;
-    }
-    QHash<qint64, QImage> kept;
-    QList<qint64> keys;
-    QList<QByteArray> jpegs;
-    for (const Post& post : std::as_const(m_posts)) {
-        const Thumbnails::Picture picture = m_store.thumbs().value(post.id);
-        // Demo posts show their colours, whatever is cached for them.
-        if (picture.isNull() || post.demoHue || kept.contains(picture.key) || keys.contains(picture.key))
-            continue;
-        if (const auto found = m_decoded.constFind(picture.key); found != m_decoded.constEnd())
-            kept.insert(picture.key, *found);
-        else {
-            keys.append(picture.key);
-            jpegs.append(picture.jpeg);
-        }
-    }
-    // All at once: an opening's first frame waits for them.
-    const QList<QImage> decoded = Thumbnails::decodeAll(jpegs);
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        kept.insert(keys[i], decoded.value(i));
-    m_decoded = std::move(kept);
-}
-
-std::pair<QImage, qint64> PostGrid::pictureOf(const Post& post) const
-{
-    const qint64 key = m_store.thumbs().value(post.id).key;
-    const QImage image = m_decoded.value(key);
-    return {image, image.isNull() ? 0 : key};
-}
-
-void PostGrid::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous() || !std::exchange(m_hidden, false))
-        return;
-    decodeShown();
-    for (Tile* tile : std::as_const(m_tiles)) {
-        const auto [picture, key] = pictureOf(tile->post());
-        tile->setPicture(picture, key);
-    }
-}
-
-void PostGrid::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    // The window system's own hiding (a minimised window) comes back without a show of the grid.
-    if (event->spontaneous())
-        return;
-    m_hidden = true;
-    m_decoded.clear();
-    for (Tile* tile : std::as_const(m_tiles))
-        tile->setPicture({}, 0);
 }
 
 bool PostGrid::eventFilter(QObject* watched, QEvent* event)

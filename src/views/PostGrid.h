@@ -4,8 +4,6 @@
 #include "store/Store.h"
 #include "views/SelectedTab.h"
 
-#include <QHash>
-#include <QImage>
 #include <QList>
 #include <QWidget>
 
@@ -18,8 +16,6 @@ class Tile;
 // and Page Down), and a tile that takes the keyboard focus scrolls into view.
 // From the keyboard the grid is one stop: the arrows, Home and End move the focus between tiles,
 // Return and Space open the focused post.
-// Only the tab on show has its pictures decoded, and only while the grid is on show: hidden (a
-// closed panel, the settings page), it holds none.
 class PostGrid : public QWidget {
     Q_OBJECT
 
@@ -64,14 +60,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    // Decodes the pictures of the posts on show that are not decoded yet, and lets go of the rest.
-    void decodeShown();
-    // The decoded picture of a post and its key; null without one.
-    std::pair<QImage, qint64> pictureOf(const Post& post) const;
     double columnWidth(double width) const;
     void placeTiles();
 
@@ -79,8 +69,6 @@ private:
     const SelectedTab& m_tab;
     QList<Post> m_posts;
     QList<Tile*> m_tiles;
-    QString m_focusId;               // the post of the tile focused last
-    QHash<qint64, QImage> m_decoded; // by Thumbnails::Picture::key, of the posts on show
-    bool m_hidden = false;           // hidden after it was shown: no pictures until shown again
+    QString m_focusId; // the post of the tile focused last
     int m_scroll = 0;
 };

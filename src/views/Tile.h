@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graph/Post.h"
+#include "thumbnails/Thumbnails.h"
 #include "views/PostFigures.h"
 #include "views/Theme.h"
 
@@ -19,12 +20,12 @@ public:
 
     explicit Tile(QWidget* parent = nullptr);
 
-    // `pictureKey` names the picture across decodings (Thumbnails::Picture::key), so that a face
-    // kept from one decoding serves the next; 0 takes the image's own.
+    // The picture is decoded from its bytes only when the tile must draw it: a face kept from an
+    // earlier decoding (see faceBuilds) needs none.
+    void setContent(const Post& post, const Thumbnails::Picture& picture,
+                    const PostFigures::Standing& standing, bool isFocused);
     void setContent(const Post& post, const QImage& image, const PostFigures::Standing& standing,
-                    bool isFocused, qint64 pictureKey = 0);
-    // Replaces the picture alone; a null image drops the decoded pixels.
-    void setPicture(const QImage& image, qint64 pictureKey);
+                    bool isFocused);
     // Whether the tile holds decoded pixels of a picture.
     bool hasPicture() const { return !m_image.isNull(); }
     const Post& post() const { return m_post; }
@@ -55,14 +56,17 @@ protected:
 
 private:
     void paintPicture(QPainter& painter, const QRectF& bounds) const;
+    const QImage& pixels() const;
     void paintFace(QPainter& painter) const;
     // The face kept for where and how the painter paints, null to paint it live.
     QImage cachedFace(const QPainter& painter) const;
     void paintBadge(QPainter& painter) const;
 
     Post m_post;
-    QImage m_image;
-    qint64 m_pictureKey = 0;
+    // Mutable: decoded on the first paint that needs the pixels.
+    Thumbnails::Picture m_picture;
+    mutable QImage m_image;
+    mutable bool m_decoded = false; // m_image is all m_picture gives, perhaps nothing
     PostFigures::Standing m_standing;
     bool m_isFocused = false;
     bool m_pressed = false;
