@@ -1,18 +1,23 @@
+#include "FakeGraph.h"
 #include "app/Platform.h"
 #include "app/TrayApp.h"
 #include "base/Settings.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/Keychain.h"
 #include "graph/Demo.h"
 #include "panel/NotchContainer.h"
 #include "panel/NotchPanel.h"
 #include "panel/PanelController.h"
 #include "panel/Sway.h"
 #include "store/Store.h"
+#include "support/Async.h"
 #include "support/DrivenClock.h"
 #include "support/Events.h"
 #include "support/FakeSway.h"
+#include "support/GraphFixture.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
+#include "thumbnails/Thumbnails.h"
 #include "tray/TrayItem.h"
 #include "views/CapsuleButton.h"
 #include "views/FocusRing.h"
@@ -687,6 +692,50 @@ private Q_SLOTS:
     }
 
     // Once open, the panel has the keys: the first Tab lands on ···.
+    // Pictures are decoded for the panel on show only: a closed panel keeps no tile and so no
+    // decoded picture, and the next opening shows every picture again.
+    void aClosedPanelHoldsNoDecodedPicture()
+    {
+        FakeGraph graph(FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json")));
+        QVERIFY(TestSupport::serve(graph));
+        QVERIFY(TestSupport::await(Keychain::save(QStringLiteral("EAApicture-token"))));
+        const auto signOut = qScopeGuard([] { TestSupport::await(Keychain::remove()); });
+        TrayApp app;
+        QTRY_VERIFY_WITH_TIMEOUT(app.store().thumbs().size() == Store::postCount && !app.store().isLoading(),
+                                 30'000);
+        QVERIFY(!app.store().isDemo());
+
+        const auto shownTiles = [&] {
+            QList<Tile*> tiles = panelView(app)->grid()->tiles();
+            QCOMPARE(tiles.size(), SelectedTab::perTab);
+            for (Tile* tile : std::as_const(tiles)) {
+                const QByteArray jpeg = app.store().thumbs().value(tile->post().id).jpeg;
+                const QImage picture = Thumbnails::decode(jpeg);
+                QVERIFY(!picture.isNull());
+                // The middle of the picture lies at the middle of the tile, above the shade.
+                const QImage shown = tile->grab().toImage();
+                const QPoint middle(shown.width() / 2, shown.height() / 2 - 2);
+                const QColor expected = picture.pixelColor(
+                    picture.width() / 2, picture.height() / 2 - 2 * picture.height() / shown.height());
+                const QColor seen = shown.pixelColor(middle);
+                QVERIFY2(std::abs(seen.red() - expected.red()) <= 24 &&
+                             std::abs(seen.green() - expected.green()) <= 24 &&
+                             std::abs(seen.blue() - expected.blue()) <= 24,
+                         qPrintable(seen.name() + " for " + expected.name()));
+            }
+        };
+        for (int opening = 0; opening < 3; ++opening) {
+            app.panel().toggle();
+            QTRY_VERIFY_WITH_TIMEOUT(isOpen(app), kWaitMs);
+            shownTiles();
+            if (QTest::currentTestFailed())
+                return;
+            app.panel().hide();
+            QTRY_VERIFY_WITH_TIMEOUT(isClosed(app), kWaitMs);
+            QVERIFY(app.panel().window()->findChildren<Tile*>().isEmpty());
+        }
+    }
+
     void theOpenPanelTakesTheKeys()
     {
         TrayApp app;

@@ -240,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(await(Keychain::save("EAAfacebook-token"))); // no renewal
         const IGAccount account = await(InstagramAPI::resolveAccount("EAAfacebook-token"));
         const QList<Post> posts = await(InstagramAPI::recentPosts(account, Store::postCount));
-        const QHash<QString, QImage> thumbs = await(Thumbnails::load(posts));
+        const Store::Thumbs thumbs = await(Thumbnails::load(posts));
         WriterThread::waitForQueued(); // the cache files, before init() empties the cache
         const std::optional<qint64> followers = await(InstagramAPI::followers(account));
         const QStringList serialLog =
@@ -900,7 +900,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, unreachable);
         QVERIFY(await(Keychain::save(kToken)));
-        QHash<QString, QImage> pictures;
+        Store::Thumbs pictures;
         {
             Store earlier(false);
             await(earlier.refresh());

@@ -37,11 +37,19 @@ using TestSupport::ScopedEnvironment;
 
 namespace {
 
-// What load hands out, once the files it writes on the writer thread are there.
+// What load hands out, decoded as a tile decodes it, once the files it writes on the writer
+// thread are there. A picture that does not decode fails the test: load hands out only those that do.
 QHash<QString, QImage> loadStored(QList<Post> posts, int timeoutMs = 30'000)
 {
-    QHash<QString, QImage> images = await(Thumbnails::load(std::move(posts)), timeoutMs);
+    const QHash<QString, Thumbnails::Picture> pictures = await(Thumbnails::load(std::move(posts)), timeoutMs);
     WriterThread::waitForQueued();
+    QHash<QString, QImage> images;
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+        const QImage image = Thumbnails::decode(it->jpeg);
+        if (image.isNull())
+            qFatal("load handed out a picture that does not decode: %s", qPrintable(it.key()));
+        images.insert(it.key(), image);
+    }
     return images;
 }
 
@@ -266,6 +274,34 @@ private Q_SLOTS:
         QTest::newRow("without its end") << thumbnail.chopped(2);
         QTest::newRow("a PNG under the name") << TestSupport::twoToneImage({100, 50}, "png");
         QTest::newRow("empty") << QByteArray();
+    }
+
+    // A tile decodes the bytes it was handed as the cache reads them: whatever no thumbnail of this
+    // cache is stays undecoded there too.
+    void hostileBytesDoNotDecode_data() { hostileCachedFileIsAMiss_data(); }
+    void hostileBytesDoNotDecode()
+    {
+        QFETCH(QByteArray, cached);
+        QVERIFY(Thumbnails::decode(cached).isNull());
+        QCOMPARE(Thumbnails::decode(TestSupport::twoToneImage({360, 270})).size(), QSize(360, 270));
+    }
+
+    // What load hands out is the cache file's bytes, named by them: read again, the same key.
+    void picturesAreTheCachedBytes()
+    {
+        ImageServer server;
+        server.serve(QStringLiteral("/p.jpg"), TestSupport::twoToneImage({600, 400}));
+        const QList<Post> posts{post(QStringLiteral("1012"), server.url("/p.jpg"))};
+        const Thumbnails::Picture fetched = await(Thumbnails::load(posts)).value(QStringLiteral("1012"));
+        WriterThread::waitForQueued();
+        QCOMPARE(fetched.jpeg, readFile(Paths::cacheFolder() + QStringLiteral("/1012.jpg")));
+        QCOMPARE(Thumbnails::decode(fetched.jpeg).size(), QSize(360, 240));
+        const Thumbnails::Picture cached =
+            await(Thumbnails::load({post(QStringLiteral("1012"), std::nullopt)}))
+                .value(QStringLiteral("1012"));
+        QCOMPARE(cached, fetched);
+        QVERIFY(cached.key != 0);
+        QVERIFY(Thumbnails::Picture::of(TestSupport::twoToneImage({100, 50})).key != cached.key);
     }
 
     void hostileCachedFileIsAMiss()

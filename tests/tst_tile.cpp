@@ -1,4 +1,5 @@
 #include "support/ViewFixture.h"
+#include "thumbnails/Thumbnails.h"
 #include "views/Hero.h"
 #include "views/PostFigures.h"
 #include "views/PostGrid.h"
@@ -6,6 +7,7 @@
 #include "views/Theme.h"
 #include "views/Tile.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QTest>
 
@@ -14,6 +16,22 @@
 using TestSupport::near;
 using TestSupport::pixelAt;
 using TestSupport::viewPost;
+
+namespace {
+
+QByteArray jpegOf(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", 90))
+        qFatal("could not encode the test picture");
+    return bytes;
+}
+
+} // namespace
 
 // One tile of the grid: its badge, its picture or gradient, its corners and its focus ring.
 class TileTest : public TestSupport::ViewSuite {
@@ -209,6 +227,54 @@ private Q_SLOTS:
             QVERIFY(near(top, QColor(200, 30, 30)));
         if (change == "numbers")
             QVERIFY(after != first); // new number, ring drawn live over the kept face
+    }
+
+    // A tile holds its picture as JPEG bytes and decodes them for the first paint that draws the
+    // picture; a face kept from those bytes serves a new tile (a panel built for the next opening)
+    // without decoding them again.
+    void aPictureIsDecodedOnlyToBeDrawn()
+    {
+        const QColor colour(40, 170, 210);
+        const QByteArray jpeg = jpegOf({40, 50}, colour);
+        const Post post = viewPost("decoded", 10);
+        Tile tile;
+        tile.setContent(post, Thumbnails::Picture::of(jpeg), {1.0}, false);
+        tile.resize(80, 100);
+        QVERIFY(!tile.hasPicture());
+        const QImage live = renderWidget(tile, 2);
+        QVERIFY(tile.hasPicture());
+        QVERIFY2(near(pixelAt(live, QPointF(12, 25)), colour),
+                 qPrintable(pixelAt(live, QPointF(12, 25)).name()));
+        const int built = Tile::faceBuilds();
+        QCOMPARE(renderWidget(tile, 2), live);
+        QCOMPARE(Tile::faceBuilds(), built + 1);
+
+        Tile next;
+        next.setContent(post, Thumbnails::Picture::of(jpeg), {1.0}, false);
+        next.resize(80, 100);
+        QCOMPARE(renderWidget(next, 2), live);
+        QVERIFY(!next.hasPicture());
+        QCOMPARE(Tile::faceBuilds(), built + 1);
+    }
+
+    // Bytes that are no thumbnail of this cache are never decoded at their declared size: the
+    // tile shows its dark face.
+    void hostileBytesShowTheDarkFace_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+        QTest::newRow("larger than a thumbnail") << jpegOf({400, 500}, Qt::red);
+        QTest::newRow("cut short") << jpegOf({300, 200}, Qt::red).left(300);
+        QTest::newRow("not a picture") << QByteArray(2000, 'x');
+    }
+    void hostileBytesShowTheDarkFace()
+    {
+        QFETCH(QByteArray, jpeg);
+        Tile tile;
+        tile.setContent(viewPost("hostile", 10), Thumbnails::Picture::of(jpeg), {1.0}, false);
+        tile.resize(80, 100);
+        const QImage shown = renderWidget(tile, 2);
+        QVERIFY(!tile.hasPicture());
+        QVERIFY(near(pixelAt(shown, QPointF(12, 25)), QColor(Theme::tile)));
     }
 
     void anUnalignedPainterGetsTheFacePaintedLive_data()

@@ -70,6 +70,17 @@ double memory(qint64 pid, const char* field)
     return -1;
 }
 
+// With --smaps <prefix>: the process's memory map at a moment, for reading where the memory goes.
+void keepSmaps(const QString& prefix, qint64 pid, const char* moment)
+{
+    if (prefix.isEmpty())
+        return;
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    QFile out(prefix + QLatin1String(moment) + QLatin1String(".smaps"));
+    if (smaps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+        out.write(smaps.readAll());
+}
+
 [[noreturn]] void fail(const char* what)
 {
     std::fprintf(stderr, "bench_idle: %s\n", what);
@@ -94,6 +105,9 @@ int main(int argc, char** argv)
     if (const int at = int(arguments.indexOf(QStringLiteral("--binary")));
         at > 0 && at + 1 < arguments.size())
         binary = arguments.at(at + 1);
+    QString smapsPrefix;
+    if (const int at = int(arguments.indexOf(QStringLiteral("--smaps"))); at > 0 && at + 1 < arguments.size())
+        smapsPrefix = arguments.at(at + 1);
     if (!qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(QStringLiteral("/tmp/")))
         fail("run me through tests/support/run-isolated.sh: I write to the XDG folders and the keyring");
 
@@ -175,6 +189,7 @@ int main(int argc, char** argv)
     if (sni && watcher.registrations == 0)
         fail("the item never registered with the watcher");
     const double startResident = memory(pid, "VmRSS:");
+    keepSmaps(smapsPrefix, pid, "refreshed");
 
     const auto idle = [&](int forSeconds) {
         const long long before = ticks(pid);
@@ -197,6 +212,7 @@ int main(int argc, char** argv)
     }
     wait(3000);
     const double openedResident = memory(pid, "VmRSS:");
+    keepSmaps(smapsPrefix, pid, "opened");
     const double peak = memory(pid, "VmHWM:");
     const long long afterTicks = idle(std::min(seconds, 60));
 

@@ -1,5 +1,7 @@
 // bench_panel_opening [openings] [large|larger]: run it in a throwaway home
 // (tests/support/run-isolated.sh), since the panel controller's store reads the keyring.
+// bench_panel_opening pictures [openings]: the same openings with the fake Graph API's sample
+// account and its pictures instead of the demo posts.
 // bench_panel_opening refresh [rounds] [delay ms]: every frame of the opening animation while a
 // refresh of the fake Graph API's sample account lands, with a year of history for that account.
 #include "FakeGraph.h"
@@ -28,10 +30,12 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTest>
+
 #include <QThread>
 #include <QTimeZone>
 #include <QTimer>
 #include <QWindow>
+#include <optional>
 
 #include <algorithm>
 #include <cstdio>
@@ -510,7 +514,7 @@ int runLanding(int argc, char** argv)
     return 0;
 }
 
-int runOpenings(int argc, char** argv)
+int runOpenings(int argc, char** argv, bool pictures)
 {
     const int openings = argc > 1 ? std::max(3, QByteArray(argv[1]).toInt()) : 40;
     const QByteArray textSize = argc > 2 ? QByteArray(argv[2]) : QByteArray("default");
@@ -519,9 +523,22 @@ int runOpenings(int argc, char** argv)
     else if (textSize == "larger")
         Settings::setTextSize(Settings::TextSize::larger);
 
+    std::optional<FakeOnItsThread> fake;
+    if (pictures) {
+        fake.emplace(FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json")), 0);
+        if (!TestSupport::await(StoredToken::replace(QStringLiteral("IGAAbench-token"))))
+            qFatal("bench_panel_opening: the keyring would not store the token");
+    }
     TrayApp tray;
-    // No token in the throwaway keyring: the demo posts.
-    waitUntil([&] { return !tray.store().posts().isEmpty(); });
+    // Without a token in the throwaway keyring: the demo posts.
+    if (pictures) {
+        waitUntil(
+            [&] { return tray.store().thumbs().size() == Store::postCount && !tray.store().isLoading(); });
+        if (tray.store().isDemo())
+            qFatal("bench_panel_opening: the refresh did not load the sample account");
+    } else {
+        waitUntil([&] { return !tray.store().posts().isEmpty(); });
+    }
 
     // Untimed: fonts, icons and the window are made on the first opening.
     tray.panel().toggle();
@@ -533,8 +550,9 @@ int runOpenings(int argc, char** argv)
     waitUntil([&] { return !tray.panel().window()->isVisible(); });
 
     std::printf("bench_panel_opening: %d openings, offscreen, device pixel ratio %.0f, %s text, panel %dx%d "
-                "points\n",
-                openings, dpr, textSize.constData(), size.width(), size.height());
+                "points, %s\n",
+                openings, dpr, textSize.constData(), size.width(), size.height(),
+                pictures ? "the sample account's 40 posts and pictures" : "the demo posts");
     std::printf("load average before: %s\n", loadAverage().constData());
 
     FrameClock frames;
@@ -626,5 +644,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc > 1 && QByteArray(argv[1]) == "refresh")
         return runLanding(argc - 1, argv + 1);
-    return runOpenings(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "pictures")
+        return runOpenings(argc - 1, argv + 1, true);
+    return runOpenings(argc, argv, false);
 }

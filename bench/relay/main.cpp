@@ -9,7 +9,8 @@
 //    from 10,000 addresses (through its trusted proxy's X-Forwarded-For) and from 90,000 more, while
 //    a real sign-in waits at Instagram, then 300 junk callbacks at once. It prints the relay's
 //    memory, whether the real sign-in still finished, and how the junk exchanges reached Instagram.
-// Usage: build/bin/bench_relay [logins per round] [rounds] [delay ms] [--tls]   (defaults 200 3 50)
+// Usage: build/bin/bench_relay [logins per round] [rounds] [delay ms] [--tls] [--no-flood]
+//        (defaults 200 3 50; --no-flood stops after the sign-ins per second)
 // With --tls the relays reach the fake's token and Graph API addresses through nghttpx, over HTTPS
 // with HTTP/2 offered by ALPN, as they reach Instagram.
 #include "FakeGraph.h"
@@ -265,6 +266,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments();
     const bool tls = arguments.removeAll(QStringLiteral("--tls")) > 0;
+    const bool throughputOnly = arguments.removeAll(QStringLiteral("--no-flood")) > 0;
     const int logins = arguments.value(1, QStringLiteral("200")).toInt();
     const int rounds = arguments.value(2, QStringLiteral("3")).toInt();
     const int delay = arguments.value(3, QStringLiteral("50")).toInt();
@@ -291,6 +293,8 @@ int main(int argc, char** argv)
     int serial = 0;
     throughput(graph, 1, logins, rounds, &serial);
     throughput(graph, 2, logins, rounds, &serial);
+    if (throughputOnly)
+        return 0;
     graph.setDelay(0);
     flood(graph, &serial);
     return 0;

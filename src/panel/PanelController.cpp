@@ -42,6 +42,9 @@ PanelController::PanelController(Store& store, TrayGeometry trayGeometry, QObjec
     , m_hideAfterClose([this] {
         if (!m_state.expanded() && m_window) {
             m_window->hide();
+            // Each opening builds its content afresh: a closed panel keeps none, nor its decoded
+            // pictures, and does no work for the refreshes that land while it is closed.
+            m_window->setContent(nullptr);
             // The opening's pictures and layouts are gone: their pages need not stay.
             Memory::returnFreePages();
         }

@@ -18,6 +18,10 @@ constexpr const char* kPending = "tallywickHead";
 constexpr const char* kDone = "tallywickDone";
 // Accepts per wake of the listening socket, so that a rush of clients does not starve the others.
 constexpr int kAcceptsPerWake = 64;
+// Connections the kernel queues for accepting (capped by net.core.somaxconn). Qt's default of 50
+// drops the rest of a rush, such as nginx opening one connection per sign-in, and a dropped
+// connection is tried again only after a second.
+constexpr int kListenBacklog = 4096;
 // Paused, and no connection of ours closed meanwhile: try again after this long.
 constexpr std::chrono::milliseconds kPausedFor{1000};
 
@@ -77,6 +81,7 @@ HttpListener::~HttpListener()
 
 bool HttpListener::listen(const QHostAddress& address, quint16 port)
 {
+    m_server->setListenBacklogSize(kListenBacklog);
     if (!m_server->listen(address, port))
         return false;
     // The server sets the socket up; the accepting is done here. Qt's own loop retries a failing

@@ -37,7 +37,10 @@ class Relay : public QObject {
     Q_OBJECT
 public:
     struct Limits {
-        int exchanges = 16; // code exchanges under way at once
+        // Code exchanges under way at once: the per-second rate guards Instagram's quota; this
+        // keeps that rate while Instagram takes up to six seconds an answer, or a burst when the
+        // rate is raised.
+        int exchanges = 64;
         int waiting = 1024; // callbacks queued for their turn
         std::chrono::milliseconds queueTimeout{30'000};
         qint64 answerBytes = 64 * 1024; // of each answer from Instagram

@@ -86,7 +86,7 @@ QCoro::Task<bool> RefreshCycle::showLastSnapshot(quint64 run)
     QList<Post> cacheOnly = snapshot->posts;
     for (Post& post : cacheOnly)
         post.thumbURL.reset();
-    QHash<QString, QImage> thumbs = co_await Thumbnails::load(cacheOnly);
+    Store::Thumbs thumbs = co_await Thumbnails::load(cacheOnly);
     // Anything published meanwhile (demo, a newer refresh) is newer than the file, and a token
     // stored meanwhile is no longer the one the file was fetched with.
     if (!self || m_publishedRefresh > run || !m_store.posts().isEmpty() ||
@@ -132,11 +132,11 @@ QCoro::Task<bool> RefreshCycle::abandoned(QPointer<Store> self, RefreshCycle* cy
     co_return true;
 }
 
-void RefreshCycle::pictureLanded(quint64 run, const QString& id, const QImage& image)
+void RefreshCycle::pictureLanded(quint64 run, const QString& id, const Thumbnails::Picture& picture)
 {
     if (run != m_landingRun)
         return;
-    m_landed.insert(id, image);
+    m_landed.insert(id, picture);
     // Until the run has shown its posts the pictures wait for them; after, those of one turn of the
     // event loop show in one update.
     if (run != m_publishedRefresh || m_landingQueued)
@@ -146,7 +146,7 @@ void RefreshCycle::pictureLanded(quint64 run, const QString& id, const QImage& i
         m_landingQueued = false;
         if (m_landed.isEmpty())
             return;
-        QHash<QString, QImage> thumbs = m_store.thumbs();
+        Store::Thumbs thumbs = m_store.thumbs();
         thumbs.insert(std::exchange(m_landed, {}));
         m_store.setThumbs(std::move(thumbs));
     });
@@ -263,7 +263,7 @@ QCoro::Task<bool> RefreshCycle::runOnce()
     QString failureDetail;
     // Started as soon as their addresses are known, alongside the insights; what they bring counts
     // only once the posts have their numbers and the run is still the one to publish.
-    std::optional<QCoro::Task<QHash<QString, QImage>>> thumbnails;
+    std::optional<QCoro::Task<Store::Thumbs>> thumbnails;
     std::optional<QCoro::Task<std::optional<qint64>>> followerCount;
     try {
         const InstagramAPI::Resolution resolved =
@@ -277,10 +277,11 @@ QCoro::Task<bool> RefreshCycle::runOnce()
             co_return false;
         m_landingRun = run;
         m_landed.clear();
-        thumbnails.emplace(Thumbnails::load(posts, [self, this, run](const QString& id, const QImage& image) {
-            if (self)
-                pictureLanded(run, id, image);
-        }));
+        thumbnails.emplace(
+            Thumbnails::load(posts, [self, this, run](const QString& id, const Thumbnails::Picture& picture) {
+                if (self)
+                    pictureLanded(run, id, picture);
+            }));
         followerCount.emplace(InstagramAPI::followers(account));
         posts = co_await InstagramAPI::withNumbers(account, posts);
     } catch (const std::exception& error) {
@@ -322,9 +323,9 @@ QCoro::Task<bool> RefreshCycle::runOnce()
     published(run);
     {
         // The posts, the pictures already there and the account's name show in one update.
-        QHash<QString, QImage> shown;
+        Store::Thumbs shown;
         for (const Post& post : std::as_const(posts)) {
-            if (const QImage picture = m_landed.value(post.id, m_store.thumbs().value(post.id));
+            if (const Thumbnails::Picture picture = m_landed.value(post.id, m_store.thumbs().value(post.id));
                 !picture.isNull())
                 shown.insert(post.id, picture);
         }
@@ -337,7 +338,7 @@ QCoro::Task<bool> RefreshCycle::runOnce()
         m_store.setLastUpdated(Clock::now());
     }
 
-    QHash<QString, QImage> thumbs = co_await std::move(*thumbnails);
+    Store::Thumbs thumbs = co_await std::move(*thumbnails);
     if (!self)
         co_return false;
     const qsizetype imageCount = thumbs.size();

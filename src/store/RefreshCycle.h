@@ -3,9 +3,9 @@
 #include "graph/IGAccount.h"
 #include "graph/Post.h"
 #include "history/HistoryChart.h"
+#include "thumbnails/Thumbnails.h"
 
 #include <QHash>
-#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QPromise>
@@ -61,22 +61,22 @@ private:
     // Marks the run as the newest that published.
     void published(quint64 refresh);
     // A picture of `refresh` has been fetched or read from the cache.
-    void pictureLanded(quint64 refresh, const QString& id, const QImage& image);
+    void pictureLanded(quint64 refresh, const QString& id, const Thumbnails::Picture& picture);
     // Keeps a successful refresh in the history, then updates the trends and announces breakouts.
     QCoro::Task<void> recordHistory(IGAccount account, QList<Post> posts, std::optional<qint64> followers);
 
     Store& m_store;
-    QTimer* m_timer = nullptr;                // the store's, every refresh interval
-    quint64 m_refreshCount = 0;               // numbers every refresh
-    quint64 m_loadingRefresh = 0;             // the newest refresh that set isLoading
-    quint64 m_publishedRefresh = 0;           // the newest refresh that published anything
-    bool m_running = false;                   // a run of the refresh cycle is on its way
-    std::unique_ptr<QPromise<void>> m_queued; // ends with the next run, for all who asked for it
-    quint64 m_tokenChanges = 0;               // counts the tokens stored or removed by the store
-    quint64 m_landingRun = 0;                 // the refresh whose pictures are on their way
-    QHash<QString, QImage> m_landed;          // its pictures not in the store yet
-    bool m_landingQueued = false;             // they go to the store in the next turn of the loop
-    bool m_startsFromSnapshot = false;        // the next run with a token first shows the snapshot
-    std::unique_ptr<HistoryKeeper> m_history; // the history file, opened on the first refresh to keep
-    Notifications* m_notifications = nullptr; // the store's, made for the first breakout
+    QTimer* m_timer = nullptr;                    // the store's, every refresh interval
+    quint64 m_refreshCount = 0;                   // numbers every refresh
+    quint64 m_loadingRefresh = 0;                 // the newest refresh that set isLoading
+    quint64 m_publishedRefresh = 0;               // the newest refresh that published anything
+    bool m_running = false;                       // a run of the refresh cycle is on its way
+    std::unique_ptr<QPromise<void>> m_queued;     // ends with the next run, for all who asked for it
+    quint64 m_tokenChanges = 0;                   // counts the tokens stored or removed by the store
+    quint64 m_landingRun = 0;                     // the refresh whose pictures are on their way
+    QHash<QString, Thumbnails::Picture> m_landed; // its pictures not in the store yet
+    bool m_landingQueued = false;                 // they go to the store in the next turn of the loop
+    bool m_startsFromSnapshot = false;            // the next run with a token first shows the snapshot
+    std::unique_ptr<HistoryKeeper> m_history;     // the history file, opened on the first refresh to keep
+    Notifications* m_notifications = nullptr;     // the store's, made for the first breakout
 };

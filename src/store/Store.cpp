@@ -100,7 +100,7 @@ void Store::setIsSigningIn(bool signingIn)
 {
     assign(m_isSigningIn, signingIn, &Store::isSigningInChanged);
 }
-void Store::setThumbs(QHash<QString, QImage> thumbs)
+void Store::setThumbs(Thumbs thumbs)
 {
     assign(m_thumbs, std::move(thumbs), &Store::thumbsChanged);
 }

@@ -3,10 +3,10 @@
 #include "graph/IGAccount.h"
 #include "graph/Post.h"
 #include "history/Trends.h"
+#include "thumbnails/Thumbnails.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -32,11 +32,13 @@ class Store : public QObject {
     Q_PROPERTY(std::optional<QDateTime> lastUpdated READ lastUpdated NOTIFY lastUpdatedChanged)
     Q_PROPERTY(bool isDemo READ isDemo NOTIFY isDemoChanged)
     Q_PROPERTY(bool isSigningIn READ isSigningIn NOTIFY isSigningInChanged)
-    Q_PROPERTY(QHash<QString, QImage> thumbs READ thumbs NOTIFY thumbsChanged)
+    Q_PROPERTY(Thumbs thumbs READ thumbs NOTIFY thumbsChanged)
 
 public:
     static constexpr std::chrono::seconds refreshInterval{900};
     static constexpr int postCount = 40;
+    // post id -> its picture, as JPEG bytes: the views decode those they show.
+    using Thumbs = QHash<QString, Thumbnails::Picture>;
 
     // Holds back changed() while it lives, then sends it once if anything changed: one publish of
     // several values is one update of the views. Batches nest.
@@ -65,7 +67,7 @@ public:
     const std::optional<QDateTime>& lastUpdated() const { return m_lastUpdated; }
     bool isDemo() const { return m_isDemo; }
     bool isSigningIn() const { return m_isSigningIn; }
-    const QHash<QString, QImage>& thumbs() const { return m_thumbs; }
+    const Thumbs& thumbs() const { return m_thumbs; }
     // What the local history says about the posts on show: momentum, curves, follower changes.
     const TrendState& trends() const { return m_trendState; }
 
@@ -138,7 +140,7 @@ private:
     void setErrorMessage(std::optional<QString> message);
     void setIsDemo(bool demo);
     void setIsSigningIn(bool signingIn);
-    void setThumbs(QHash<QString, QImage> thumbs);
+    void setThumbs(Thumbs thumbs);
     void setTrends(TrendState trends);
 
     QList<Post> m_posts;
@@ -149,7 +151,7 @@ private:
     std::optional<QDateTime> m_lastUpdated;
     bool m_isDemo = true;
     bool m_isSigningIn = false;
-    QHash<QString, QImage> m_thumbs;
+    Thumbs m_thumbs;
     TrendState m_trendState;
     int m_batches = 0;
     bool m_changedInBatch = false;

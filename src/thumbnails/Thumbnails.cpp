@@ -142,24 +142,14 @@ bool isComplete(const QByteArray& bytes, const QByteArray& format)
     return false;
 }
 
-QImage readCached(const QString& file)
+// The bytes of a cached thumbnail, once they have decoded: what is kept must show when it is drawn.
+std::optional<QByteArray> readCached(const QString& file)
 {
     // Only a file of ours: a link, a FIFO or a device in its place is a miss, and gets replaced.
-    const std::optional<QByteArray> bytes =
-        PrivateFile::read(file, kMaxCachedBytes, PrivateFile::Links::refuse);
-    if (!bytes || !isComplete(*bytes, "jpeg"))
-        return {};
-    QBuffer buffer;
-    buffer.setData(*bytes);
-    QImageReader reader(&buffer, "jpeg");
-    reader.setDecideFormatFromContent(false);
-    reader.setAllocationLimit(kCachedAllocationLimitMiB);
-    // Judged by the header before anything is decoded: a picture larger than a thumbnail was put
-    // here by someone else, and decoding it would cost its full size.
-    const QSize size = reader.size();
-    if (!size.isValid() || fitted(size) != size)
-        return {};
-    return reader.read();
+    std::optional<QByteArray> bytes = PrivateFile::read(file, kMaxCachedBytes, PrivateFile::Links::refuse);
+    if (!bytes || Thumbnails::decode(*bytes).isNull())
+        return std::nullopt;
+    return bytes;
 }
 
 // Whether libjpeg holds the coefficients of the whole picture while it decodes, however small the
@@ -199,20 +189,17 @@ bool jpegKeepsWholePicture(const QByteArray& bytes)
     return true;
 }
 
-// Shrinks a downloaded body and hands out the image of the bytes the cache will hold, so that a
-// fresh thumbnail and a cached one look the same. The file is written later, on the writer thread:
-// the picture shows without waiting for the disk.
-std::optional<QImage> keep(const QByteArray& body, const QString& file)
+// Shrinks a downloaded body into the bytes the cache will hold, so that a fresh thumbnail and a
+// cached one are the same. The file is written later, on the writer thread: the picture shows
+// without waiting for the disk.
+std::optional<QByteArray> keep(const QByteArray& body, const QString& file)
 {
-    const std::optional<QByteArray> jpeg = Thumbnails::shrink(body);
+    std::optional<QByteArray> jpeg = Thumbnails::shrink(body);
     if (!jpeg)
-        return std::nullopt;
-    QImage image = QImage::fromData(*jpeg, "JPEG");
-    if (image.isNull())
         return std::nullopt;
     if (!file.isEmpty())
         WriterThread::run([file, bytes = *jpeg] { store(file, bytes); });
-    return image;
+    return jpeg;
 }
 
 Http::ByteBudget& bytesInFlight()
@@ -221,12 +208,13 @@ Http::ByteBudget& bytesInFlight()
     return budget;
 }
 
-QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url, Http::Reach reach)
+QCoro::Task<std::optional<Thumbnails::Picture>> loadOne(QString file, std::optional<QUrl> url,
+                                                        Http::Reach reach)
 {
     if (!file.isEmpty()) {
-        QImage cached = co_await QtConcurrent::run(readCached, file);
-        if (!cached.isNull())
-            co_return cached;
+        std::optional<QByteArray> cached = co_await QtConcurrent::run(readCached, file);
+        if (cached)
+            co_return Thumbnails::Picture::of(std::move(*cached));
     }
     if (!url)
         co_return std::nullopt;
@@ -238,29 +226,32 @@ QCoro::Task<std::optional<QImage>> loadOne(QString file, std::optional<QUrl> url
     } catch (const TransportError&) {
         co_return std::nullopt;
     }
-    // The body stays in flight, held by the response, until it is decoded.
-    co_return co_await QtConcurrent::run(keep, std::move(response.body), file);
+    // The body stays in flight, held by the response, until it is shrunk.
+    std::optional<QByteArray> jpeg = co_await QtConcurrent::run(keep, std::move(response.body), file);
+    if (!jpeg)
+        co_return std::nullopt;
+    co_return Thumbnails::Picture::of(std::move(*jpeg));
 }
 
 // A coroutine of its own, so that `ready` hears of the picture when it lands rather than in turn.
-QCoro::Task<std::optional<QImage>> told(QCoro::Task<std::optional<QImage>> one, QString id,
-                                        Thumbnails::Ready ready)
+QCoro::Task<std::optional<Thumbnails::Picture>> told(QCoro::Task<std::optional<Thumbnails::Picture>> one,
+                                                     QString id, Thumbnails::Ready ready)
 {
-    std::optional<QImage> image = co_await std::move(one);
-    if (image)
-        ready(id, *image);
-    co_return image;
+    std::optional<Thumbnails::Picture> landed = co_await std::move(one);
+    if (landed)
+        ready(id, *landed);
+    co_return landed;
 }
 
 } // namespace
 
 namespace Thumbnails {
 
-QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts, Ready ready)
+QCoro::Task<QHash<QString, Picture>> load(QList<Post> posts, Ready ready)
 {
-    QHash<QString, QImage> images;
+    QHash<QString, Picture> pictures;
     if (posts.isEmpty())
-        co_return images;
+        co_return pictures;
 
     const QString folder = Paths::cacheFolder();
     // Picture addresses come from the network: only public https hosts, unless the Graph API
@@ -269,18 +260,42 @@ QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts, Ready ready)
         InstagramAPI::graphIsLocal() ? Http::Reach::PublicOrLoopback : Http::Reach::Public;
     // Every download starts before the first one is awaited; each tells of its picture as it lands,
     // whatever the order.
-    std::vector<std::pair<QString, QCoro::Task<std::optional<QImage>>>> pending;
+    std::vector<std::pair<QString, QCoro::Task<std::optional<Picture>>>> pending;
     pending.reserve(size_t(posts.size()));
     for (const Post& post : std::as_const(posts)) {
-        QCoro::Task<std::optional<QImage>> one = loadOne(cacheFile(folder, post.id), post.thumbURL, reach);
+        QCoro::Task<std::optional<Picture>> one = loadOne(cacheFile(folder, post.id), post.thumbURL, reach);
         pending.emplace_back(post.id, ready ? told(std::move(one), post.id, ready) : std::move(one));
     }
 
     for (auto& [id, task] : pending) {
-        if (std::optional<QImage> image = co_await std::move(task))
-            images.insert(id, *image);
+        if (std::optional<Picture> landed = co_await std::move(task))
+            pictures.insert(id, std::move(*landed));
     }
-    co_return images;
+    co_return pictures;
+}
+
+Picture Picture::of(QByteArray jpeg)
+{
+    const qint64 key =
+        qint64(qHashMulti(0, jpeg.size(), qHashBits(jpeg.constData(), size_t(jpeg.size()), 0)));
+    return {std::move(jpeg), key == 0 ? 1 : key};
+}
+
+QImage decode(const QByteArray& jpeg)
+{
+    if (jpeg.size() > kMaxCachedBytes || !isComplete(jpeg, "jpeg"))
+        return {};
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(kCachedAllocationLimitMiB);
+    // Judged by the header before anything is decoded: a picture larger than a thumbnail was not
+    // made here, and decoding it would cost its full size.
+    const QSize size = reader.size();
+    if (!size.isValid() || fitted(size) != size)
+        return {};
+    return reader.read();
 }
 
 void prune(const QSet<QString>& keeping)

@@ -17,12 +17,29 @@
 // Small JPEG copies of the post pictures, kept on disk under the post id.
 namespace Thumbnails {
 
-// Told of each picture as it lands, on the calling thread.
-using Ready = std::function<void(const QString& id, const QImage& image)>;
+// A thumbnail as it is kept in memory: its JPEG bytes, a tenth of its decoded size, decoded only
+// for the tiles on show.
+struct Picture {
+    QByteArray jpeg; // at most 256 KiB, a picture of at most 360 a side that decoded once already
+    // Names the bytes: the same bytes, read again or fetched again, have the same key, so whatever is
+    // drawn from them can be kept across decodings. 0 for no picture.
+    qint64 key = 0;
 
-// post id -> image; posts without a picture are absent. A downloaded picture is written to the
+    // The bytes with their key.
+    static Picture of(QByteArray jpeg);
+    bool isNull() const { return jpeg.isEmpty(); }
+    bool operator==(const Picture& other) const { return key == other.key && jpeg == other.jpeg; }
+};
+
+// Told of each picture as it lands, on the calling thread.
+using Ready = std::function<void(const QString& id, const Picture& picture)>;
+
+// post id -> picture; posts without a picture are absent. A downloaded picture is written to the
 // cache on the writer thread after it is handed out.
-QCoro::Task<QHash<QString, QImage>> load(QList<Post> posts, Ready ready = {});
+QCoro::Task<QHash<QString, Picture>> load(QList<Post> posts, Ready ready = {});
+// The pixels of a picture that load handed out; null for bytes that are not a thumbnail of this
+// cache's size, or that do not decode. Safe on any thread.
+QImage decode(const QByteArray& jpeg);
 // Removes every thumbnail file ("<id>.jpg", the id in decimal digits) whose id is not kept; nothing
 // else in the folder. Posts with other ids are shown but never stored.
 void prune(const QSet<QString>& keeping);

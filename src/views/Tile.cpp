@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -58,7 +59,7 @@ int g_faceBuilds = 0;
 // What a face looks like depends on these alone. Qt's gradients round by where they fall on the
 // device, so the face is kept per place as well.
 struct FaceKey {
-    qint64 picture; // the thumbnail's, 0 without one
+    qint64 picture; // Thumbnails::Picture::key, 0 without one
     double demoHue; // negative without one
     QSize size;
     qreal dpr;
@@ -102,14 +103,37 @@ Tile::Tile(QWidget* parent)
     setCursor(Qt::PointingHandCursor); // it opens the post, like a link
 }
 
+void Tile::setContent(const Post& post, const Thumbnails::Picture& picture,
+                      const PostFigures::Standing& standing, bool isFocused)
+{
+    m_post = post;
+    m_standing = standing;
+    m_isFocused = isFocused;
+    if (!(picture == m_picture)) {
+        m_picture = picture;
+        m_image = QImage();
+        m_decoded = picture.isNull();
+    }
+    update();
+}
+
 void Tile::setContent(const Post& post, const QImage& image, const PostFigures::Standing& standing,
                       bool isFocused)
 {
     m_post = post;
-    m_image = image;
     m_standing = standing;
     m_isFocused = isFocused;
+    m_picture = {QByteArray(), image.cacheKey()};
+    m_image = image;
+    m_decoded = true;
     update();
+}
+
+const QImage& Tile::pixels() const
+{
+    if (!std::exchange(m_decoded, true))
+        m_image = Thumbnails::decode(m_picture.jpeg);
+    return m_image;
 }
 
 QString Tile::numberText() const
@@ -138,14 +162,14 @@ void Tile::paintPicture(QPainter& painter, const QRectF& bounds) const
         painter.fillRect(bounds, gradient);
         return;
     }
-    if (!m_image.isNull()) {
+    if (const QImage& image = pixels(); !image.isNull()) {
         // Fill the tile, keeping the picture's proportions; the clip cuts off the rest.
-        const QSizeF picture = QSizeF(m_image.size()) / m_image.devicePixelRatio();
+        const QSizeF picture = QSizeF(image.size()) / image.devicePixelRatio();
         const double scale = std::max(bounds.width() / picture.width(), bounds.height() / picture.height());
         const QSizeF drawn = picture * scale;
         const QRectF target(bounds.center().x() - drawn.width() / 2, bounds.center().y() - drawn.height() / 2,
                             drawn.width(), drawn.height());
-        painter.drawImage(target, m_image);
+        painter.drawImage(target, image);
         return;
     }
     painter.fillRect(bounds, QColor(Theme::tile));
@@ -184,8 +208,7 @@ QImage Tile::cachedFace(const QPainter& painter) const
         return {};
     const QSize pixels(qRound(width() * dpr), qRound(height() * dpr));
     const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
-    const FaceKey key{
-        m_image.cacheKey(), m_post.demoHue.value_or(-1), size(), dpr, Theme::textSize(), offset};
+    const FaceKey key{m_picture.key, m_post.demoHue.value_or(-1), size(), dpr, Theme::textSize(), offset};
     if (const QImage* kept = faces().object(key))
         return *kept;
     if (!seenOnce().contains(key)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graph/Post.h"
+#include "thumbnails/Thumbnails.h"
 #include "views/PostFigures.h"
 #include "views/Theme.h"
 
@@ -19,8 +20,14 @@ public:
 
     explicit Tile(QWidget* parent = nullptr);
 
+    // The picture is decoded from its bytes only when the tile must draw it: a face kept from an
+    // earlier decoding (see faceBuilds) needs none.
+    void setContent(const Post& post, const Thumbnails::Picture& picture,
+                    const PostFigures::Standing& standing, bool isFocused);
     void setContent(const Post& post, const QImage& image, const PostFigures::Standing& standing,
                     bool isFocused);
+    // Whether the tile holds decoded pixels of a picture.
+    bool hasPicture() const { return !m_image.isNull(); }
     const Post& post() const { return m_post; }
     double multiple() const { return m_standing.multiple; }
     const PostFigures::Standing& standing() const { return m_standing; }
@@ -49,13 +56,17 @@ protected:
 
 private:
     void paintPicture(QPainter& painter, const QRectF& bounds) const;
+    const QImage& pixels() const;
     void paintFace(QPainter& painter) const;
     // The face kept for where and how the painter paints, null to paint it live.
     QImage cachedFace(const QPainter& painter) const;
     void paintBadge(QPainter& painter) const;
 
     Post m_post;
-    QImage m_image;
+    // Mutable: decoded on the first paint that needs the pixels.
+    Thumbnails::Picture m_picture;
+    mutable QImage m_image;
+    mutable bool m_decoded = false; // m_image is all m_picture gives, perhaps nothing
     PostFigures::Standing m_standing;
     bool m_isFocused = false;
     bool m_pressed = false;

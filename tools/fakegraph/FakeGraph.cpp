@@ -11,6 +11,7 @@
 #include <QMetaEnum>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -166,7 +167,16 @@ QJsonObject FakeGraph::loadScenario(const QString& path, QString* error)
 
 bool FakeGraph::listen(quint16 port)
 {
-    m_port = m_server->listen(QHostAddress::LocalHost, port);
+    // A rush of clients waits in the kernel's queue rather than losing its connections for a
+    // second: Qt's default backlog is 50.
+    auto* tcp = new QTcpServer(m_server.get());
+    tcp->setListenBacklogSize(4096);
+    if (!tcp->listen(QHostAddress::LocalHost, port)) {
+        delete tcp;
+        return false;
+    }
+    m_server->bind(tcp);
+    m_port = tcp->serverPort();
     return m_port != 0;
 }
 
