@@ -292,8 +292,8 @@ void Tile::paintEvent(QPaintEvent*)
     else
         paintFace(painter);
 
-    // The number and a reel's skip rate share the bottom edge. A locale's long count ("156 mil")
-    // takes the short form first, then the skip rate gives up its word: neither runs into the other.
+    // The number and a reel's skip rate share the bottom edge. The skip rate gives up its word
+    // first, then a locale's long count ("156 mil") takes the short form: neither runs into the other.
     const Mirror mirror(layoutDirection(), bounds.width());
     const QFont numberFont = Theme::font(kNumberSize, Theme::Weight::semibold);
     const QFontMetricsF numberMetrics(numberFont);
@@ -308,9 +308,9 @@ void Tile::paintEvent(QPaintEvent*)
                    room;
         };
         if (!fits())
-            number = plainCompact(m_post.headlineCount());
-        if (!fits())
             skip = SkipRates::percentText(*m_post.skipRate);
+        if (!fits())
+            number = plainCompact(m_post.headlineCount());
     }
 
     // Lower left (lower right, right to left): the main number
