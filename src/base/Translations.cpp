@@ -42,7 +42,8 @@ public:
     {
     }
     bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override
     {
         if (qstrcmp(context, "QGuiApplication") == 0 && qstrcmp(source, "QT_LAYOUT_DIRECTION") == 0)
             return QStringLiteral("LTR");

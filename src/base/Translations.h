@@ -11,9 +11,9 @@ namespace Translations {
 // The languages there are catalogues for, as Qt locale names ("de", "pt_BR"), English first.
 QStringList shipped();
 
-// Speaks `choice` (one of shipped() or pseudoLanguage), or the first of the system's UI languages that is shipped
-// when `choice` is empty or unknown, English when none is. The default locale follows, so counts
-// and dates read in the same language as the words; every widget then gets a LanguageChange.
+// Speaks `choice` (one of shipped() or pseudoLanguage), or the first of the system's UI languages that is
+// shipped when `choice` is empty or unknown, English when none is. The default locale follows, so counts and
+// dates read in the same language as the words; every widget then gets a LanguageChange.
 void apply(const QString& choice);
 
 // Not shipped, for looking at the views: every text in accented letters and 40 % longer, its

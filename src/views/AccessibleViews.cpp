@@ -369,7 +369,8 @@ protected:
         if (tabBar() && number) {
             const int n = Plurals::count(count);
             //: A tab as a screen reader says it: %1 is the tab's name ("posted"), %n how many posts it holds.
-            const QString spoken = QCoreApplication::translate("AccessibleViews", "%1, %n post(s)", nullptr, n);
+            const QString spoken =
+                QCoreApplication::translate("AccessibleViews", "%1, %n post(s)", nullptr, n);
             return Plurals::english(spoken, count).arg(parts[0].text);
         }
         return button()->labelText();

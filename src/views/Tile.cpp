@@ -304,7 +304,8 @@ void Tile::paintEvent(QPaintEvent*)
     if (m_post.skipRate) {
         const double room = bounds.width() - 2 * kCornerPadding - kCornerPadding / 2;
         const auto fits = [&] {
-            return m_numberLabel.advance(painter, number, numberFont) + m_skipLabel.advance(painter, skip, skipFont) <=
+            return m_numberLabel.advance(painter, number, numberFont) +
+                       m_skipLabel.advance(painter, skip, skipFont) <=
                    room;
         };
         if (!fits())
