@@ -41,6 +41,8 @@ if [ "$purpose" = test ]; then
     libsecret-1-0 dbus dbus-x11 libsecret-tools locales
     # The window test: a real X server, window manager and tray, driven from outside.
     libxcb-shape0-dev xvfb openbox trayer xdotool x11-apps x11-utils
+    # The Japanese and Korean rows of the text-fit suite measure real glyphs, not missing-glyph boxes.
+    fonts-noto-cjk
     # The accessibility test reads the panel over AT-SPI, as a screen reader does.
     at-spi2-core python3-pyatspi
     # The contrast test compiles GNOME's accessibility schema of its own and reads it through GSettings.
