@@ -42,8 +42,21 @@ constexpr int kAllocationLimitMiB = 48;
 constexpr qint64 kMaxPixelsPerByte = 1024;
 constexpr qint64 kPixelsAlwaysAllowed = 1'000'000;
 
-// Raster formats only: an SVG or another document format could pull in local files.
-const QList<QByteArray> kPictureFormats{"jpeg", "png", "webp", "gif"};
+// Raster formats only: an SVG or another document format could pull in local files. Told by
+// the leading bytes that each of Qt's readers checks for itself: asking QImageReader would load
+// every image plugin there is (TIFF, MNG and their libraries, about 1 MB resident) to ask each.
+QByteArray pictureFormat(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xD8"))
+        return QByteArrayLiteral("jpeg");
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return QByteArrayLiteral("png");
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.sliced(8, 4) == "WEBP")
+        return QByteArrayLiteral("webp");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    return {};
+}
 
 // What this cache writes: a JPEG of at most kMaxSide a side, under 100 KB even for pure noise.
 // Anything larger in its place, in bytes or in pixels, was not written here.
@@ -349,8 +362,8 @@ std::optional<QByteArray> shrink(const QByteArray& bytes)
     if (!source.open(QIODevice::ReadOnly))
         return std::nullopt;
 
-    const QByteArray format = QImageReader::imageFormat(&source);
-    if (!kPictureFormats.contains(format) || !isComplete(bytes, format))
+    const QByteArray format = pictureFormat(bytes);
+    if (format.isEmpty() || !isComplete(bytes, format))
         return std::nullopt;
     QImageReader reader(&source, format);
     reader.setDecideFormatFromContent(false);
