@@ -644,6 +644,23 @@ private Q_SLOTS:
             QCOMPARE(QImage::fromData(*shrunk, "JPEG").size(), expected);
     }
 
+    // The thumbnail is written by Qt's JPEG plugin without QImageWriter: byte for byte what
+    // QImageWriter writes at the same quality. A picture of thumbnail size in a lossless format is
+    // stored as it decodes, so the two encode the same pixels.
+    void storedBytesAreWhatQImageWriterWrites()
+    {
+        const QByteArray png = TestSupport::twoToneImage({200, 100}, "png", Qt::darkCyan, Qt::yellow);
+        const std::optional<QByteArray> shrunk = Thumbnails::shrink(png);
+        QVERIFY(shrunk.has_value());
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(85);
+        QVERIFY(writer.write(QImage::fromData(png, "PNG")));
+        QCOMPARE(*shrunk, expected);
+    }
+
     // A decoder fills a cut-off picture with grey; such a picture is not kept, so it is asked for again.
     void cutOffPictureIsNotKept_data()
     {
