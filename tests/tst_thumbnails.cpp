@@ -610,6 +610,57 @@ private Q_SLOTS:
         QCOMPARE(Thumbnails::shrink(svg), std::nullopt);
     }
 
+    // The four raster formats a post picture comes in are told by their first bytes; formats
+    // that Qt's other readers know are refused, whatever they hold.
+    void formatIsToldByItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QSize>("expected"); // invalid: refused
+        QTest::newRow("jpeg") << TestSupport::twoToneImage({40, 30}) << QSize(40, 30);
+        QTest::newRow("png") << TestSupport::twoToneImage({40, 30}, "png") << QSize(40, 30);
+        if (QImageWriter::supportedImageFormats().contains("webp"))
+            QTest::newRow("webp") << TestSupport::twoToneImage({40, 30}, "webp") << QSize(40, 30);
+        // One pixel, the smallest well-formed GIF there is.
+        QTest::newRow("gif") << QByteArrayLiteral(
+                                    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                                    "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b")
+                             << QSize(1, 1);
+        for (const char* other : {"bmp", "tiff", "ico", "ppm"}) {
+            if (QImageWriter::supportedImageFormats().contains(other))
+                QTest::newRow(other) << TestSupport::twoToneImage({40, 30}, other) << QSize();
+        }
+        QTest::newRow("jpeg's mark too late")
+            << QByteArray(" ") + TestSupport::twoToneImage({40, 30}) << QSize();
+        QTest::newRow("RIFF of another kind") << QByteArrayLiteral("RIFF\x04\x00\x00\x00WAVEfmt ") << QSize();
+    }
+
+    void formatIsToldByItsBytes()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QSize, expected);
+        const std::optional<QByteArray> shrunk = Thumbnails::shrink(body);
+        QCOMPARE(shrunk.has_value(), expected.isValid());
+        if (shrunk)
+            QCOMPARE(QImage::fromData(*shrunk, "JPEG").size(), expected);
+    }
+
+    // The thumbnail is written by Qt's JPEG plugin without QImageWriter: byte for byte what
+    // QImageWriter writes at the same quality. A picture of thumbnail size in a lossless format is
+    // stored as it decodes, so the two encode the same pixels.
+    void storedBytesAreWhatQImageWriterWrites()
+    {
+        const QByteArray png = TestSupport::twoToneImage({200, 100}, "png", Qt::darkCyan, Qt::yellow);
+        const std::optional<QByteArray> shrunk = Thumbnails::shrink(png);
+        QVERIFY(shrunk.has_value());
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(85);
+        QVERIFY(writer.write(QImage::fromData(png, "PNG")));
+        QCOMPARE(*shrunk, expected);
+    }
+
     // A decoder fills a cut-off picture with grey; such a picture is not kept, so it is asked for again.
     void cutOffPictureIsNotKept_data()
     {

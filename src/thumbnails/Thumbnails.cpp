@@ -8,16 +8,20 @@
 #include "graph/InstagramAPI.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageIOPlugin>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMutex>
+#include <QPluginLoader>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -42,8 +46,62 @@ constexpr int kAllocationLimitMiB = 48;
 constexpr qint64 kMaxPixelsPerByte = 1024;
 constexpr qint64 kPixelsAlwaysAllowed = 1'000'000;
 
-// Raster formats only: an SVG or another document format could pull in local files.
-const QList<QByteArray> kPictureFormats{"jpeg", "png", "webp", "gif"};
+// Raster formats only: an SVG or another document format could pull in local files. Told by
+// the leading bytes that each of Qt's readers checks for itself: asking QImageReader would load
+// every image plugin there is (TIFF, MNG and their libraries, about 1 MB resident) to ask each.
+QByteArray pictureFormat(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xD8"))
+        return QByteArrayLiteral("jpeg");
+    if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        return QByteArrayLiteral("png");
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.sliced(8, 4) == "WEBP")
+        return QByteArrayLiteral("webp");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    return {};
+}
+
+// Qt's JPEG plugin, found where Qt's own loader looks. QImageWriter would load every image plugin
+// (TIFF, MNG and their libraries) to ask each whether it writes JPEG before it comes to this one.
+QImageIOPlugin* jpegPlugin()
+{
+    static QImageIOPlugin* const plugin = []() -> QImageIOPlugin* {
+        for (const QString& folder : QCoreApplication::libraryPaths()) {
+            QPluginLoader loader(folder + QStringLiteral("/imageformats/libqjpeg.so"));
+            if (auto* found = qobject_cast<QImageIOPlugin*>(loader.instance()))
+                return found;
+        }
+        return nullptr;
+    }();
+    return plugin;
+}
+
+// The bytes QImageWriter writes (the same handler, given the same options), or nothing.
+std::optional<QByteArray> encoded(const QImage& image)
+{
+    QByteArray jpeg;
+    QBuffer out(&jpeg);
+    out.open(QIODevice::WriteOnly);
+    if (QImageIOPlugin* plugin = jpegPlugin();
+        plugin && (plugin->capabilities(&out, "jpeg") & QImageIOPlugin::CanWrite)) {
+        const std::unique_ptr<QImageIOHandler> handler(plugin->create(&out, "jpeg"));
+        handler->setDevice(&out);
+        handler->setFormat("jpeg");
+        handler->setOption(QImageIOHandler::Quality, kJpegQuality);
+        handler->setOption(QImageIOHandler::OptimizedWrite, false);
+        handler->setOption(QImageIOHandler::ProgressiveScanWrite, false);
+        handler->setOption(QImageIOHandler::ImageTransformation, int(QImageIOHandler::TransformationNone));
+        if (!handler->write(image))
+            return std::nullopt;
+        return jpeg;
+    }
+    QImageWriter writer(&out, "jpeg");
+    writer.setQuality(kJpegQuality);
+    if (!writer.write(image))
+        return std::nullopt;
+    return jpeg;
+}
 
 // What this cache writes: a JPEG of at most kMaxSide a side, under 100 KB even for pure noise.
 // Anything larger in its place, in bytes or in pixels, was not written here.
@@ -289,6 +347,7 @@ QImage decode(const QByteArray& jpeg)
     buffer.setData(jpeg);
     QImageReader reader(&buffer, "jpeg");
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(kCachedAllocationLimitMiB);
     // Judged by the header before anything is decoded: a picture larger than a thumbnail was not
     // made here, and decoding it would cost its full size.
@@ -349,11 +408,13 @@ std::optional<QByteArray> shrink(const QByteArray& bytes)
     if (!source.open(QIODevice::ReadOnly))
         return std::nullopt;
 
-    const QByteArray format = QImageReader::imageFormat(&source);
-    if (!kPictureFormats.contains(format) || !isComplete(bytes, format))
+    const QByteArray format = pictureFormat(bytes);
+    if (format.isEmpty() || !isComplete(bytes, format))
         return std::nullopt;
     QImageReader reader(&source, format);
     reader.setDecideFormatFromContent(false);
+    // Only the format's own reader: by default every image plugin is loaded to be asked first.
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kAllocationLimitMiB);
 
@@ -382,14 +443,7 @@ std::optional<QByteArray> shrink(const QByteArray& bytes)
     if (const QSize fit = fitted(image.size()); image.size() != fit)
         image = image.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
-    QByteArray jpeg;
-    QBuffer out(&jpeg);
-    out.open(QIODevice::WriteOnly);
-    QImageWriter writer(&out, "jpeg");
-    writer.setQuality(kJpegQuality);
-    if (!writer.write(image))
-        return std::nullopt;
-    return jpeg;
+    return encoded(image);
 }
 
 } // namespace Thumbnails
