@@ -145,28 +145,6 @@ void deliverLanguageChange()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
-// A history chart with every figure: a line, the band and a week of followers.
-HistoryChart fullChart()
-{
-    constexpr qint64 hour = 3600;
-    HistoryChart chart;
-    chart.post = u"demo1"_s;
-    chart.views = true;
-    for (qint64 h = 0; h <= 40; h += 2) {
-        chart.line.append({h * hour, 500 * h});
-        chart.usual.append({.age = h * hour,
-                            .low = 150.0 * double(h),
-                            .median = 250.0 * double(h),
-                            .high = 400.0 * double(h),
-                            .peers = 12});
-    }
-    chart.multiple = 2.0;
-    for (int i = 0; i < 10; ++i)
-        chart.followers.append({1767614400 + i * 24 * hour, 10000 + i * 30});
-    chart.followersWeek = 210;
-    return chart;
-}
-
 enum class Page { posted, hovered, trials, settings, settingsToken, history };
 
 } // namespace
@@ -217,7 +195,7 @@ private Q_SLOTS:
             break;
         case Page::history:
             view.setShowHistory(true);
-            view.historyView()->setChart(fullChart());
+            view.historyView()->setChart(TestSupport::fullChart());
             break;
         }
         view.resize(view.sizeHint());

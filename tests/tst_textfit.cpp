@@ -95,28 +95,6 @@ bool endsMeantText(const QString& drawn, const QString& meant)
     return false;
 }
 
-// A history chart with every figure: a line, the band and a week of followers.
-HistoryChart fullChart()
-{
-    constexpr qint64 hour = 3600;
-    HistoryChart chart;
-    chart.post = u"demo1"_s;
-    chart.views = true;
-    for (qint64 h = 0; h <= 40; h += 2) {
-        chart.line.append({h * hour, 500 * h});
-        chart.usual.append({.age = h * hour,
-                            .low = 150.0 * double(h),
-                            .median = 250.0 * double(h),
-                            .high = 400.0 * double(h),
-                            .peers = 12});
-    }
-    chart.multiple = 2.0;
-    for (int i = 0; i < 10; ++i)
-        chart.followers.append({1767614400 + i * 24 * hour, 10000 + i * 30});
-    chart.followersWeek = 210;
-    return chart;
-}
-
 // The tallest the panel's content may be on a 1280 by 800 screen with a 32 pixel bar at the top
 // or at the bottom, as the panel controller limits it.
 int contentLimit()
@@ -235,7 +213,7 @@ private Q_SLOTS:
             break;
         case Page::history:
             view.setShowHistory(true);
-            view.historyView()->setChart(fullChart());
+            view.historyView()->setChart(TestSupport::fullChart());
             break;
         }
         // The whole window on the small screen: the grid may scroll, no page may run past it.

@@ -200,4 +200,25 @@ void ViewSuite::init()
     m_opened.clear();
 }
 
+HistoryChart fullChart()
+{
+    constexpr qint64 hour = 3600;
+    HistoryChart chart;
+    chart.post = QStringLiteral("demo1");
+    chart.views = true;
+    for (qint64 h = 0; h <= 40; h += 2) {
+        chart.line.append({h * hour, 500 * h});
+        chart.usual.append({.age = h * hour,
+                            .low = 150.0 * double(h),
+                            .median = 250.0 * double(h),
+                            .high = 400.0 * double(h),
+                            .peers = 12});
+    }
+    chart.multiple = 2.0;
+    for (int i = 0; i < 10; ++i)
+        chart.followers.append({1767614400 + i * 24 * hour, 10000 + i * 30});
+    chart.followersWeek = 210;
+    return chart;
+}
+
 } // namespace TestSupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graph/Post.h"
+#include "history/HistoryChart.h"
 #include "store/Store.h"
 #include "views/PanelView.h"
 
@@ -100,5 +101,8 @@ private Q_SLOTS:
     void initTestCase();
     void init();
 };
+
+// A history chart with every figure: a line, the band and a week of followers.
+HistoryChart fullChart();
 
 } // namespace TestSupport
