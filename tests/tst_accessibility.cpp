@@ -742,7 +742,7 @@ private Q_SLOTS:
     }
 
     // Last: it leaves a token in the keyring.
-    void errorIsAnAlert()
+    void errorIsANotification()
     {
         TestSupport::FixedClock clock;
         Store store(/*autoload=*/false);
@@ -755,7 +755,7 @@ private Q_SLOTS:
 
         TestSupport::signInUnreachable(store);
         QVERIFY(walk(of(&view)).contains(alert));
-        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->role(), QAccessible::Notification);
         QCOMPARE(alert->text(QAccessible::Name), view.errorOverlay()->message());
         QVERIFY(!alert->text(QAccessible::Name).isEmpty());
         QVERIFY(!alert->state().invisible);
@@ -776,17 +776,17 @@ private Q_SLOTS:
             return;
         }
         std::optional<QJsonObject> alert;
-        QTRY_VERIFY_WITH_TIMEOUT((alert = AtSpiSession::node(session.dump(), "alert", ".+")).has_value(),
-                                 kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (alert = AtSpiSession::node(session.dump(), "notification", ".+")).has_value(), kWaitMs);
         const QString error = alert->value(u"name").toString();
         session.toggle();
         QVERIFY(session.waitUntilPanelShows(false));
 
         const QList<QJsonObject> heard =
-            session.listen({"object:state-changed:showing/alert"}, [&] { session.toggle(); });
+            session.listen({"object:state-changed:showing/notification"}, [&] { session.toggle(); });
         const auto shows = std::count_if(heard.cbegin(), heard.cend(), [&](const QJsonObject& event) {
             return event[u"type"].toString() == "object:state-changed:showing" &&
-                   event[u"role"].toString() == "alert" && event[u"detail"].toInt() == 1 &&
+                   event[u"role"].toString() == "notification" && event[u"detail"].toInt() == 1 &&
                    event[u"name"].toString() == error;
         });
         QCOMPARE(shows, 1);

@@ -641,10 +641,12 @@ private:
 
 // The error over the summary bar, announced when it appears or changes while shown, and when
 // the window it shows in becomes active.
+// A notification rather than an alert: Orca speaks a notification that starts showing, and says
+// nothing of an alert until the focus reaches it.
 class ErrorOverlayView : public PaintedView {
 public:
     explicit ErrorOverlayView(ErrorOverlay* overlay)
-        : PaintedView(overlay, QAccessible::AlertMessage)
+        : PaintedView(overlay, QAccessible::Notification)
     {
     }
 
@@ -661,7 +663,7 @@ public:
         const QString shown = overlay()->message();
         if (shown.isEmpty() || shown == m_announced)
             return;
-        // AT-SPI readers announce an alert when it starts showing, and the bridge drops the
+        // AT-SPI readers announce a notification when it starts showing, and the bridge drops the
         // Alert event: a new message over an old one shows anew. A first one just showed.
         announce(/*showAgain=*/!m_announced.isEmpty());
     }
