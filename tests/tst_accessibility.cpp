@@ -41,6 +41,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -179,13 +180,52 @@ public:
         m_app = startProcess(QStringLiteral(TALLYWICK_BINARY), {});
         if (!waitFor([&] { return !dump().isEmpty(); }))
             return QStringLiteral("the app never showed on the accessibility bus");
+        toggle();
+        if (!waitFor([&] { return panelShows(dump()); }))
+            return QStringLiteral("the panel did not open");
+        return {};
+    }
+
+    // The app's command run again: it opens the panel, or closes the open one.
+    void toggle() const
+    {
         QProcess toggle;
         toggle.setProcessEnvironment(environment());
         toggle.start(QStringLiteral(TALLYWICK_BINARY), {});
         toggle.waitForFinished(kWaitMs);
-        if (!waitFor([&] { return panelShows(dump()); }))
-            return QStringLiteral("the panel did not open");
-        return {};
+    }
+
+    bool waitUntilPanelShows(bool shows) const
+    {
+        return waitFor([&] { return panelShows(dump()) == shows; });
+    }
+
+    // What the reader heard while `during` ran, until every kind of event in `kinds` came (a kind
+    // may end in /ROLE).
+    QList<QJsonObject> listen(const QStringList& kinds, const std::function<void()>& during) const
+    {
+        QProcess reader;
+        reader.setProcessEnvironment(environment());
+        reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        reader.start(m_python,
+                     QStringList{QStringLiteral(TALLYWICK_SOURCE_DIR "/tests/support/atspi_tree.py"),
+                                 QStringLiteral("Tallywick"), QStringLiteral("listen")} +
+                         kinds);
+        QByteArray output;
+        QDeadlineTimer deadline(kWaitMs);
+        while (!output.contains("listening") && !deadline.hasExpired() && reader.waitForReadyRead(200))
+            output += reader.readAllStandardOutput();
+        if (!output.contains("listening")) {
+            reader.kill();
+            reader.waitForFinished();
+            return {};
+        }
+        during();
+        if (!reader.waitForFinished(2 * kWaitMs)) {
+            reader.kill();
+            reader.waitForFinished();
+        }
+        return lines(output + reader.readAllStandardOutput());
     }
 
     // Every node of the app: path, role, name, states, actions and the parent's role.
@@ -283,13 +323,18 @@ private:
             reader.kill();
             reader.waitForFinished();
         }
-        QList<QJsonObject> lines;
-        for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
+        return lines(reader.readAllStandardOutput());
+    }
+
+    static QList<QJsonObject> lines(const QByteArray& output)
+    {
+        QList<QJsonObject> objects;
+        for (const QByteArray& line : output.split('\n')) {
             const QJsonObject object = QJsonDocument::fromJson(line).object();
-            if (!object.isEmpty() && !object.contains(u"error"))
-                lines.append(object);
+            if (!object.isEmpty() && !object.contains(u"error") && !object.contains(u"listening"))
+                objects.append(object);
         }
-        return lines;
+        return objects;
     }
 
     static bool waitFor(const std::function<bool()>& condition)
@@ -697,7 +742,7 @@ private Q_SLOTS:
     }
 
     // Last: it leaves a token in the keyring.
-    void errorIsAnAlert()
+    void errorIsANotification()
     {
         TestSupport::FixedClock clock;
         Store store(/*autoload=*/false);
@@ -710,10 +755,41 @@ private Q_SLOTS:
 
         TestSupport::signInUnreachable(store);
         QVERIFY(walk(of(&view)).contains(alert));
-        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->role(), QAccessible::Notification);
         QCOMPARE(alert->text(QAccessible::Name), view.errorOverlay()->message());
         QVERIFY(!alert->text(QAccessible::Name).isEmpty());
         QVERIFY(!alert->state().invisible);
+    }
+
+    // After the one above, whose token it keeps: the error was there before the panel opened, and
+    // the reader hears it once the panel's window is active, once.
+    void atSpiHearsTheErrorOnOpening()
+    {
+        m_atSpi.reset(); // one app on the session bus at a time
+        {
+            Store store(/*autoload=*/false);
+            TestSupport::signInUnreachable(store);
+        }
+        AtSpiSession session;
+        if (const QString problem = session.start(); !problem.isEmpty()) {
+            TestSupport::skipUnlessRequired(problem, __FILE__, __LINE__);
+            return;
+        }
+        std::optional<QJsonObject> alert;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (alert = AtSpiSession::node(session.dump(), "notification", ".+")).has_value(), kWaitMs);
+        const QString error = alert->value(u"name").toString();
+        session.toggle();
+        QVERIFY(session.waitUntilPanelShows(false));
+
+        const QList<QJsonObject> heard =
+            session.listen({"object:state-changed:showing/notification"}, [&] { session.toggle(); });
+        const auto shows = std::count_if(heard.cbegin(), heard.cend(), [&](const QJsonObject& event) {
+            return event[u"type"].toString() == "object:state-changed:showing" &&
+                   event[u"role"].toString() == "notification" && event[u"detail"].toInt() == 1 &&
+                   event[u"name"].toString() == error;
+        });
+        QCOMPARE(shows, 1);
     }
 
     void cleanupTestCase() { m_atSpi.reset(); }

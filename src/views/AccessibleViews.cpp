@@ -171,6 +171,9 @@ public:
             text->tell();
     }
 
+    // The window became active: readers heed only the active window's events.
+    virtual void activated() {}
+
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !isValid())
@@ -636,29 +639,41 @@ private:
     SummaryBar* bar() const { return static_cast<SummaryBar*>(widget()); }
 };
 
-// The error over the summary bar, announced when it appears or changes while shown.
+// The error over the summary bar, announced when it appears or changes while shown, and when
+// the window it shows in becomes active.
+// A notification rather than an alert: Orca speaks a notification that starts showing, and says
+// nothing of an alert until the focus reaches it.
 class ErrorOverlayView : public PaintedView {
 public:
     explicit ErrorOverlayView(ErrorOverlay* overlay)
-        : PaintedView(overlay, QAccessible::AlertMessage)
+        : PaintedView(overlay, QAccessible::Notification)
     {
     }
 
     void tell() override
     {
         PaintedView::tell();
-        const QString shown = widget()->isVisible() ? overlay()->message() : QString();
-        if (!shown.isEmpty() && shown != m_announced) {
-            QAccessibleEvent event(this, QAccessible::Alert);
-            QAccessible::updateAccessibility(&event);
-            // AT-SPI readers announce an alert when it starts showing, and the bridge drops the
-            // event above: a new message over an old one shows anew.
-            if (!m_announced.isEmpty()) {
-                QAccessibleEvent shows(this, QAccessible::ObjectShow);
-                QAccessible::updateAccessibility(&shows);
-            }
+        if (!widget()->isVisible()) {
+            m_announced.clear();
+            return;
         }
-        m_announced = shown;
+        // Not yet heard: the window's activation tells it.
+        if (!widget()->isActiveWindow())
+            return;
+        const QString shown = overlay()->message();
+        if (shown.isEmpty() || shown == m_announced)
+            return;
+        // AT-SPI readers announce a notification when it starts showing, and the bridge drops the
+        // Alert event: a new message over an old one shows anew. A first one just showed.
+        announce(/*showAgain=*/!m_announced.isEmpty());
+    }
+
+    void activated() override
+    {
+        const QString shown = widget()->isVisible() ? overlay()->message() : QString();
+        // It showed while the window was inactive, unheard.
+        if (!shown.isEmpty() && shown != m_announced)
+            announce(/*showAgain=*/true);
     }
 
 protected:
@@ -666,6 +681,17 @@ protected:
 
 private:
     ErrorOverlay* overlay() const { return static_cast<ErrorOverlay*>(widget()); }
+
+    void announce(bool showAgain)
+    {
+        QAccessibleEvent event(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+        if (showAgain) {
+            QAccessibleEvent shows(this, QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&shows);
+        }
+        m_announced = overlay()->message();
+    }
 
     QString m_announced;
 };
@@ -750,6 +776,18 @@ void update(QWidget* root)
     for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isWindow())
             update(child);
+    }
+}
+
+void activated(QWidget* root)
+{
+    if (!root || !QAccessible::isActive())
+        return;
+    if (auto* view = dynamic_cast<PaintedView*>(QAccessible::queryAccessibleInterface(root)))
+        view->activated();
+    for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow())
+            activated(child);
     }
 }
 

@@ -13,4 +13,8 @@ void install();
 // names, selected and shown states, and an error that appeared. Nothing while no reader listens.
 void update(QWidget* root);
 
+// Tells a reader what `root` and the views under it showed before their window became active,
+// which it did not heed then: an error already showing. Each error once.
+void activated(QWidget* root);
+
 } // namespace AccessibleViews

@@ -335,6 +335,9 @@ bool PanelView::event(QEvent* event)
         layOut();
         return true;
     }
+    // A reader heeds only the active window: what showed before is told again.
+    if (event->type() == QEvent::WindowActivate)
+        AccessibleViews::activated(this);
     const bool handled = QWidget::event(event);
     // After the rows: QWidget passes a language change on to the children, which word their
     // texts anew, and then the panel names its × and measures the rows again.

@@ -5,6 +5,9 @@
   atspi_tree.py APP press NAME      presses the node named NAME, then prints the events that
                                     follow until each of the given kinds was seen (JSON lines)
                                     or the time runs out
+  atspi_tree.py APP listen KIND…    prints {"listening": true} once it listens, then the events
+                                    that follow until each kind was seen, as press does; a kind
+                                    may end in /ROLE to count only events from that role
 """
 import json
 import sys
@@ -50,11 +53,19 @@ def dump(app):
         print(json.dumps(describe(path, node)), flush=True)
 
 
-def press(app, name, wanted):
-    target = next((node for _, node in nodes(app) if node.name == name), None)
-    if target is None:
-        print(json.dumps({"error": f"no node named {name}"}), flush=True)
-        return 1
+EVENTS = ("object:state-changed:selected", "object:state-changed:checked",
+          "object:property-change:accessible-name", "object:state-changed:showing",
+          "window:activate")
+
+
+def matches(event, kind):
+    kind, _, role = kind.partition("/")
+    return event["type"].startswith(kind) and (not role or event["role"] == role)
+
+
+def hear(wanted, act):
+    """Runs act() with the listeners on and returns the events heard until each wanted kind came
+    and the burst after it went quiet, or the time ran out."""
     seen = []
     loop = GLib.MainLoop()
     quiet = []
@@ -66,30 +77,44 @@ def press(app, name, wanted):
 
     def heard(event):
         source = event.source
-        seen.append({"type": event.type, "detail": event.detail1,
-                     "role": source.getRoleName() if source is not None else "",
-                     "name": source.name if source is not None else ""})
+        try:
+            role, name = (source.getRoleName(), source.name) if source is not None else ("", "")
+        except GLib.GError:
+            role, name = "", ""  # gone by now
+        seen.append({"type": event.type, "detail": event.detail1, "role": role, "name": name})
         # One press sends a burst (the old tab unselected, then the new one selected): once each
         # kind has come, the rest of the burst still counts, until it goes quiet.
-        if all(any(e["type"].startswith(kind) for e in seen) for kind in wanted):
+        if all(any(matches(e, kind) for e in seen) for kind in wanted):
             for source_id in quiet:
                 GLib.source_remove(source_id)
             quiet[:] = [GLib.timeout_add(QUIET_MS, done)]
 
-    pyatspi.Registry.registerEventListener(
-        heard, "object:state-changed:selected", "object:state-changed:checked",
-        "object:property-change:accessible-name", "object:state-changed:showing")
-    action = target.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("Press"))
+    pyatspi.Registry.registerEventListener(heard, *EVENTS)
+    act()
     GLib.timeout_add_seconds(WAIT_SECONDS, loop.quit)
     loop.run()
-    pyatspi.Registry.deregisterEventListener(
-        heard, "object:state-changed:selected", "object:state-changed:checked",
-        "object:property-change:accessible-name", "object:state-changed:showing")
+    pyatspi.Registry.deregisterEventListener(heard, *EVENTS)
     for event in seen:
         print(json.dumps(event), flush=True)
     return 0
+
+
+def press(app, name, wanted):
+    target = next((node for _, node in nodes(app) if node.name == name), None)
+    if target is None:
+        print(json.dumps({"error": f"no node named {name}"}), flush=True)
+        return 1
+
+    def act():
+        action = target.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("Press"))
+
+    return hear(wanted, act)
+
+
+def listen(wanted):
+    return hear(wanted, lambda: print(json.dumps({"listening": True}), flush=True))
 
 
 def main():
@@ -100,6 +125,8 @@ def main():
     if sys.argv[2] == "dump":
         dump(app)
         return 0
+    if sys.argv[2] == "listen":
+        return listen(sys.argv[3:])
     return press(app, sys.argv[3], sys.argv[4:])
 
 
