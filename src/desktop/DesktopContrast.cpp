@@ -1,12 +1,12 @@
 #include "desktop/DesktopContrast.h"
 
 #include "base/Logging.h"
+#include "desktop/KdeConfig.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
-#include <QFile>
 #include <QList>
 #include <QStandardPaths>
 
@@ -27,37 +27,8 @@ constexpr int kCallTimeoutMs = 5000;
 constexpr const char* kGnomeSchema = "org.gnome.desktop.a11y.interface";
 constexpr const char* kGnomeKey = "high-contrast";
 
-// kdeglobals is a few kilobytes; anything far larger is not one.
-constexpr qint64 kKdeglobalsLimit = 1 << 20;
 // KDE's contrast runs from 0 to 10 with 7 as its default: the top two steps ask for more.
 constexpr int kKdeHighContrast = 9;
-
-// The value of `key` in `group` of a KConfig text, if it is there: its last line wins, as in KConfig.
-std::optional<QByteArray> kconfigEntry(const QByteArray& text, const QByteArray& group, const QByteArray& key)
-{
-    std::optional<QByteArray> found;
-    QByteArray current;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            const qsizetype end = line.indexOf(']');
-            current = end > 0 ? line.mid(1, end - 1) : QByteArray();
-            continue;
-        }
-        if (current != group)
-            continue;
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0)
-            continue;
-        // "key[$e]=" and other flags still name the key.
-        QByteArray name = line.left(equals).trimmed();
-        if (const qsizetype flags = name.indexOf('['); flags > 0)
-            name = name.left(flags);
-        if (name == key)
-            found = line.mid(equals + 1).trimmed();
-    }
-    return found;
-}
 
 } // namespace
 
@@ -117,16 +88,17 @@ bool DesktopContrast::portalAsksHigh(const QVariant& value)
 
 bool DesktopContrast::kdeglobalsAsksHigh(const QByteArray& text)
 {
-    if (const auto contrast = kconfigEntry(text, "KDE", "contrast")) {
+    if (const auto contrast = KdeConfig::value(text, QStringLiteral("KDE"), QStringLiteral("contrast"))) {
         bool number = false;
         const int level = contrast->toInt(&number);
         if (number && level >= kKdeHighContrast && level <= 10)
             return true;
     }
-    if (const auto scheme = kconfigEntry(text, "General", "ColorScheme")) {
-        QByteArray name = scheme->toLower();
-        name.replace(' ', "").replace('-', "");
-        return name.contains("highcontrast");
+    if (const auto scheme =
+            KdeConfig::value(text, QStringLiteral("General"), QStringLiteral("ColorScheme"))) {
+        QString name = scheme->toLower();
+        name.remove(u' ').remove(u'-');
+        return name.contains(u"highcontrast");
     }
     return false;
 }
@@ -214,15 +186,12 @@ void DesktopContrast::readKde()
 {
     // The system's files, then the user's: a later line wins, so the user's keys override the
     // system's one by one, as in KConfig.
-    const QStringList paths =
-        QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
+    const QList<QByteArray> files =
+        KdeConfig::cascade(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
     QByteArray text;
-    for (auto path = paths.crbegin(); path != paths.crend(); ++path) {
-        QFile file(*path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kKdeglobalsLimit)
-            continue;
+    for (auto file = files.crbegin(); file != files.crend(); ++file) {
         // "[]" ends the last file's group: a file's first lines belong to none.
-        text += "[]\n" + file.read(kKdeglobalsLimit) + '\n';
+        text += "[]\n" + *file + '\n';
     }
     update(m_kde, kdeglobalsAsksHigh(text));
 }

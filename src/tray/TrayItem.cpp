@@ -1,10 +1,10 @@
 #include "tray/TrayItem.h"
 
+#include "desktop/DesktopColours.h"
 #include "headline/HeadlineNumber.h"
 #include "store/Store.h"
 #include "text/Numbers.h"
 #include "tray/DBusMenu.h"
-#include "tray/DesktopColours.h"
 #include "tray/StatusNotifierItem.h"
 #include "tray/TrayBackdrop.h"
 #include "tray/TrayWatch.h"

@@ -27,8 +27,6 @@ public:
     // "r,g,b" of 0 to 255 each as KConfig writes colours (an alpha after them is dropped), or
     // "#rrggbb"; anything else is no colour.
     static std::optional<QColor> parseColour(const QString& text);
-    // The value of `key` in `group` of one KConfig file's text, else a null string.
-    static QString configValue(const QByteArray& text, const QString& group, const QString& key);
 
     // As last read.
     std::optional<QColor> plasmaForeground() const { return m_foreground; }

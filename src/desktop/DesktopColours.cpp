@@ -1,31 +1,17 @@
-#include "tray/DesktopColours.h"
+#include "desktop/DesktopColours.h"
+
+#include "desktop/KdeConfig.h"
 
 #include <QDBusMessage>
-#include <QFile>
 #include <QStandardPaths>
 
 namespace {
 
 // Plasma's own default scheme, Breeze: what a kdeglobals that names no colours means.
 const QColor kBreezeForeground(35, 38, 41);
-// A kdeglobals is a few kilobytes; a bigger file is not read past this.
-constexpr qint64 kMaxConfigBytes = 1 << 20;
 
 const QString kWindowColours = QStringLiteral("Colors:Window");
 const QString kForeground = QStringLiteral("ForegroundNormal");
-
-// The file `name` of each folder that holds one, highest first (e.g. $XDG_CONFIG_HOME, then
-// $XDG_CONFIG_DIRS), as KConfig cascades them.
-QList<QByteArray> cascade(QStandardPaths::StandardLocation location, const QString& name)
-{
-    QList<QByteArray> texts;
-    for (const QString& folder : QStandardPaths::standardLocations(location)) {
-        QFile file(folder + u'/' + name);
-        if (file.open(QIODevice::ReadOnly))
-            texts.append(file.read(kMaxConfigBytes));
-    }
-    return texts;
-}
 
 } // namespace
 
@@ -58,22 +44,24 @@ std::optional<QColor> DesktopColours::readPlasmaForeground()
     if (!isPlasmaSession())
         return std::nullopt;
     const QList<QByteArray> globals =
-        cascade(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
+        KdeConfig::cascade(QStandardPaths::GenericConfigLocation, QStringLiteral("kdeglobals"));
     QString scheme;
     for (const QByteArray& text : globals) {
-        if (const std::optional<QColor> colour = parseColour(configValue(text, kWindowColours, kForeground)))
+        if (const std::optional<QColor> colour =
+                parseColour(KdeConfig::value(text, kWindowColours, kForeground).value_or(QString())))
             return colour;
         if (scheme.isEmpty())
-            scheme = configValue(text, QStringLiteral("General"), QStringLiteral("ColorScheme"));
+            scheme = KdeConfig::value(text, QStringLiteral("General"), QStringLiteral("ColorScheme"))
+                         .value_or(QString());
     }
     // A kdeglobals that only names its scheme: the scheme's own file has the colours. The name
     // becomes a file name, so one that could leave the folder is not taken.
     if (!scheme.isEmpty() && !scheme.contains(u'/') && !scheme.startsWith(u'.')) {
         for (const QByteArray& text :
-             cascade(QStandardPaths::GenericDataLocation,
-                     QStringLiteral("color-schemes/") + scheme + QStringLiteral(".colors"))) {
+             KdeConfig::cascade(QStandardPaths::GenericDataLocation,
+                                QStringLiteral("color-schemes/") + scheme + QStringLiteral(".colors"))) {
             if (const std::optional<QColor> colour =
-                    parseColour(configValue(text, kWindowColours, kForeground)))
+                    parseColour(KdeConfig::value(text, kWindowColours, kForeground).value_or(QString())))
                 return colour;
         }
     }
@@ -102,26 +90,6 @@ std::optional<QColor> DesktopColours::parseColour(const QString& text)
             return std::nullopt;
     }
     return QColor(rgb[0], rgb[1], rgb[2]);
-}
-
-QString DesktopColours::configValue(const QByteArray& text, const QString& group, const QString& key)
-{
-    bool inGroup = false;
-    for (QByteArray line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('[')) {
-            // "[Colors:Window][Inactive]" is a group of its own.
-            inGroup = QString::fromUtf8(line) == u'[' + group + u']';
-            continue;
-        }
-        if (!inGroup || line.startsWith('#'))
-            continue;
-        const qsizetype equals = line.indexOf('=');
-        // "Key[$e]" and "Key[de]" are other entries than "Key".
-        if (equals > 0 && QString::fromUtf8(line.first(equals)).trimmed() == key)
-            return QString::fromUtf8(line.sliced(equals + 1)).trimmed();
-    }
-    return {};
 }
 
 void DesktopColours::configChanged(const QDBusMessage& message)
