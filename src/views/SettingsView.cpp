@@ -52,7 +52,10 @@ protected:
     }
 
 private:
-    void align() { setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop); }
+    void align()
+    {
+        setAlignment((isRightToLeft() ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft) | Qt::AlignTop);
+    }
 };
 
 QLabel* textLabel(const QString& text, double size, Theme::Colour colour, bool wraps, QWidget* parent)
