@@ -1,3 +1,4 @@
+#include "base/Translations.h"
 #include "graph/Demo.h"
 #include "support/ViewFixture.h"
 #include "text/Numbers.h"
@@ -7,6 +8,7 @@
 #include "views/PostGrid.h"
 #include "views/Render.h"
 #include "views/ScrollIndicator.h"
+#include "views/SettingsView.h"
 #include "views/SummaryBar.h"
 #include "views/Switch.h"
 #include "views/TabBar.h"
@@ -14,8 +16,11 @@
 #include "views/Tile.h"
 #include "views/TopBar.h"
 
+#include <QLabel>
 #include <QLocale>
+#include <QMap>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -334,6 +339,41 @@ private Q_SLOTS:
         const QHash<QString, QRectF> rtl = places();
         for (const QString& text : {QStringLiteral("posted"), QStringLiteral("8")})
             QVERIFY(nearRect(rtl.value(text), mirrored(ltr.value(text), tab->width()), 0.1));
+    }
+
+    // The settings page's texts keep to the leading edge, the wrapped paragraph's lines too, in
+    // Arabic: a paragraph of right-to-left words turns a plain "right" round.
+    void settingsTextsKeepToTheRightEdge()
+    {
+        Translations::apply(QStringLiteral("ar"));
+        const auto english = qScopeGuard([] { Translations::apply(QStringLiteral("en")); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        Store store(false);
+        store.setPosts(Demo::posts());
+        PanelView view(store);
+        view.setLayoutDirection(Qt::RightToLeft);
+        view.setShowSettings(true);
+        renderWidget(view, 1);
+        QLabel* explanation = view.settingsView()->explanation();
+        QVERIFY(explanation->isVisibleTo(&view) && explanation->wordWrap());
+        const double edge = explanation->mapTo(&view, QPoint(explanation->width(), 0)).x();
+        TextRecorder recorder(view.size());
+        view.render(&recorder);
+        // A line may be drawn in several runs: each line's right end is its rightmost run's.
+        QMap<int, double> lineEnds;
+        for (const TextRecorder::Text& text : recorder.texts()) {
+            if (text.widget == explanation) {
+                const int line = int(std::round(text.rect.top()));
+                lineEnds[line] = std::max(lineEnds.value(line, -1e9), text.rect.right());
+            }
+        }
+        QVERIFY(lineEnds.size() >= 2);
+        for (auto line = lineEnds.cbegin(); line != lineEnds.cend(); ++line)
+            QVERIFY2(std::abs(line.value() - edge) <= 3,
+                     qPrintable(QStringLiteral("the line at %1 ends at %2, the edge is at %3")
+                                    .arg(line.key())
+                                    .arg(line.value())
+                                    .arg(edge)));
     }
 
     void anArabicCountReadsFromTheRight()
