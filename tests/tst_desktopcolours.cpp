@@ -1,7 +1,7 @@
 // Plasma's panel colour as kdeglobals and its colour schemes tell it, in a throwaway XDG tree, and
 // the change signals from another peer on the private session bus.
-#include "support/TestEnvironment.h"
 #include "desktop/DesktopColours.h"
+#include "support/TestEnvironment.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
