@@ -11,6 +11,8 @@ namespace Memory {
 namespace {
 
 constexpr int kLargeBuffer = 128 * 1024; // glibc's own starting threshold
+// The GUI thread's and a worker's: a picture decoded on the pool does not wait on the panel.
+constexpr int kHeaps = 2;
 
 } // namespace
 
@@ -19,6 +21,7 @@ void keepLargeBuffersMapped()
 #if defined(__GLIBC__)
     // Setting it at all turns the raising off.
     mallopt(M_MMAP_THRESHOLD, kLargeBuffer);
+    mallopt(M_ARENA_MAX, kHeaps);
 #endif
 }
 

@@ -6,8 +6,10 @@
 // inside a heap stay until something trims them.
 namespace Memory {
 
-// Large buffers (from 128 KiB) always get their own mapping, handed back when freed. Called first
-// thing in main, before any thread starts.
+// Large buffers (from 128 KiB) always get their own mapping, handed back when freed; and the
+// threads share two heaps rather than one each (Qt's, GLib's, the pool's: a score over a run),
+// whose leftovers would stay resident in every one. Called first thing in main, before any thread
+// starts.
 void keepLargeBuffersMapped();
 
 // Hands the free pages of every heap back, after a burst of work that is over (a refresh that
