@@ -338,6 +338,11 @@ std::unique_ptr<History> History::open(const QString& path, Access access, QStri
     return nullptr;
 }
 
+void History::releaseMemory()
+{
+    sqlite3_db_release_memory(m_db);
+}
+
 bool History::exec(const char* sql, QString* problem) const
 {
     char* message = nullptr;

@@ -110,6 +110,10 @@ public:
 
     QString path() const { return m_path; }
 
+    // Hands back the pages this connection keeps cached; the next read loads what it needs. For
+    // after a refresh's work: the app keeps the file open between refreshes 15 minutes apart.
+    void releaseMemory();
+
 private:
     History(sqlite3* db, QString path);
     bool exec(const char* sql, QString* problem = nullptr) const;

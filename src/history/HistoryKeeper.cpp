@@ -22,6 +22,7 @@ QCoro::Task<HistoryKeeper::Update> HistoryKeeper::record(QString account, QDateT
             update.saved = trends->record(account, time, posts, followers, &update.problem);
             update.state = trends->state(posts, time);
             update.breakouts = trends->breakouts(posts, time);
+            trends->releaseMemory();
             return update;
         });
     co_return co_await job;

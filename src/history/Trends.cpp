@@ -189,6 +189,12 @@ bool Trends::clear()
     return cleared;
 }
 
+void Trends::releaseMemory()
+{
+    if (m_history)
+        m_history->releaseMemory();
+}
+
 HistoryChart Trends::chart(const QString& id)
 {
     if (!readable())

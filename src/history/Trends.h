@@ -52,6 +52,8 @@ public:
     bool clear();
     // The history page's chart of the post `id` against its earlier posts, and the followers.
     HistoryChart chart(const QString& id);
+    // Once a job is done: the file's cached pages go back until the next one.
+    void releaseMemory();
 
 private:
     // The open file, opened now if it is not yet; none, with the reason, when it cannot be.
