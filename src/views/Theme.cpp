@@ -67,18 +67,8 @@ QSvgRenderer* renderer(const SymbolFile& symbol)
     return created.get();
 }
 
-// One tinted bitmap per symbol, device size and colour: the panel and the tray use a few dozen.
-QImage tinted(const SymbolFile& symbol, int devicePixels, QRgb colour)
+QImage render(const SymbolFile& symbol, int devicePixels, QRgb colour)
 {
-    static QHash<QString, QImage> cache;
-    const QString key = QStringLiteral("%1/%2/%3")
-                            .arg(QStringView(symbol.name))
-                            .arg(devicePixels)
-                            .arg(colour, 8, 16, QChar(u'0'));
-    auto found = cache.constFind(key);
-    if (found != cache.constEnd())
-        return *found;
-
     QImage image(devicePixels, devicePixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer* svg = renderer(symbol);
@@ -95,6 +85,21 @@ QImage tinted(const SymbolFile& symbol, int devicePixels, QRgb colour)
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), QColor::fromRgba(colour));
     }
+    return image;
+}
+
+// One tinted bitmap per symbol, device size and colour: the panel uses a few dozen.
+QImage tinted(const SymbolFile& symbol, int devicePixels, QRgb colour)
+{
+    static QHash<QString, QImage> cache;
+    const QString key = QStringLiteral("%1/%2/%3")
+                            .arg(QStringView(symbol.name))
+                            .arg(devicePixels)
+                            .arg(colour, 8, 16, QChar(u'0'));
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    QImage image = render(symbol, devicePixels, colour);
     cache.insert(key, image);
     return image;
 }
@@ -246,7 +251,7 @@ QImage symbolImage(const QString& name, int devicePixels, const QColor& colour)
     const SymbolFile* symbol = symbolFile(name);
     if (!symbol || devicePixels <= 0)
         return {};
-    return tinted(*symbol, devicePixels, colour.rgba());
+    return render(*symbol, devicePixels, colour.rgba());
 }
 
 QColor mix(const QColor& from, const QColor& to, double t)
