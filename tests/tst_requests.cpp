@@ -26,6 +26,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -412,6 +413,51 @@ private Q_SLOTS:
             later.push_back(get(instagramRoot() + QStringLiteral("/case"), {}));
         for (auto& task : later)
             QCOMPARE(await(std::move(task), 10'000), (QJsonObject{{QStringLiteral("ok"), true}}));
+    }
+
+    // Once a refresh is over its kept connections close, so that nothing wakes the idle process
+    // to close them later; a request still under way is left to finish on its own.
+    void idleConnectionsClose()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        int accepted = 0;
+        int closed = 0;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++accepted;
+                connect(socket, &QTcpSocket::disconnected, socket, [&closed, socket] {
+                    ++closed;
+                    socket->deleteLater();
+                });
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    const bool slow = socket->readAll().contains("/slow");
+                    QTimer::singleShot(slow ? 300 : 0, socket, [socket] {
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                      "Content-Length: 11\r\n\r\n{\"ok\":true}");
+                    });
+                });
+            }
+        });
+        const QString root = QStringLiteral("http://127.0.0.1:%1/v24.0/").arg(server.serverPort());
+        const QJsonObject ok{{QStringLiteral("ok"), true}};
+
+        QCOMPARE(await(get(root + QStringLiteral("me"), {}), 10'000), ok);
+        QCOMPARE(accepted, 1);
+        QTest::qWait(50);
+        QCOMPARE(closed, 0); // kept for the next request
+        Http::closeIdleConnections();
+        QTRY_COMPARE_WITH_TIMEOUT(closed, 1, 5'000);
+
+        QCoro::Task<QJsonObject> slow = get(root + QStringLiteral("slow"), {});
+        QTRY_COMPARE_WITH_TIMEOUT(accepted, 2, 5'000);
+        Http::closeIdleConnections();
+        QCOMPARE(await(std::move(slow), 10'000), ok);
+        QCOMPARE(closed, 1);
+        // And the next request simply opens a connection again.
+        Http::closeIdleConnections();
+        QCOMPARE(await(get(root + QStringLiteral("me"), {}), 10'000), ok);
+        QCOMPARE(accepted, 3);
     }
 
     // The cap stops the transfer itself: the body is not read on behind the caller's back.

@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "desktop/DesktopContrast.h"
 #include "desktop/DesktopServices.h"
+#include "graph/Http.h"
 #include "panel/PanelController.h"
 #include "store/Store.h"
 #include "tray/TrayItem.h"
@@ -35,10 +36,12 @@ TrayApp::TrayApp(QObject* parent)
     connect(m_trayItem.get(), &TrayItem::quitRequested, this, &DesktopServices::quit);
     connect(m_store.get(), &Store::postsChanged, this, &TrayApp::updateHeadline);
     connect(m_store.get(), &Store::isDemoChanged, this, &TrayApp::updateHeadline);
-    // A refresh's downloads and decodes are done once it lands.
+    // A refresh's downloads and decodes are done once it lands, and the next is minutes away.
     connect(m_store.get(), &Store::isLoadingChanged, this, [this] {
-        if (!m_store->isLoading())
-            Memory::returnFreePages();
+        if (m_store->isLoading())
+            return;
+        Http::closeIdleConnections();
+        Memory::returnFreePages();
     });
     updateHeadline();
 }

@@ -20,6 +20,7 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -511,17 +512,34 @@ bool ByteBudget::take(qint64 bytes)
     return true;
 }
 
+namespace {
+
+// Deliberately never destroyed: replies may outlive static destruction order.
+QNetworkAccessManager* g_network = nullptr;
+
+} // namespace
+
 QNetworkAccessManager& network()
 {
-    // Deliberately never destroyed: replies may outlive static destruction order.
-    static QNetworkAccessManager* manager = [] {
-        auto* nam = new QNetworkAccessManager;
-        nam->setTransferTimeout(int(kTransferTimeout.count()));
-        nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        nam->setProxyFactory(new PinProxies);
-        return nam;
-    }();
-    return *manager;
+    if (!g_network) {
+        g_network = new QNetworkAccessManager;
+        g_network->setTransferTimeout(int(kTransferTimeout.count()));
+        g_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        g_network->setProxyFactory(new PinProxies);
+    }
+    return *g_network;
+}
+
+void closeIdleConnections()
+{
+    if (!g_network)
+        return;
+    // Replies are the manager's children until they are deleted.
+    const QList<QNetworkReply*> replies = g_network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    if (std::any_of(replies.cbegin(), replies.cend(),
+                    [](const QNetworkReply* reply) { return !reply->isFinished(); }))
+        return;
+    g_network->clearConnectionCache();
 }
 
 bool isPublic(const QHostAddress& given)

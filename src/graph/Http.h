@@ -20,6 +20,11 @@ namespace Http {
 // same-or-safer schemes.
 QNetworkAccessManager& network();
 
+// Closes the connections kept for reuse, and the thread that serves them, unless a request is
+// still under way. For when a burst of requests is over and the next is minutes off: a kept
+// connection would otherwise wake the process two minutes on only to close itself.
+void closeIdleConnections();
+
 // Bytes that several downloads draw on together, so that many bodies at once stay within one
 // bound however many there are. Safe from any thread.
 class ByteBudget {
