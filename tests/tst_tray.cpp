@@ -139,7 +139,7 @@ private Q_SLOTS:
     void symbolAtEveryTraySize_data()
     {
         QTest::addColumn<int>("size");
-        for (int size : {16, 22, 24, 32, 48})
+        for (int size : TrayItem::symbolSizes)
             QTest::addRow("%d px", size) << size;
     }
 
@@ -159,6 +159,14 @@ private Q_SLOTS:
             QCOMPARE(shown.size(), QSize(size, size));
             QCOMPARE(shown, drawn);
         }
+        // A panel's own colour (Plasma's) is drawn alike.
+        const QColor plasma(0xfc, 0xfc, 0xfc);
+        QCOMPARE(
+            TrayItem::symbolIcon(plasma)
+                .pixmap(QSize(size, size), 1.0)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            Theme::symbolImage(symbol, size, plasma).convertToFormat(QImage::Format_ARGB32_Premultiplied));
         // Dark bars are dark, against the light bars' lightness.
         const QImage dark =
             TrayItem::symbolIcon(TrayItem::Shade::dark).pixmap(QSize(size, size), 1.0).toImage();

@@ -6,6 +6,7 @@
 #include "text/Numbers.h"
 #include "tray/DBusMenu.h"
 #include "tray/StatusNotifierItem.h"
+#include "tray/SymbolMasks.h"
 #include "tray/TrayBackdrop.h"
 #include "tray/TrayWatch.h"
 #include "views/AppMenu.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleHints>
@@ -27,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -270,6 +274,18 @@ bool TrayItem::isAvailable()
     return StatusNotifierItem::watcherRegistered() || QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+static_assert(
+    [] {
+        if (std::size(SymbolMasks::kMasks) != std::size(TrayItem::symbolSizes))
+            return false;
+        for (std::size_t i = 0; i < std::size(TrayItem::symbolSizes); ++i) {
+            if (SymbolMasks::kMasks[i].size != TrayItem::symbolSizes[i])
+                return false;
+        }
+        return true;
+    }(),
+    "the build draws the tray icon at the sizes the item offers (src/CMakeLists.txt)");
+
 QIcon TrayItem::symbolIcon(Shade shade)
 {
     return symbolIcon(QColor(shade == Shade::dark ? Theme::trayTintDark : Theme::trayTint));
@@ -277,12 +293,21 @@ QIcon TrayItem::symbolIcon(Shade shade)
 
 QIcon TrayItem::symbolIcon(const QColor& tint)
 {
-    const QString symbol = QStringLiteral("chart.bar.fill");
     QIcon icon;
-    if (!Theme::hasSymbol(symbol))
-        return icon;
-    for (int size : symbolSizes)
-        icon.addPixmap(QPixmap::fromImage(Theme::symbolImage(symbol, size, tint)));
+    for (const SymbolMasks::Mask& mask : SymbolMasks::kMasks) {
+        // The symbol's coverage in black, then its colour replaced: what the panel does to an SVG.
+        QImage image(mask.size, mask.size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < mask.size; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < mask.size; ++x)
+                line[x] = QRgb(mask.coverage[y * mask.size + x]) << 24;
+        }
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), tint);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    }
     return icon;
 }
 
