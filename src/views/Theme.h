@@ -352,7 +352,7 @@ void paintSymbol(QPainter& painter, const QString& name, QPointF centre, double 
 // Whether the name maps onto a vendored icon that loads.
 bool hasSymbol(const QString& name);
 // The symbol tinted to one colour in a square bitmap of `devicePixels`; transparent for an
-// unknown name. Drawn afresh each time: the caller keeps what it needs (the tray its icon).
+// unknown name. Drawn afresh each time, not kept: the build draws the tray's masks with it.
 QImage symbolImage(const QString& name, int devicePixels, const QColor& colour);
 
 // The colour `t` of the way from `from` to `to`, alpha included; of two Colours, in both palettes.
