@@ -419,10 +419,11 @@ private Q_SLOTS:
     // to close them later; a request still under way is left to finish on its own.
     void idleConnectionsClose()
     {
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
+        // Before the server: its sockets still count while it deletes them.
         int accepted = 0;
         int closed = 0;
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
         connect(&server, &QTcpServer::newConnection, &server, [&] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
                 ++accepted;
