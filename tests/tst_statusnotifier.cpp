@@ -2,6 +2,7 @@
 #include "support/BusListener.h"
 #include "support/DrivenClock.h"
 #include "support/Events.h"
+#include "support/FakeWatcher.h"
 #include "support/MenuLayout.h"
 #include "support/Posts.h"
 #include "support/TestEnvironment.h"
@@ -39,6 +40,7 @@
 #include <memory>
 
 using TestSupport::BusListener;
+using TestSupport::FakeWatcher;
 using TestSupport::MenuEntry;
 using TestSupport::menuEntry;
 using TestSupport::menuShape;
@@ -52,60 +54,6 @@ constexpr int kIntMax = std::numeric_limits<int>::max();
 const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kMenuInterface = QLatin1String(DBusMenu::interfaceName);
-
-// The shell's side of the protocol: owns the watcher's name and notes every item that registers.
-// It sits on a connection of its own, so the item reaches it over the bus as it would reach a
-// shell, and the bus, not this process, says who owns which name.
-class FakeWatcher : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-
-public:
-    struct Registration {
-        QString service;
-        QString sender;
-    };
-
-    explicit FakeWatcher(QDBusConnection bus)
-        : m_bus(std::move(bus))
-    {
-    }
-    ~FakeWatcher() override { stop(); }
-
-    bool start()
-    {
-        return m_bus.registerObject(QLatin1String(StatusNotifierItem::watcherPath), this,
-                                    QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) &&
-               m_bus.registerService(QLatin1String(StatusNotifierItem::watcherService));
-    }
-
-    void stop()
-    {
-        m_bus.unregisterService(QLatin1String(StatusNotifierItem::watcherService));
-        m_bus.unregisterObject(QLatin1String(StatusNotifierItem::watcherPath));
-    }
-
-    bool isHostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
-
-    QList<Registration> registrations;
-    // Run as the registration arrives, before the watcher answers it.
-    std::function<void(const QString& service)> onRegistration;
-
-public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message)
-    {
-        registrations.append({service, message.service()});
-        if (onRegistration)
-            onRegistration(service);
-    }
-    void RegisterStatusNotifierHost(const QString& service) { Q_UNUSED(service) }
-
-private:
-    QDBusConnection m_bus;
-};
 
 // Every XAyatanaNewLabel a host would hear, as (label, guide).
 class LabelListener : public QObject {
@@ -186,6 +134,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestSupport::requireIsolatedHome();
+        // The shell's watcher sits on a connection of its own, so the item reaches it over the bus
+        // as it would reach a shell, and the bus, not this process, says who owns which name.
         m_shell = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell")));
         QVERIFY(m_shell->isConnected());

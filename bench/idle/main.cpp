@@ -1,49 +1,22 @@
 // bench_idle: the app idle in a tray. Runs in a throwaway tree (tests/support/run-isolated.sh), on
 // a private Xvfb, against the in-process fake Graph API's sample account.
-#include "FakeGraph.h"
-#include "support/XServer.h"
+#include "AppBench.h"
+#include "support/FakeWatcher.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include <unistd.h>
 
 namespace {
-
-// A shell's StatusNotifierWatcher, enough for the item to register and stay.
-class Watcher : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-public:
-    bool isHostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
-    int registrations = 0;
-
-public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString&) { ++registrations; }
-    void RegisterStatusNotifierHost(const QString&) {}
-};
-
-void wait(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // utime + stime of a process, in clock ticks; -1 once it is gone.
 long long ticks(qint64 pid)
@@ -81,12 +54,6 @@ void keepSmaps(const QString& prefix, qint64 pid, const char* moment)
         out.write(smaps.readAll());
 }
 
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "bench_idle: %s\n", what);
-    std::exit(1);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,81 +68,37 @@ int main(int argc, char** argv)
         if (number && value > 0)
             seconds = value;
     }
-    QString binary = QStringLiteral(TALLYWICK_BINARY);
-    if (const int at = int(arguments.indexOf(QStringLiteral("--binary")));
-        at > 0 && at + 1 < arguments.size())
-        binary = arguments.at(at + 1);
     QString smapsPrefix;
     if (const int at = int(arguments.indexOf(QStringLiteral("--smaps"))); at > 0 && at + 1 < arguments.size())
         smapsPrefix = arguments.at(at + 1);
-    if (!qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(QStringLiteral("/tmp/")))
-        fail("run me through tests/support/run-isolated.sh: I write to the XDG folders and the keyring");
+    AppBench bench("bench_idle", arguments);
+    bench.storeToken();
 
-    TestSupport::XServer x;
-    if (!x.start(QSize(1280, 800)))
-        fail(qPrintable("Xvfb: " + x.errorString()));
-    FakeGraph fake(FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json")));
-    if (!fake.listen())
-        fail("the fake Graph API would not listen");
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), x.display());
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("TALLYWICK_INSTAGRAM_GRAPH_URL"), fake.instagramURL());
-    environment.insert(QStringLiteral("TALLYWICK_FACEBOOK_GRAPH_URL"), fake.facebookURL());
-    const auto process = [&](const QString& program) {
-        auto started = std::make_unique<QProcess>();
-        started->setProcessEnvironment(environment);
-        started->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        started->setStandardOutputFile(QProcess::nullDevice());
-        started->setProgram(program);
-        return started;
-    };
-    // A finished process, with the fake served meanwhile.
-    const auto finish = [&](QProcess& started) {
-        QDeadlineTimer deadline(30000);
-        while (started.state() != QProcess::NotRunning && !deadline.hasExpired())
-            wait(20);
-        return started.state() == QProcess::NotRunning && started.exitCode() == 0;
-    };
-
-    // The token, as a user's sign-in leaves it.
-    auto withToken = process(binary);
-    withToken->setArguments({QStringLiteral("--with-token")});
-    withToken->start();
-    withToken->write("IGAAbench-token");
-    withToken->closeWriteChannel();
-    if (!finish(*withToken))
-        fail("--with-token failed");
-
-    Watcher watcher;
+    TestSupport::FakeWatcher watcher(QDBusConnection::sessionBus());
     std::unique_ptr<QProcess> tray;
     if (sni) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
-                                QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) ||
-            !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")))
-            fail("the watcher's name is taken");
+        if (!watcher.start())
+            bench.fail("the watcher's name is taken");
     } else {
         if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
-            fail("trayer is not installed");
-        tray = process(QStringLiteral("trayer"));
-        tray->setArguments({"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"});
+            bench.fail("trayer is not installed");
+        tray =
+            bench.process({"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24"});
+        tray->setProgram(QStringLiteral("trayer"));
         tray->start();
         wait(1500);
     }
 
-    auto app = process(binary);
+    auto app = bench.process();
     app->start();
     if (!app->waitForStarted(10000))
-        fail("tallywick did not start");
+        bench.fail("tallywick did not start");
     const qint64 pid = app->processId();
 
     // The first refresh: every picture asked for, then nothing more for 5 s.
     QElapsedTimer since;
     since.start();
+    FakeGraph& fake = bench.fake();
     qsizetype answered = -1;
     int still = 0;
     while (still < 50 && since.elapsed() < 120000) {
@@ -185,9 +108,9 @@ int main(int argc, char** argv)
         answered = now;
     }
     if (fake.requestCount(QStringLiteral("images")) < 40)
-        fail("the first refresh did not fetch the pictures");
-    if (sni && watcher.registrations == 0)
-        fail("the item never registered with the watcher");
+        bench.fail("the first refresh did not fetch the pictures");
+    if (sni && watcher.registrations.isEmpty())
+        bench.fail("the item never registered with the watcher");
     const double startResident = memory(pid, "VmRSS:");
     keepSmaps(smapsPrefix, pid, "refreshed");
 
@@ -200,10 +123,10 @@ int main(int argc, char** argv)
 
     // The panel opened five times, as a keyboard shortcut does: running the command toggles it.
     const auto toggle = [&] {
-        auto again = process(binary);
+        auto again = bench.process();
         again->start();
-        if (!finish(*again))
-            fail("the toggle did not get through");
+        if (!bench.finish(*again))
+            bench.fail("the toggle did not get through");
         wait(1500);
     };
     for (int i = 0; i < 5; ++i) {
@@ -217,7 +140,7 @@ int main(int argc, char** argv)
     const long long afterTicks = idle(std::min(seconds, 60));
 
     std::printf("bench_idle %s, %s\n", sni ? "StatusNotifierItem (a watcher on the bus)" : "XEmbed (trayer)",
-                qPrintable(binary));
+                qPrintable(bench.binary()));
     std::printf("idle after the first refresh, panel closed: %lld ticks in %d s (%ld ticks a second)\n",
                 idleTicks, seconds, sysconf(_SC_CLK_TCK));
     std::printf("idle after five openings, panel closed: %lld ticks in %d s\n", afterTicks,
@@ -233,5 +156,3 @@ int main(int argc, char** argv)
     }
     return 0;
 }
-
-#include "main.moc"

@@ -3,9 +3,9 @@
 // Graph API's sample account with no delay, under a StatusNotifierWatcher of its own on the private
 // session bus. The label is read from the item's own D-Bus signals and properties, as a host reads
 // it. Usage: bench_start [runs] [--binary path]   (default 10 runs of each kind)
-#include "FakeGraph.h"
+#include "AppBench.h"
 #include "base/Paths.h"
-#include "support/XServer.h"
+#include "support/FakeWatcher.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -16,40 +16,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// A shell's StatusNotifierWatcher that notes when the item registers.
-class Watcher : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-public:
-    bool isHostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
-    QString item; // the bus name the item registered under
-    double registeredMs = -1;
-    QElapsedTimer* clock = nullptr;
-
-public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message)
-    {
-        // A service name or an object path; in both cases the sender is the item's connection.
-        item = service.startsWith(u'/') ? message.service() : service;
-        registeredMs = clock->nsecsElapsed() / 1e6;
-    }
-    void RegisterStatusNotifierHost(const QString&) {}
-};
 
 // Hears every label change of any item on the bus, from before the item registers.
 class LabelListener : public QObject {
@@ -69,19 +43,6 @@ public Q_SLOTS:
     }
 };
 
-void wait(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "bench_start: %s\n", what);
-    std::exit(1);
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -98,63 +59,26 @@ int main(int argc, char** argv)
     int runs = 10;
     if (arguments.size() > 1 && arguments.at(1).toInt() > 0)
         runs = arguments.at(1).toInt();
-    QString binary = QStringLiteral(TALLYWICK_BINARY);
-    if (const int at = int(arguments.indexOf(QStringLiteral("--binary")));
-        at > 0 && at + 1 < arguments.size())
-        binary = arguments.at(at + 1);
-    if (!qEnvironmentVariable("XDG_RUNTIME_DIR").startsWith(QStringLiteral("/tmp/")))
-        fail("run me through tests/support/run-isolated.sh: I write to the XDG folders and the keyring");
-
-    TestSupport::XServer x;
-    if (!x.start(QSize(1280, 800)))
-        fail(qPrintable("Xvfb: " + x.errorString()));
-    FakeGraph fake(FakeGraph::loadScenario(QStringLiteral(FAKEGRAPH_SCENARIOS "/sample-40.json")));
-    if (!fake.listen())
-        fail("the fake Graph API would not listen");
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), x.display());
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("TALLYWICK_INSTAGRAM_GRAPH_URL"), fake.instagramURL());
-    environment.insert(QStringLiteral("TALLYWICK_FACEBOOK_GRAPH_URL"), fake.facebookURL());
-    const auto process = [&](const QStringList& args) {
-        auto started = std::make_unique<QProcess>();
-        started->setProcessEnvironment(environment);
-        started->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        started->setStandardOutputFile(QProcess::nullDevice());
-        started->setProgram(binary);
-        started->setArguments(args);
-        return started;
-    };
-
-    // The token, as a user's sign-in leaves it.
-    {
-        auto withToken = process({QStringLiteral("--with-token")});
-        withToken->start();
-        withToken->write("IGAAbench-token");
-        withToken->closeWriteChannel();
-        QDeadlineTimer deadline(30000);
-        while (withToken->state() != QProcess::NotRunning && !deadline.hasExpired())
-            wait(20);
-        if (withToken->state() != QProcess::NotRunning || withToken->exitCode() != 0)
-            fail("--with-token failed");
-    }
+    AppBench bench("bench_start", arguments);
+    bench.storeToken();
 
     QElapsedTimer clock;
-    Watcher watcher;
-    watcher.clock = &clock;
+    TestSupport::FakeWatcher watcher(QDBusConnection::sessionBus());
+    QString item; // the bus name the item registered under
+    double registeredMs = -1;
+    watcher.onRegistration = [&](const QString& service) {
+        // A service name or an object path; in both cases the sender is the item's connection.
+        item = service.startsWith(u'/') ? watcher.registrations.last().sender : service;
+        registeredMs = clock.nsecsElapsed() / 1e6;
+    };
     LabelListener listener;
     listener.clock = &clock;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
-                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) ||
-        !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")))
-        fail("the watcher's name is taken");
+    if (!watcher.start())
+        bench.fail("the watcher's name is taken");
     if (!bus.connect(QString(), QString(), QStringLiteral("org.kde.StatusNotifierItem"),
                      QStringLiteral("XAyatanaNewLabel"), &listener, SLOT(changed(QString, QString))))
-        fail("could not listen to the items' labels");
+        bench.fail("could not listen to the items' labels");
 
     struct Run {
         double registered = -1, label = -1;
@@ -164,19 +88,19 @@ int main(int argc, char** argv)
     const auto start = [&] {
         listener.label.clear();
         listener.labelMs = -1;
-        watcher.item.clear();
-        watcher.registeredMs = -1;
-        auto app = process({});
+        item.clear();
+        registeredMs = -1;
+        auto app = bench.process();
         clock.start();
         app->start();
         bool asked = false;
         QDeadlineTimer deadline(30000);
         while (listener.labelMs < 0 && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            if (!asked && !watcher.item.isEmpty()) {
+            if (!asked && !item.isEmpty()) {
                 asked = true; // what the label already was when the item registered
                 QDBusMessage get = QDBusMessage::createMethodCall(
-                    watcher.item, QStringLiteral("/StatusNotifierItem"),
+                    item, QStringLiteral("/StatusNotifierItem"),
                     QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
                 get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("XAyatanaLabel");
                 const QDBusReply<QDBusVariant> reply = bus.call(get);
@@ -184,18 +108,18 @@ int main(int argc, char** argv)
                     listener.changed(reply.value().variant().toString(), QString());
             }
         }
-        Run run{watcher.registeredMs, listener.labelMs, listener.label};
+        Run run{registeredMs, listener.labelMs, listener.label};
         app->terminate();
         if (!app->waitForFinished(10000))
             app->kill();
         app->waitForFinished(5000);
         if (run.label < 0)
-            fail("the label never showed a number");
+            bench.fail("the label never showed a number");
         return run;
     };
 
-    std::printf("bench_start: %s, %d runs of each kind; the fake answers at once\n", qPrintable(binary),
-                runs);
+    std::printf("bench_start: %s, %d runs of each kind; the fake answers at once\n",
+                qPrintable(bench.binary()), runs);
     for (const bool firstRun : {true, false}) {
         std::vector<double> registered, labelled;
         QString text;
