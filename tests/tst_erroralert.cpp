@@ -123,37 +123,23 @@ namespace {
 
 int runOnOwnDisplay(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    TestSupport::XServer x;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    if (x.start(QSize(800, 600))) {
-        environment.insert(QLatin1String(kDisplayVariable), x.display());
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    } else {
-        environment.insert(QLatin1String(kDisplayVariable), QString());
-        environment.insert(QLatin1String(kUnavailableVariable), "Xvfb cannot start here: " + x.errorString());
-    }
     // Qt's accessibility is on only with an accessibility bus to tell.
     QProcess bus;
-    for (const char* path :
-         {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"}) {
-        if (bus.state() == QProcess::NotRunning && QFile::exists(QString::fromLatin1(path)))
-            bus.start(QString::fromLatin1(path), {QStringLiteral("--launch-immediately")});
-    }
-    if (!bus.waitForStarted(10000) && !environment.contains(QLatin1String(kUnavailableVariable)))
-        environment.insert(
-            QLatin1String(kUnavailableVariable),
-            QStringLiteral("no at-spi-bus-launcher (scripts/install-deps.sh installs at-spi2-core)"));
-    QProcess suite;
-    suite.setProcessEnvironment(environment);
-    suite.setProcessChannelMode(QProcess::ForwardedChannels);
-    suite.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
-    if (!suite.waitForStarted(10000) || !suite.waitForFinished(-1))
-        return 1;
-    const int code = suite.exitStatus() == QProcess::NormalExit ? suite.exitCode() : 1;
+    const int code = TestSupport::rerunOnOwnDisplay(
+        argc, argv, kDisplayVariable, kUnavailableVariable,
+        [&bus](QProcessEnvironment& environment, bool started) {
+            if (started)
+                environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+            for (const char* path :
+                 {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"}) {
+                if (bus.state() == QProcess::NotRunning && QFile::exists(QString::fromLatin1(path)))
+                    bus.start(QString::fromLatin1(path), {QStringLiteral("--launch-immediately")});
+            }
+            if (!bus.waitForStarted(10000) && !environment.contains(QLatin1String(kUnavailableVariable)))
+                environment.insert(
+                    QLatin1String(kUnavailableVariable),
+                    QStringLiteral("no at-spi-bus-launcher (scripts/install-deps.sh installs at-spi2-core)"));
+        });
     bus.terminate();
     bus.waitForFinished();
     return code;

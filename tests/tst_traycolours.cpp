@@ -215,38 +215,11 @@ private:
     std::unique_ptr<TrayItem> m_tray;
 };
 
-namespace {
-
-// The first run: a display of its own, then the suite again on it.
-int runOnOwnDisplay(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    TestSupport::XServer x;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    if (x.start(QSize(800, 600))) {
-        environment.insert(QLatin1String(kDisplayVariable), x.display());
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    } else {
-        environment.insert(QLatin1String(kDisplayVariable), QString());
-        environment.insert(QLatin1String(kUnavailableVariable), "Xvfb cannot start here: " + x.errorString());
-    }
-    QProcess suite;
-    suite.setProcessEnvironment(environment);
-    suite.setProcessChannelMode(QProcess::ForwardedChannels);
-    suite.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
-    if (!suite.waitForStarted(10000) || !suite.waitForFinished(-1))
-        return 1;
-    return suite.exitStatus() == QProcess::NormalExit ? suite.exitCode() : 1;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
+    // The first run: a display of its own, then the suite again on it.
     if (!qEnvironmentVariableIsSet(kDisplayVariable))
-        return runOnOwnDisplay(argc, argv);
+        return TestSupport::rerunOnOwnDisplay(argc, argv, kDisplayVariable, kUnavailableVariable);
     QApplication application(argc, argv);
     TestTrayColours suite;
     return QTest::qExec(&suite, argc, argv);

@@ -2,6 +2,7 @@
 
 #include "support/Processes.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -62,6 +63,33 @@ bool XServer::start(QSize screen, const QStringList& options)
     if (m_error.isEmpty())
         m_error = QStringLiteral("no free display number");
     return false;
+}
+
+int rerunOnOwnDisplay(int argc, char** argv, const char* displayVariable, const char* unavailableVariable,
+                      const std::function<void(QProcessEnvironment&, bool started)>& prepare)
+{
+    QCoreApplication application(argc, argv);
+    XServer x;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const bool started = x.start(QSize(800, 600));
+    if (started) {
+        environment.insert(QLatin1String(displayVariable), x.display());
+        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    } else {
+        environment.insert(QLatin1String(displayVariable), QString());
+        environment.insert(QLatin1String(unavailableVariable), "Xvfb cannot start here: " + x.errorString());
+    }
+    if (prepare)
+        prepare(environment, started);
+    QProcess suite;
+    suite.setProcessEnvironment(environment);
+    suite.setProcessChannelMode(QProcess::ForwardedChannels);
+    suite.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    if (!suite.waitForStarted(10000) || !suite.waitForFinished(-1))
+        return 1;
+    return suite.exitStatus() == QProcess::NormalExit ? suite.exitCode() : 1;
 }
 
 } // namespace TestSupport

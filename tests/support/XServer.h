@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace TestSupport {
 
@@ -30,5 +33,12 @@ private:
     QString m_display;
     QString m_error;
 };
+
+// For a suite that needs a display of its own: runs the suite again, with the same arguments, on a
+// private Xvfb (800 x 600) and returns its exit code. The run finds the display in
+// `displayVariable`; where Xvfb cannot start, that is empty and `unavailableVariable` says why.
+// `prepare` may add to the run's environment first (told whether the display started).
+int rerunOnOwnDisplay(int argc, char** argv, const char* displayVariable, const char* unavailableVariable,
+                      const std::function<void(QProcessEnvironment&, bool started)>& prepare = {});
 
 } // namespace TestSupport
